@@ -1,0 +1,7 @@
+#!/bin/sh
+# New machine: install what is missing, build, start the program.
+set -e
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+exec build/program/brelmonde "$@"

@@ -1,0 +1,175 @@
+#pragma once
+// The database engine: workspace, databases and recordsets over SQLite, in the shape the
+// windows use (table recordsets with a named index and Seek, dynasets with Find and
+// bookmarks, snapshots). Query texts and criteria are written in the desktop dialect and
+// translated by jet_sql.h. Errors are thrown as DbError carrying the engine's number.
+//
+// Values are QVariant: a null QVariant is Null (distinct from the empty text); date fields
+// read as QDate; whole numbers as qint64 (ids are 32-bit); CLO and other reals as double.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace dao {
+
+// Error numbers callers tell apart.
+enum ErrorNumber : int {
+    ErrTypeMismatch = 13,
+    ErrFileNotFound = 53,
+    ErrFileAlreadyOpen = 55,
+    ErrPermissionDenied = 70,
+    ErrNoCurrentRecord = 3021,
+    ErrDuplicateKey = 3022,
+    ErrDatabaseNotFound = 3024,
+    ErrCouldNotLock = 3050,   // file in use / cannot be opened shared
+    ErrEmptyIndexField = 3058,
+    ErrTooFewParameters = 3061,
+    ErrSyntaxInQuery = 3075,
+    ErrParentMissing = 3101,
+    ErrRowReferenced = 3200,  // a row still referred to by another table
+    ErrRelatedRecord = 3201,  // a row whose parent is missing
+    ErrNoTransaction = 3034,  // Rollback/CommitTrans without BeginTrans
+    ErrFieldTooLong = 3163,
+    ErrFileExists = 3204,     // CompactDatabase onto an existing file
+    ErrDatabaseOpen = 3356,   // maintenance on a file that is open
+};
+
+class DbError : public std::runtime_error
+{
+public:
+    DbError(int number, const QString &text);
+    int number() const { return number_; }
+    QString text() const { return text_; }
+
+private:
+    int number_;
+    QString text_;
+};
+
+enum class RecordsetType { Table, Dynaset, Snapshot };
+enum EditModeValue { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+using Bookmark = QByteArray; // opaque; valid for the recordset that gave it
+
+class Database;
+class Workspace;
+
+class Recordset
+{
+public:
+    virtual ~Recordset();
+
+    RecordsetType type() const;
+
+    // Navigation
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows, const Bookmark &start = {}); // Move 0 from a bookmark makes it current
+    bool BOF() const;
+    bool Eof() const;          // EOF (a C macro name, hence the spelling)
+    long RecordCount() const;  // rows visited so far; exact after MoveLast; 0 iff empty on open
+    long AbsolutePosition() const;
+    void SetAbsolutePosition(long pos);
+
+    // Fields: by name (qualified "T.F" accepted on joins) or by ordinal in column order.
+    int FieldCount() const;
+    QString FieldName(int ordinal) const;
+    QVariant Field(const QString &name) const;
+    QVariant Field(int ordinal) const;
+    void SetField(const QString &name, const QVariant &value);
+    void SetField(int ordinal, const QVariant &value);
+    bool HasField(const QString &name) const;
+
+    // Editing
+    int EditMode() const;
+    void AddNew();
+    void Edit();
+    void Update();       // writes the pending row; after AddNew the current row stays where it was
+    void CancelUpdate();
+    void Delete();       // leaves no current row until the next move
+
+    // Table recordsets: named index and Seek
+    void SetIndex(const QString &indexName);
+    QString Index() const;
+    void Seek(const QString &op, const QVariantList &keys); // "=", ">=", ">", "<=", "<"
+    void Seek(const QString &op, const QVariant &key) { Seek(op, QVariantList{key}); }
+
+    // Dynasets and snapshots: find with a criterion in the desktop dialect
+    void FindFirst(const QString &criterion);
+    void FindNext(const QString &criterion);
+    void FindPrevious(const QString &criterion);
+    void FindLast(const QString &criterion);
+    bool NoMatch() const;
+
+    Bookmark GetBookmark() const;
+    void SetBookmark(const Bookmark &b);
+    Bookmark LastModified() const;
+
+    void Requery();
+    void Close();
+    bool IsOpen() const;
+
+    Database *database() const;
+
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class Database
+{
+public:
+    ~Database();
+    QString Name() const; // the file path
+    // source: a table name (Table/Dynaset/Snapshot) or a query text (Dynaset/Snapshot).
+    std::unique_ptr<Recordset> OpenRecordset(const QString &source,
+                                             RecordsetType type = RecordsetType::Dynaset,
+                                             const QVariantList &params = {});
+    void Close();
+    bool IsOpen() const;
+    Workspace *workspace() const;
+
+    struct Impl;
+    explicit Database(std::unique_ptr<Impl> impl);
+    Impl *impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class Workspace
+{
+public:
+    // The engine's first workspace, shared by the whole program.
+    static Workspace &Default();
+
+    std::unique_ptr<Database> OpenDatabase(const QString &path, bool readOnly = false);
+    int OpenDatabaseCount() const; // includes databases opened by data controls
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback(); // without an open transaction: DbError ErrNoTransaction
+    bool InTransaction() const;
+
+    // Maintenance on closed files.
+    void CompactDatabase(const QString &source, const QString &destination);
+    void RepairDatabase(const QString &path);
+
+    struct Impl;
+    Workspace();
+    ~Workspace();
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace dao

@@ -1,0 +1,37 @@
+#include "program_folder.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+static void copy_tree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isExecutable() && info.isFile())
+            continue; // the program itself is not needed
+        const QString target = to + "/" + info.fileName();
+        if (info.isDir())
+            copy_tree(info.filePath(), target);
+        else
+            QFile::copy(info.filePath(), target);
+    }
+}
+
+TestProgramFolder::TestProgramFolder()
+{
+    copy_tree(QString(BRELMONDE_SHIPPED_DIR), dir_.path());
+}
+
+QString TestProgramFolder::file(const QString &name) const
+{
+    return dir_.path() + "/" + name;
+}
+
+QString TestProgramFolder::shipped(const QString &name)
+{
+    return QString(BRELMONDE_SHIPPED_DIR) + "/" + name;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder holding copies of the shipped databases and files,
+// so a test can write to them freely.
+class TestProgramFolder
+{
+public:
+    TestProgramFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const;   // path of a file inside the folder
+    static QString shipped(const QString &name); // path of a shipped file in the build tree
+private:
+    QTemporaryDir dir_;
+};
