@@ -3,6 +3,7 @@
 // written in the code as the windows have always written them; this is the one place
 // that knows the difference.
 
+#include <QDate>
 #include <QString>
 
 struct sqlite3;
