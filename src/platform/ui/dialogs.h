@@ -51,7 +51,24 @@ public:
 
 // The installed implementation (QtDialogs until something else is installed).
 Dialogs &dialogs();
-void install_dialogs(std::unique_ptr<Dialogs> d);
+// Installs d (nullptr puts QtDialogs back) and hands back the one it replaces, so a
+// caller can restore it later.
+std::unique_ptr<Dialogs> install_dialogs(std::unique_ptr<Dialogs> d);
+
+// The program's implementation: modal Qt boxes parented to the active window.
+class QtDialogs : public Dialogs
+{
+public:
+    int msgBox(const QString &text, int style, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    void beep() override;
+    QString openFile(const FileDialogRequest &request) override;
+    QString saveFile(const FileDialogRequest &request) override;
+};
+
+// "Reports (*.rep)|*.rep|All Files (*.*)|*.*" -> "Reports (*.rep);;All Files (*.*)".
+QString qt_file_filter(const QString &pipeFilter);
 
 // Shorthands the windows call.
 inline int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = {})

@@ -1,0 +1,155 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+std::unique_ptr<Dialogs> &installed()
+{
+    static std::unique_ptr<Dialogs> current;
+    return current;
+}
+
+QString box_title(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    auto &current = installed();
+    if (!current)
+        current = std::make_unique<QtDialogs>();
+    return *current;
+}
+
+std::unique_ptr<Dialogs> install_dialogs(std::unique_ptr<Dialogs> d)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(d);
+    return previous;
+}
+
+int QtDialogs::msgBox(const QString &text, int style, const QString &title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(box_title(title));
+    box.setText(text);
+
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+
+    struct Choice
+    {
+        QPushButton *button;
+        int result;
+    };
+    QList<Choice> choices;
+    int escapeResult = vbOK;
+    switch (style & 0x7) {
+    case vbOKCancel:
+        choices = {{box.addButton(QMessageBox::Ok), vbOK},
+                   {box.addButton(QMessageBox::Cancel), vbCancel}};
+        escapeResult = vbCancel;
+        break;
+    case vbYesNo:
+        choices = {{box.addButton(QMessageBox::Yes), vbYes},
+                   {box.addButton(QMessageBox::No), vbNo}};
+        escapeResult = vbNo;
+        break;
+    default:
+        choices = {{box.addButton(QMessageBox::Ok), vbOK}};
+        break;
+    }
+    const int defaultIndex = (style & vbDefaultButton2) && choices.size() > 1 ? 1 : 0;
+    box.setDefaultButton(choices[defaultIndex].button);
+
+    box.exec();
+    for (const Choice &c : choices) {
+        if (box.clickedButton() == c.button)
+            return c.result;
+    }
+    return escapeResult;
+}
+
+QString QtDialogs::inputBox(const QString &prompt, const QString &title,
+                            const QString &defaultText)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), box_title(title),
+                                                 prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? answer : QString();
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
+
+QString qt_file_filter(const QString &pipeFilter)
+{
+    // The pipe form alternates a description and its patterns ("*.rep;*.txt").
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                     .join(QLatin1Char(' '))
+                                     .trimmed();
+        // Qt reads the patterns from the last parentheses of each entry; keep a
+        // description that already shows them, otherwise add them.
+        if (!description.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            description += QStringLiteral(" (%1)").arg(patterns);
+        filters << description;
+    }
+    if (parts.size() % 2 == 1 && !parts.back().trimmed().isEmpty())
+        filters << parts.back().trimmed(); // a lone pattern with no description
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QString run_file_dialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir,
+                       qt_file_filter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt.toLower());
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtDialogs::openFile(const FileDialogRequest &request)
+{
+    return run_file_dialog(request, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFile(const FileDialogRequest &request)
+{
+    return run_file_dialog(request, QFileDialog::AcceptSave);
+}
+
+} // namespace ui
