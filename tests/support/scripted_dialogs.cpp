@@ -140,6 +140,11 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title,
     box.text = prompt;
     box.title = title;
     box.defaultText = defaultText;
+    return reply_box(std::move(box));
+}
+
+QString ScriptedDialogs::reply_box(ShownBox box)
+{
     if (auto a = take(box))
         box.reply = a->reply;
     else
@@ -155,12 +160,7 @@ QString ScriptedDialogs::file_box(ShownBox::Kind kind, const ui::FileDialogReque
     box.text = request.title;
     box.title = request.title;
     box.file = request;
-    if (auto a = take(box))
-        box.reply = a->reply;
-    else
-        box.scripted = false;
-    shown_.push_back(box);
-    return box.reply;
+    return reply_box(std::move(box));
 }
 
 QString ScriptedDialogs::openFile(const ui::FileDialogRequest &request)

@@ -79,6 +79,7 @@ private:
         QString reply;
     };
     std::optional<Answer> take(const ShownBox &box);
+    QString reply_box(ShownBox box); // input and file boxes
     QString file_box(ShownBox::Kind kind, const ui::FileDialogRequest &request);
 
     std::deque<Answer> queue_;
