@@ -25,7 +25,12 @@ QString quote(const QString &text);
 QString like_escape(const QString &text);
 
 // Date <-> the stored ISO form and the desktop literal.
-QString date_literal(const QDate &date);   // #7/4/1999#
+QString date_literal(const QDate &date);   // #7/4/1999#; an invalid date gives Null
+
+// FORMAT$ of a date with a desktop pattern ("YYYY", "MMM", "MM/DD", "M/D/YYYY",
+// "dd mmmm"...): letters case-insensitive, English month and day names. The queries'
+// FORMAT$ calls run through this.
+QString format_date(const QDate &date, const QString &pattern);
 
 // Registers the functions the translated queries call (FORMAT$, the LIKE matcher, ...).
 void register_functions(sqlite3 *db);
