@@ -1,0 +1,110 @@
+#pragma once
+// Plain SQLite for the benchmark's own use: the generator fills the file with it, and the
+// benchmark times it beside the engine. Any failure ends the run with a message.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace raw {
+
+[[noreturn]] inline void die(const std::string &what)
+{
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
+}
+
+class Db
+{
+public:
+    explicit Db(const std::string &path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+            die("cannot open " + path + ": " + sqlite3_errmsg(db_));
+    }
+    ~Db() { sqlite3_close(db_); }
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    void exec(const std::string &sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "?";
+            sqlite3_free(err);
+            die("SQL failed: " + msg + "\n  in: " + sql.substr(0, 200));
+        }
+    }
+    sqlite3 *handle() const { return db_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+class Stmt
+{
+public:
+    Stmt(Db &db, const std::string &sql) : db_(db.handle())
+    {
+        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK)
+            die(std::string("prepare failed: ") + sqlite3_errmsg(db_) + "\n  in: " + sql);
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+
+    Stmt &bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); return *this; }
+    Stmt &bind(int i, int v) { sqlite3_bind_int64(st_, i, v); return *this; }
+    Stmt &bind(int i, double v) { sqlite3_bind_double(st_, i, v); return *this; }
+    Stmt &bind(int i, const std::string &v)
+    {
+        sqlite3_bind_text(st_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt &bind_null(int i) { sqlite3_bind_null(st_, i); return *this; }
+
+    // Next row of a query; false at the end.
+    bool step()
+    {
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            die(std::string("step failed: ") + sqlite3_errmsg(db_) + "\n  in: " + sqlite3_sql(st_));
+        return false;
+    }
+    void reset()
+    {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    // Runs an insert or update and makes the statement ready again; the new rowid.
+    int64_t run()
+    {
+        step();
+        reset();
+        return sqlite3_last_insert_rowid(db_);
+    }
+
+    int64_t int_at(int c) const { return sqlite3_column_int64(st_, c); }
+    double real_at(int c) const { return sqlite3_column_double(st_, c); }
+    std::string text_at(int c) const
+    {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st_, c));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(st_, c))) : std::string();
+    }
+    int bytes_at(int c) const
+    {
+        sqlite3_column_text(st_, c);
+        return sqlite3_column_bytes(st_, c);
+    }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
+} // namespace raw
