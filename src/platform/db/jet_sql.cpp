@@ -674,14 +674,25 @@ QString two(int v)
     return QString::asprintf("%02d", v);
 }
 
-// Stored dates are ISO text; the desktop form M/D/YYYY is read too.
-QDate read_date(const QString &value)
+// Stored dates are ISO text, read straight from the bytes (this runs once per row);
+// the desktop form M/D/YYYY is read too.
+QDate read_date(const char *s, int n)
 {
-    const QString v = value.trimmed();
-    const QDate iso = QDate::fromString(v.left(10), Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    return parse_date_literal(v);
+    const auto digits = [s](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (s[k] < '0' || s[k] > '9')
+                return -1;
+            v = v * 10 + (s[k] - '0');
+        }
+        return v;
+    };
+    if (n >= 10 && s[4] == '-' && s[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    return parse_date_literal(QString::fromUtf8(s, n));
 }
 
 void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -690,14 +701,16 @@ void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const auto text = [](sqlite3_value *v) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
-    };
-    const QString value = text(argv[0]);
-    const QString pattern = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : text(argv[1]);
-    const QDate d = read_date(value);
-    const QByteArray out = (d.isValid() && !pattern.isEmpty() ? format_date(d, pattern) : value).toUtf8();
+    const char *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const QDate d = read_date(value, size);
+    if (!d.isValid() || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_text(ctx, value, size, SQLITE_TRANSIENT);
+        return;
+    }
+    const QString pattern = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                              sqlite3_value_bytes(argv[1]));
+    const QByteArray out = format_date(d, pattern).toUtf8();
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
