@@ -4,17 +4,12 @@
 
 #include "db/dao.h"
 #include "db/jet_sql.h"
+#include "qstring_print.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QStringList>
-
-// Readable failure output for the row lists.
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
