@@ -15,7 +15,7 @@
 
 // The translation works on tokens: the text is cut into strings, #dates#, names, numbers
 // and punctuation; a few rewrites reshape the token list (LIKE into a function call,
-// FORMAT$ into the registered formatter, DISTINCT(col) into plain DISTINCT); then each
+// & into ||, FORMAT$ into the registered formatter, DISTINCT(col) into plain DISTINCT); then each
 // token is written out in its SQLite form. Whitespace is kept where the text had it, so the
 // result still reads like the original.
 
@@ -489,6 +489,57 @@ void rewrite_like(Tokens &t, const QString &source)
     }
 }
 
+// a & b -> (a || b) COLLATE NOCASE. & binds looser than arithmetic here but || binds
+// tighter in SQLite, so each arithmetic piece gets its own parentheses; and the joined text
+// compares without regard to case, as text always does in this dialect.
+void rewrite_concat(Tokens &t, const QString &source)
+{
+    for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
+        if (!is_punct(t, i, "&"))
+            continue;
+        const qsizetype first = operand_start(t, i - 1, source);
+        const qsizetype last = operand_end(t, i + 1, source);
+
+        Tokens out{raw("(", t[first].spaced)};
+        Tokens piece;
+        int primaries = 0;
+        const auto flush = [&] {
+            if (primaries > 1) {
+                out.push_back(raw("(", piece.front().spaced));
+                piece.front().spaced = false;
+            }
+            out.insert(out.end(), piece.begin(), piece.end());
+            if (primaries > 1)
+                out.push_back(raw(")", false));
+            piece.clear();
+            primaries = 0;
+        };
+        for (qsizetype k = first;;) {
+            const qsizetype end = primary_end(t, k, source);
+            piece.insert(piece.end(), t.begin() + k, t.begin() + end + 1);
+            ++primaries;
+            if (end >= last)
+                break;
+            if (is_punct(t, end + 1, "&")) {
+                flush();
+                out.push_back(t[end + 1]);
+            } else {
+                piece.push_back(t[end + 1]);
+            }
+            k = end + 2;
+        }
+        flush();
+        out[1].spaced = false;
+        out.push_back(raw(")", false));
+        out.push_back(raw("COLLATE", true));
+        out.push_back(raw("NOCASE", true));
+
+        t.erase(t.begin() + first, t.begin() + last + 1);
+        t.insert(t.begin() + first, out.begin(), out.end());
+        i = first + qsizetype(out.size()) - 1;
+    }
+}
+
 // FORMAT$(x, "pattern") -> JET_FORMAT(x, 'pattern') COLLATE NOCASE: the result of a
 // function has no collation of its own, and "Jan" must equal 'jan' as text does.
 void rewrite_format(Tokens &t)
@@ -655,6 +706,7 @@ QString translate(const QString &text, bool wholeStatement)
         fail_operator(text);
     check_parentheses(t, text);
     rewrite_like(t, text);
+    rewrite_concat(t, text);
     rewrite_format(t);
     rewrite_distinct(t);
     return write(t, text);

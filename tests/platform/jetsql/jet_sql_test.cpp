@@ -208,6 +208,8 @@ TEST_F(JetSql, QueriesReturnWhatTheDesktopEngineWould)
         {"SELECT SPECIES_ID FROM SPECIES WHERE COMMON = False ORDER BY CLO", {"4", "2", "5"}},
         {"SELECT SPEC_NAME & ' (' & LIFER & ')' FROM SPECIES WHERE SPECIES_ID = 1",
          {"Common Loon (Y)"}},
+        {"SELECT SPECIES_ID FROM SPECIES WHERE SPEC_NAME & '!' = 'COMMON LOON!'", {"1"}},
+        {"SELECT 1 + 2 & 3 * 2, 'a' & -1", {"36|a-1"}},
 
         // Text sorts and compares without regard to case.
         {"SELECT SPEC_NAME FROM SPECIES ORDER BY SPEC_NAME",
@@ -260,7 +262,8 @@ TEST_F(JetSql, TranslationKeepsTheTextAndRewritesOnlyTheDialect)
         {"SELECT A FROM T WHERE D BETWEEN #1/1/1998# AND #12/31/1999#",
          "SELECT A FROM T WHERE D BETWEEN '1998-01-01' AND '1999-12-31'"},
         {"SELECT A FROM T WHERE N = \"say \"\"hi\"\"\" & 'it''s'",
-         "SELECT A FROM T WHERE N = 'say \"hi\"' || 'it''s'"},
+         "SELECT A FROM T WHERE N = ('say \"hi\"' || 'it''s') COLLATE NOCASE"},
+        {"SELECT A & B + C & D FROM T", "SELECT (A || (B + C) || D) COLLATE NOCASE FROM T"},
         {"SELECT A FROM T WHERE B = '#1/1/1999# & \"x\" LIKE TRUE'",
          "SELECT A FROM T WHERE B = '#1/1/1999# & \"x\" LIKE TRUE'"},
         {"select a from t where x like '*A*' and T.TRUE = 1",
