@@ -1,0 +1,242 @@
+#include "data/services.h"
+
+#include "sys/files.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+#include <QWidget>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace BRELMOND {
+
+// ---- Error texts --------------------------------------------------------------------------
+
+QString error_line(int number, const QString &text, const QString &separator)
+{
+    return QStringLiteral("ERROR: ") + Str(number) + separator + text;
+}
+
+QString error_line(const dao::DbError &err)
+{
+    return error_line(err.number(), err.text());
+}
+
+void show_error_line(const dao::DbError &err, const QString &title)
+{
+    ui::MsgBox(error_line(err), ui::vbOKOnly, title);
+}
+
+// ---- Error policy -------------------------------------------------------------------------
+
+namespace {
+
+std::function<void()> &printer_killdoc()
+{
+    static std::function<void()> killDoc;
+    return killDoc;
+}
+
+EndHook &end_hook()
+{
+    static EndHook hook;
+    return hook;
+}
+
+} // namespace
+
+void set_printer_killdoc(std::function<void()> killDoc)
+{
+    printer_killdoc() = std::move(killDoc);
+}
+
+int HANDLE_ERROR(const dao::DbError &err)
+{
+    return HANDLE_ERROR(err.number(), err.text());
+}
+
+int HANDLE_ERROR(int number, const QString &text)
+{
+    switch (number) {
+    case 53:
+    case 3024:
+        ui::MsgBox(QStringLiteral("The required file could not be found."),
+                   ui::vbOKOnly | ui::vbCritical, QStringLiteral("FILE NOT FOUND"));
+        return 0;
+    case 55:
+    case 70:
+        ui::MsgBox(QStringLiteral("ERROR: File is already open."), ui::vbOKOnly | ui::vbCritical,
+                   QStringLiteral("FILE OPEN ERROR"));
+        return 0;
+    case 364: // the object was unloaded
+        return 0;
+    case 482:
+        if (ui::MsgBox(QStringLiteral("Printer is not ready.  Please correct the problem and then "
+                                      "press \"OK\" to continue."),
+                       ui::vbOKCancel, QStringLiteral("PRINTER ERROR"))
+            == ui::vbOK)
+            return 1;
+        if (printer_killdoc()) {
+            try {
+                printer_killdoc()();
+            } catch (const dao::DbError &) {
+                // the document is being given up anyway
+            }
+        }
+        return 0;
+    case 3061:
+    case 3075:
+        ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("INVALID SQL QUERY"));
+        return 0;
+    default:
+        ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("ZUD2--FATAL ERROR"));
+        end_program();
+    }
+}
+
+void DB_OPEN_FAILED(const dao::DbError &err)
+{
+    if (err.number() == 3050)
+        ui::MsgBox(QStringLiteral("SHARE must be installed to access the database!"),
+                   ui::vbOKOnly | ui::vbCritical, QStringLiteral("SHARE NOT INSTALLED"));
+    else
+        ui::MsgBox(error_line(err), ui::vbOKOnly, QStringLiteral("ZUD3"));
+    end_program();
+}
+
+// ---- Ending the program -------------------------------------------------------------------
+
+void end_program()
+{
+    sys::CloseAll();
+    close_all_databases();
+    if (end_hook())
+        end_hook()();
+    std::fflush(nullptr);
+    // Files and databases are closed; nothing else needs tearing down.
+    std::_Exit(0);
+}
+
+EndHook set_end_hook(EndHook hook)
+{
+    EndHook previous = std::move(end_hook());
+    end_hook() = std::move(hook);
+    return previous;
+}
+
+// ---- Clean-up and rollback ----------------------------------------------------------------
+
+void REPORT_CLEANUP()
+{
+    for (RecordsetPtr *rs : {&REPORT_RS, &DOC_PRINT_RS}) {
+        if (*rs) {
+            try {
+                (*rs)->Close();
+            } catch (const dao::DbError &) {
+            }
+        }
+    }
+    ui::arrow();
+    sys::CloseAll();
+}
+
+void ROLLBACK_WORK()
+{
+    if (!DB_WORKSPACE)
+        return;
+    try {
+        DB_WORKSPACE->Rollback();
+    } catch (const dao::DbError &) {
+        // also when no transaction is open
+    }
+}
+
+void MINIMIZE_FORM(QWidget *form)
+{
+    if (form)
+        ui::minimize_window(form);
+}
+
+// ---- Typed dates --------------------------------------------------------------------------
+
+bool IS_MDY_DATE(const QString &text)
+{
+    // Re-formatting refuses leading zeros, two-digit years, other separators, blanks and
+    // impossible dates with one comparison.
+    const std::optional<QDate> d = sys::parse_date(text);
+    return d && sys::Format(*d, QStringLiteral("M/D/YYYY")) == text;
+}
+
+namespace {
+
+[[noreturn]] void type_mismatch()
+{
+    throw dao::DbError(13, QStringLiteral("Type mismatch"));
+}
+
+// Basic's date serial: day 0 is 30 December 1899; the fraction is the time of day.
+QDate date_from_serial(double serial)
+{
+    const double day = std::trunc(serial);
+    if (!(std::fabs(day) < 3.0e6))
+        throw dao::DbError(6, QStringLiteral("Overflow"));
+    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+    if (d.year() < 100 || d.year() > 9999)
+        throw dao::DbError(6, QStringLiteral("Overflow"));
+    return d;
+}
+
+} // namespace
+
+QDate FIX_DATE(const QVariant &value, int pivotOffset, bool &changed)
+{
+    return fix_date(value, pivotOffset, changed, QDate::currentDate().year());
+}
+
+QDate fix_date(const QVariant &value, int pivotOffset, bool &changed, int currentYear)
+{
+    changed = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return date_from_serial(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QString:
+        break;
+    default:
+        type_mismatch();
+    }
+    if (value.isNull())
+        type_mismatch();
+
+    QString text = value.toString();
+    bool replaced = false;
+    std::optional<QDate> d = sys::parse_date(text, currentYear);
+    if (!d) {
+        const qsizetype at = text.indexOf(QLatin1String("00"));
+        if (at < 0)
+            type_mismatch();
+        text.replace(at, 2, QStringLiteral("2000"));
+        replaced = true;
+        d = sys::parse_date(text, currentYear);
+        if (!d)
+            type_mismatch();
+    }
+    const int year = d->year();
+    if (!replaced && text.contains(QString::number(year)))
+        return *d;
+
+    const int pivot = currentYear + pivotOffset;
+    int newYear = year % 100 + 100 * (pivot / 100);
+    if (newYear < pivot)
+        newYear += 100;
+    changed = true;
+    // As Basic builds a date from its parts: 29 February of a common year is 1 March.
+    return QDate(newYear, d->month(), 1).addDays(d->day() - 1);
+}
+
+} // namespace BRELMOND

@@ -1,0 +1,285 @@
+#include "sys/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
+namespace sys {
+
+namespace fs = std::filesystem;
+
+QString file_error_text(int number)
+{
+    switch (number) {
+    case ErrBadFileNumber: return QStringLiteral("Bad file name or number");
+    case ErrFileNotFound: return QStringLiteral("File not found");
+    case ErrFileAlreadyOpen: return QStringLiteral("File already open");
+    case ErrFileAlreadyExists: return QStringLiteral("File already exists");
+    case ErrInputPastEnd: return QStringLiteral("Input past end of file");
+    case ErrTooManyFiles: return QStringLiteral("Too many files");
+    case ErrPermissionDenied: return QStringLiteral("Permission denied");
+    case ErrPathFileAccess: return QStringLiteral("Path/File access error");
+    case ErrPathNotFound: return QStringLiteral("Path not found");
+    }
+    return QStringLiteral("Application-defined or object-defined error");
+}
+
+void throw_file_error(int number)
+{
+    throw dao::DbError(number, file_error_text(number));
+}
+
+namespace {
+
+fs::path to_path(const QString &p)
+{
+    return fs::path(p.toStdString());
+}
+
+bool folder_exists(const fs::path &p)
+{
+    std::error_code ec;
+    return fs::is_directory(p.empty() ? fs::path(".") : p, ec);
+}
+
+// The run-time number for an operating-system refusal.
+int number_for(const std::error_code &ec, int fallback = ErrPathFileAccess)
+{
+    if (ec == std::errc::no_such_file_or_directory)
+        return ErrFileNotFound;
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
+        || ec == std::errc::read_only_file_system || ec == std::errc::text_file_busy
+        || ec == std::errc::device_or_resource_busy)
+        return ErrPermissionDenied;
+    if (ec == std::errc::too_many_files_open || ec == std::errc::too_many_files_open_in_system)
+        return ErrTooManyFiles;
+    if (ec == std::errc::file_exists)
+        return ErrFileAlreadyExists;
+    if (ec == std::errc::not_a_directory)
+        return ErrPathNotFound;
+    return fallback;
+}
+
+struct OpenFile
+{
+    enum class Mode { Input, Output };
+    Mode mode;
+    QString path; // absolute, for the "already open" test
+    std::unique_ptr<QFile> file;
+};
+
+std::map<int, OpenFile> &open_files()
+{
+    static std::map<int, OpenFile> files;
+    return files;
+}
+
+constexpr int kFirstFile = 1;
+constexpr int kLastFile = 255;
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool open_for_writing(const QString &path)
+{
+    const QString abs = absolute(path);
+    for (const auto &[n, f] : open_files())
+        if (f.path == abs && f.mode == OpenFile::Mode::Output)
+            return true;
+    return false;
+}
+
+bool open_at_all(const QString &path)
+{
+    const QString abs = absolute(path);
+    for (const auto &[n, f] : open_files())
+        if (f.path == abs)
+            return true;
+    return false;
+}
+
+OpenFile &entry(int fileNumber)
+{
+    auto it = open_files().find(fileNumber);
+    if (it == open_files().end())
+        throw_file_error(ErrBadFileNumber);
+    return it->second;
+}
+
+void check_number(int fileNumber)
+{
+    if (fileNumber < kFirstFile || fileNumber > kLastFile)
+        throw_file_error(ErrBadFileNumber);
+    if (open_files().count(fileNumber))
+        throw_file_error(ErrFileAlreadyOpen);
+}
+
+} // namespace
+
+bool file_exists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(to_path(path), ec);
+}
+
+void FileCopy(const QString &source, const QString &destination)
+{
+    if (!file_exists(source))
+        throw_file_error(ErrFileNotFound);
+    if (!folder_exists(to_path(destination).parent_path()))
+        throw_file_error(ErrPathNotFound);
+    // A file this program is writing cannot be copied from or onto.
+    if (open_for_writing(source) || open_at_all(destination))
+        throw_file_error(ErrPermissionDenied);
+    std::error_code ec;
+    fs::copy_file(to_path(source), to_path(destination), fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw_file_error(number_for(ec));
+}
+
+void Kill(const QString &path)
+{
+    if (!file_exists(path))
+        throw_file_error(ErrFileNotFound);
+    if (open_at_all(path))
+        throw_file_error(ErrPathFileAccess);
+    std::error_code ec;
+    fs::remove(to_path(path), ec);
+    if (ec)
+        throw_file_error(number_for(ec));
+}
+
+void Name(const QString &oldPath, const QString &newPath)
+{
+    if (!file_exists(oldPath))
+        throw_file_error(ErrFileNotFound);
+    std::error_code ec;
+    if (fs::exists(to_path(newPath), ec))
+        throw_file_error(ErrFileAlreadyExists);
+    if (!folder_exists(to_path(newPath).parent_path()))
+        throw_file_error(ErrPathNotFound);
+    if (open_at_all(oldPath))
+        throw_file_error(ErrPathFileAccess);
+    fs::rename(to_path(oldPath), to_path(newPath), ec);
+    if (ec)
+        throw_file_error(number_for(ec));
+}
+
+void MkDir(const QString &path)
+{
+    const fs::path p = to_path(path);
+    std::error_code ec;
+    if (fs::exists(p, ec))
+        throw_file_error(ErrPathFileAccess);
+    if (!folder_exists(p.parent_path()))
+        throw_file_error(ErrPathNotFound);
+    fs::create_directory(p, ec);
+    if (ec)
+        throw_file_error(number_for(ec));
+}
+
+int FreeFile()
+{
+    for (int n = kFirstFile; n <= kLastFile; ++n)
+        if (!open_files().count(n))
+            return n;
+    throw_file_error(ErrTooManyFiles);
+}
+
+void OpenForInput(int fileNumber, const QString &path)
+{
+    check_number(fileNumber);
+    if (!file_exists(path))
+        throw_file_error(ErrFileNotFound);
+    if (open_for_writing(path))
+        throw_file_error(ErrFileAlreadyOpen);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw_file_error(ErrPermissionDenied);
+    open_files().emplace(fileNumber,
+                         OpenFile{OpenFile::Mode::Input, absolute(path), std::move(file)});
+}
+
+void OpenForOutput(int fileNumber, const QString &path)
+{
+    check_number(fileNumber);
+    if (open_at_all(path))
+        throw_file_error(ErrFileAlreadyOpen);
+    if (!folder_exists(to_path(path).parent_path()))
+        throw_file_error(ErrPathNotFound);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QFileInfo info(path);
+        throw_file_error(info.isDir() ? ErrPathFileAccess : ErrPermissionDenied);
+    }
+    open_files().emplace(fileNumber,
+                         OpenFile{OpenFile::Mode::Output, absolute(path), std::move(file)});
+}
+
+void PrintText(int fileNumber, const QString &text)
+{
+    OpenFile &f = entry(fileNumber);
+    if (f.mode != OpenFile::Mode::Output)
+        throw_file_error(ErrBadFileNumber);
+    const QByteArray bytes = text.toUtf8();
+    if (f.file->write(bytes) != bytes.size())
+        throw_file_error(ErrPermissionDenied);
+}
+
+QString LineInput(int fileNumber)
+{
+    OpenFile &f = entry(fileNumber);
+    if (f.mode != OpenFile::Mode::Input)
+        throw_file_error(ErrBadFileNumber);
+    if (f.file->atEnd())
+        throw_file_error(ErrInputPastEnd);
+    QByteArray line;
+    char c = 0;
+    while (f.file->getChar(&c)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char next = 0;
+            if (f.file->peek(&next, 1) == 1 && next == '\n')
+                f.file->getChar(&next);
+            break;
+        }
+        line.append(c);
+    }
+    return QString::fromUtf8(line);
+}
+
+bool EndOfFile(int fileNumber)
+{
+    return entry(fileNumber).file->atEnd();
+}
+
+void Close(int fileNumber)
+{
+    auto it = open_files().find(fileNumber);
+    if (it == open_files().end())
+        return;
+    it->second.file->close();
+    open_files().erase(it);
+}
+
+void CloseAll()
+{
+    for (auto &[n, f] : open_files())
+        f.file->close();
+    open_files().clear();
+}
+
+int OpenFileCount()
+{
+    return static_cast<int>(open_files().size());
+}
+
+} // namespace sys
