@@ -1,0 +1,78 @@
+#pragma once
+// The standard list box: rows of text with optional item data, kept in the order added or
+// sorted by their text (letter case aside; a row "name***key" by its name first), single
+// or multiple selection, and optionally
+// newspaper columns (rows run down the first column, then the next).
+//
+// With click toggling on, every click on a row selects or unselects that row alone and
+// leaves the others as they are: a multiple choice made by clicking, with no key held.
+
+#include <QListWidget>
+#include <QVariant>
+
+namespace ui {
+
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    enum MultiSelect { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
+
+    explicit ListBox(QWidget *parent = nullptr);
+
+    // Rows. AddItem returns where the row went (its place in the sort order when sorted).
+    int AddItem(const QString &text, const QVariant &itemData = {});
+    void RemoveItem(int row);
+    void Clear();
+    int ListCount() const;
+    QString List(int row) const;
+    QVariant ItemData(int row) const;
+    void setItemData(int row, const QVariant &data);
+
+    void setSorted(bool sorted);
+    bool Sorted() const { return sorted_; }
+
+    // The current row, -1 for none. Setting it selects that row alone in single
+    // selection and only moves the caret in multiple selection.
+    int ListIndex() const;
+    void setListIndex(int row);
+
+    bool Selected(int row) const;
+    void setSelected(int row, bool selected);
+    int SelCount() const;
+
+    void setMultiSelect(MultiSelect mode);
+    MultiSelect multiSelect() const { return multi_; }
+    void setClickToggles(bool on);
+    bool clickToggles() const { return clickToggles_; }
+
+    // 0: one column scrolled up and down; n: n newspaper columns across the width.
+    void setColumns(int columns);
+    int Columns() const { return columns_; }
+
+signals:
+    void DblClick();
+    void KeyDown(int &KeyCode, int Shift);
+    void KeyPress(int &KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    int sorted_row_for(const QString &text) const;
+    void apply_selection_mode();
+    void apply_columns();
+
+    bool sorted_ = false;
+    MultiSelect multi_ = MultiSelectNone;
+    bool clickToggles_ = false;
+    int columns_ = 0;
+};
+
+} // namespace ui
