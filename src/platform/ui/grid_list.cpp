@@ -1,6 +1,7 @@
 #include "ui/grid_list.h"
 
 #include "ui/keys.h"
+#include "ui/row_view.h"
 #include "ui/screen.h"
 
 #include <QAbstractTableModel>
@@ -142,12 +143,7 @@ GridList::GridList(QWidget *parent)
     layout->addWidget(view_, 1);
 
     view_->setModel(model_);
-    view_->setRootIsDecorated(false);
-    view_->setItemsExpandable(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    make_row_view(view_);
     view_->setTextElideMode(Qt::ElideRight);
     view_->header()->setStretchLastSection(false);
     view_->header()->setSectionResizeMode(QHeaderView::Interactive);

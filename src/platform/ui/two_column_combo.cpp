@@ -1,6 +1,7 @@
 #include "ui/two_column_combo.h"
 
 #include "ui/keys.h"
+#include "ui/row_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,12 +46,7 @@ TwoColumnCombo::TwoColumnCombo(QWidget *parent)
     setMaxVisibleItems(12);
 
     setModel(model_);
-    view_->setRootIsDecorated(false);
-    view_->setItemsExpandable(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    make_row_view(view_);
     view_->header()->setStretchLastSection(true);
     view_->header()->setSectionsMovable(false);
     setView(view_);
