@@ -231,12 +231,14 @@ void TwoColumnCombo::showPopup()
 {
     // Wide enough for the shown columns, however narrow the box itself is.
     int wanted = 0;
+    view_->header()->setStretchLastSection(false); // a stretched column measures the popup
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (view_->isColumnHidden(c))
             continue;
         view_->resizeColumnToContents(c);
         wanted += view_->columnWidth(c);
     }
+    view_->header()->setStretchLastSection(true);
     wanted += view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 4;
     view_->setMinimumWidth(qMax(width(), wanted));
     QComboBox::showPopup();
