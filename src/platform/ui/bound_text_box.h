@@ -1,0 +1,41 @@
+#pragma once
+// A one-line text box bound to a field of a data control's row.
+
+#include "bound_control.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+class BoundTextBox : public QLineEdit, public BoundControl
+{
+    Q_OBJECT
+public:
+    explicit BoundTextBox(QWidget *parent = nullptr);
+
+    // Most characters typing may put into the box (0 = no limit); a key past it beeps.
+    int TypedLimit() const { return typedLimit_; }
+    void setTypedLimit(int limit) { typedLimit_ = limit; }
+
+signals:
+    // Raised for each typed character, Enter (13), Ctrl+Enter (10), Backspace (8) and
+    // Esc (27) before the box takes it. The handler may replace KeyAscii by another
+    // character or by 0 to swallow the key. Enter never reaches the text.
+    void KeyPress(int &KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+    QString boundText() const override { return text(); }
+    void showBoundText(const QString &text) override { setText(text); }
+
+private:
+    int typedLimit_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,516 @@
+// The editing protocol driven through a small data window by its keys, over FAMILY (shipped
+// rows, referenced by species) and COUNTRY (empty, a continent chosen from a drop-down list)
+// of a copy of the shipped sighting database.
+
+#include "frmtestdata.h"
+
+#include "data/brelmond.h"
+#include "program_folder.h"
+#include "scripted_dialogs.h"
+#include "ui/bound_label.h"
+#include "ui/bound_text_box.h"
+#include "ui/data_control.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace BRELMOND;
+
+namespace {
+
+const QString NoChanges = QStringLiteral("This record has not been changed.\r\nNo action was taken.");
+const QString SaveChanges = QStringLiteral("Do you wish to save your\r\nchanges to this record?");
+const QString MissingValues = QStringLiteral(
+    "Values need to be entered in required fields before this record can be saved.");
+
+TestTable families() { return family_table(); }
+TestTable countries() { return country_table(); }
+
+class ProtocolTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
+        db_ = dao::Workspace::Default().OpenDatabase(folder_.file(QStringLiteral("BRELMOND.DTB")));
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        db_->Close();
+    }
+
+    FRMTESTDATA &open(const TestTable &table)
+    {
+        window_ = std::make_unique<FRMTESTDATA>(folder_.file(QStringLiteral("BRELMOND.DTB")), table);
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        return *window_;
+    }
+
+    // A key as the user presses it: to whatever has the focus in the window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+        QTest::keyClick(target, key, modifiers);
+    }
+    void type(ui::BoundTextBox *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+
+    void add_country(const QString &id, const QString &name, const QString &continent)
+    {
+        auto rs = db_->OpenRecordset(QStringLiteral("COUNTRY"), dao::RecordsetType::Table);
+        rs->AddNew();
+        rs->SetField(QStringLiteral("COUNTRY_ID"), id);
+        rs->SetField(QStringLiteral("NAME_OF_COUNTRY"), name);
+        rs->SetField(QStringLiteral("CONTINENT_ID"), continent);
+        rs->Update();
+        rs->Close();
+    }
+    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"))
+    {
+        auto rs = db_->OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
+            dao::RecordsetType::Snapshot);
+        const int n = rs->Field(0).toInt();
+        rs->Close();
+        return n;
+    }
+    QString family_name(const QString &id)
+    {
+        auto rs = db_->OpenRecordset(
+            QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = '%1'").arg(id),
+            dao::RecordsetType::Snapshot);
+        const QString name = rs->Eof() ? QString() : rs->Field(0).toString();
+        rs->Close();
+        return name;
+    }
+
+    TestProgramFolder folder_;
+    ScriptedDialogsGuard dlg_;
+    std::unique_ptr<dao::Database> db_;
+    std::unique_ptr<FRMTESTDATA> window_;
+};
+
+// ---- Save ----------------------------------------------------------------------------------
+
+TEST_F(ProtocolTest, F3OnAnUnchangedRowSaysNoChangesAndWritesNothing)
+{
+    FRMTESTDATA &w = open(families());
+    const QString id = w.TXT1->text();
+    const QString name = w.TXT2->text();
+    dlg_->expect(NoChanges, QStringLiteral("NO CHANGES TO COMMIT"), ui::vbOK);
+
+    press(Qt::Key_F3);
+
+    EXPECT_TRUE(dlg_->showed(NoChanges, QStringLiteral("NO CHANGES TO COMMIT"), ui::vbInformation));
+    EXPECT_TRUE(dlg_->showed_exactly({NoChanges}));
+    EXPECT_EQ(family_name(id), name);
+    // The row is not left half-edited: Delete and the other windows stay available.
+    EXPECT_TRUE(w.browsing());
+    EXPECT_EQ(w.DTATEST->Caption(), QStringLiteral("  Editing Test Data"));
+}
+
+TEST_F(ProtocolTest, F3OnATypedNewRowSavesItAndShowsItInEditingMode)
+{
+    FRMTESTDATA &w = open(countries());
+    ASSERT_TRUE(w.adding());
+    EXPECT_EQ(w.DTATEST->BackColor(), 0);
+    EXPECT_FALSE(w.CMDDELETE->isEnabled());
+
+    type(w.TXT1, QStringLiteral("FRA"));
+    type(w.TXT2, QStringLiteral("France"));
+    w.CBOPARENT->setCurrentIndex(1); // Europe
+    press(Qt::Key_F3);
+
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(count(QStringLiteral("COUNTRY"), QStringLiteral("COUNTRY_ID = 'FRA' AND CONTINENT_ID = 'EU'")), 1);
+    // Move 0 from LastModified: the saved row is current and the bar turns red.
+    EXPECT_TRUE(w.browsing());
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("FRA"));
+    EXPECT_EQ(w.LBL1->Caption(), QStringLiteral("EU"));
+    EXPECT_EQ(w.DTATEST->Caption(), QStringLiteral("  Editing Test Data"));
+    EXPECT_EQ(w.DTATEST->BackColor(), 255);
+    EXPECT_TRUE(w.CMDDELETE->isEnabled());
+    EXPECT_FALSE(ADD_PENDING);
+}
+
+// ---- Add New -------------------------------------------------------------------------------
+
+struct AddNewCase
+{
+    const char *name;
+    bool countryTable;                           // else FAMILY
+    std::function<void(ProtocolTest &, FRMTESTDATA &)> before;
+    std::vector<std::pair<QString, int>> boxes; // expected boxes and the answers given
+    int countriesAfter;                          // COUNTRY rows after F2 (-1: not checked)
+    QString familyAfter;                         // name of the first family after F2 ("": unchanged)
+    bool newRowDefaulted;                        // the window's defaults ran for a new row
+};
+
+class AddNewKey : public ProtocolTest, public ::testing::WithParamInterface<AddNewCase>
+{
+};
+
+TEST_P(AddNewKey, F2)
+{
+    const AddNewCase &c = GetParam();
+    FRMTESTDATA &w = open(c.countryTable ? countries() : families());
+    const QString firstId = w.TXT1->text();
+    const QString firstName = w.TXT2->text();
+    c.before(*this, w);
+    for (const auto &[text, answer] : c.boxes)
+        dlg_->expect(text, answer);
+
+    press(Qt::Key_F2);
+
+    QStringList texts;
+    for (const auto &box : c.boxes)
+        texts << box.first;
+    EXPECT_TRUE(dlg_->showed_exactly(texts));
+    EXPECT_TRUE(w.adding()); // every case ends on a new row
+    EXPECT_TRUE(w.TXT1->text().isEmpty());
+    EXPECT_EQ(w.TXT1, QApplication::focusWidget());
+    EXPECT_FALSE(ADD_PENDING);
+    if (c.countriesAfter >= 0) {
+        EXPECT_EQ(count(QStringLiteral("COUNTRY")), c.countriesAfter);
+    }
+    if (!c.countryTable) {
+        EXPECT_EQ(family_name(firstId), c.familyAfter.isEmpty() ? firstName : c.familyAfter);
+    }
+    EXPECT_EQ(w.defaultsFilled.size(), c.newRowDefaulted ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddNewKey,
+    ::testing::Values(
+        AddNewCase{"UntouchedNewRowOnlyMovesTheCaret", true,
+                   [](ProtocolTest &, FRMTESTDATA &w) { w.TXT2->setFocus(); }, {}, 0, {}, false},
+        AddNewCase{"TypedNewRowIsSavedAndAnotherStarted", true,
+                   [](ProtocolTest &t, FRMTESTDATA &w) {
+                       t.type(w.TXT1, QStringLiteral("MEX"));
+                       t.type(w.TXT2, QStringLiteral("Mexico"));
+                       w.CBOPARENT->setCurrentIndex(2);
+                   },
+                   {}, 1, {}, true},
+        AddNewCase{"ChangedRowAnsweredNoIsDiscardedAndStillAdds", false,
+                   [](ProtocolTest &t, FRMTESTDATA &w) {
+                       t.type(w.TXT2, QStringLiteral("X"));
+                   },
+                   {{SaveChanges, ui::vbNo}}, -1, {}, true},
+        AddNewCase{"ChangedRowAnsweredYesIsSavedThenAdds", false,
+                   [](ProtocolTest &t, FRMTESTDATA &w) {
+                       w.TXT2->selectAll();
+                       t.type(w.TXT2, QStringLiteral("Renamed"));
+                   },
+                   {{SaveChanges, ui::vbYes}}, -1, QStringLiteral("Renamed"), true}),
+    [](const ::testing::TestParamInfo<AddNewCase> &info) { return std::string(info.param.name); });
+
+// ---- Validation ----------------------------------------------------------------------------
+
+TEST_F(ProtocolTest, FailedValidationStaysAddingWithItsTextAndStartsNoFurtherRow)
+{
+    FRMTESTDATA &w = open(countries());
+    type(w.TXT1, QStringLiteral("PER"));
+    dlg_->expect(MissingValues, QStringLiteral("MISSING KEY VALUE(S)"), ui::vbOK);
+
+    press(Qt::Key_F3);
+
+    EXPECT_TRUE(dlg_->showed(MissingValues, QStringLiteral("MISSING KEY VALUE(S)"), ui::vbCritical));
+    EXPECT_FALSE(SAVE_OK);
+    EXPECT_TRUE(w.adding());
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("PER"));
+
+    // Add New with the row still incomplete: the same refusal, and no new row behind it.
+    type(w.TXT2, QStringLiteral("Peru"));
+    dlg_->expect(MissingValues, ui::vbOK);
+    press(Qt::Key_F2);
+    EXPECT_FALSE(SAVE_OK);
+    EXPECT_FALSE(ADD_PENDING);
+    EXPECT_TRUE(w.adding());
+    EXPECT_EQ(w.TXT2->text(), QStringLiteral("Peru"));
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
+    EXPECT_TRUE(w.defaultsFilled.empty());
+}
+
+TEST_F(ProtocolTest, AMoveFromTheBarAfterADropDownChoiceAsksToSave)
+{
+    add_country(QStringLiteral("ARG"), QStringLiteral("Argentina"), QStringLiteral("SA"));
+    add_country(QStringLiteral("BRA"), QStringLiteral("Brazil"), QStringLiteral("SA"));
+    FRMTESTDATA &w = open(countries());
+    ASSERT_EQ(w.TXT1->text(), QStringLiteral("ARG"));
+    w.CBOPARENT->setCurrentIndex(1); // Europe: nothing typed, only chosen
+    dlg_->expect(SaveChanges, QStringLiteral("SAVE CHANGES?"), ui::vbNo);
+
+    QTest::mouseClick(w.DTATEST->findChild<QToolButton *>(QStringLiteral("next")), Qt::LeftButton);
+
+    EXPECT_TRUE(dlg_->showed(SaveChanges, QStringLiteral("SAVE CHANGES?"), ui::vbYesNo | ui::vbQuestion));
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("BRA"));
+    EXPECT_EQ(count(QStringLiteral("COUNTRY"), QStringLiteral("CONTINENT_ID = 'SA'")), 2);
+}
+
+// ---- Abandon -------------------------------------------------------------------------------
+
+TEST_F(ProtocolTest, AbandonOnAnEmptyTableLeavesAFreshNewRow)
+{
+    FRMTESTDATA &w = open(countries());
+    type(w.TXT1, QStringLiteral("CHL"));
+    type(w.TXT2, QStringLiteral("Chile"));
+
+    press(Qt::Key_F2, Qt::ShiftModifier);
+
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_TRUE(w.adding());
+    EXPECT_TRUE(w.TXT1->text().isEmpty());
+    EXPECT_TRUE(w.TXT2->text().isEmpty());
+    EXPECT_FALSE(w.TXT1->DataChanged());
+    ASSERT_EQ(w.defaultsFilled.size(), 1u);
+    EXPECT_EQ(w.defaultsFilled[0], data::NewRow::AfterAbandon);
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
+    EXPECT_EQ(w.DTATEST->Caption(), QStringLiteral("  Adding Test Data"));
+}
+
+TEST_F(ProtocolTest, AbandonWhileBrowsingRestoresTheStoredValues)
+{
+    FRMTESTDATA &w = open(families());
+    const QString name = w.TXT2->text();
+    type(w.TXT2, QStringLiteral("zz"));
+
+    press(Qt::Key_F2, Qt::ShiftModifier);
+
+    EXPECT_EQ(w.TXT2->text(), name);
+    EXPECT_FALSE(w.TXT2->DataChanged());
+    EXPECT_TRUE(w.browsing());
+}
+
+// ---- Next and previous ---------------------------------------------------------------------
+
+struct MoveCase
+{
+    const char *name;
+    bool emptyTable;
+    bool atLast;            // start on the last row (else the first)
+    Qt::KeyboardModifiers modifiers; // F7 or Shift+F7
+    QString text;
+    QString title;
+};
+
+class MoveKeys : public ProtocolTest, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+TEST_P(MoveKeys, StayAtTheEndsAndSaySo)
+{
+    const MoveCase &c = GetParam();
+    FRMTESTDATA &w = open(c.emptyTable ? countries() : families());
+    if (c.atLast)
+        w.DTATEST->Recordset().MoveLast();
+    const QString before = w.TXT1->text();
+    dlg_->expect(c.text, c.title, ui::vbOK);
+
+    press(Qt::Key_F7, c.modifiers);
+
+    EXPECT_TRUE(dlg_->showed(c.text, c.title, ui::vbInformation));
+    EXPECT_TRUE(dlg_->showed_exactly({c.text}));
+    EXPECT_EQ(w.TXT1->text(), before);
+    if (!c.emptyTable) {
+        // The row stays current: a move the other way works at once.
+        press(Qt::Key_F7, c.modifiers == Qt::NoModifier ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_NE(w.TXT1->text(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, MoveKeys,
+    ::testing::Values(
+        MoveCase{"NextAtLast", false, true, Qt::NoModifier, QStringLiteral("At last record in table."),
+                 QStringLiteral("LAST RECORD")},
+        MoveCase{"PreviousAtFirst", false, false, Qt::ShiftModifier,
+                 QStringLiteral("At first record in table."), QStringLiteral("FIRST RECORD")},
+        MoveCase{"NextOnEmpty", true, false, Qt::NoModifier,
+                 QStringLiteral("There are currently no records in the table."),
+                 QStringLiteral("TABLE IS EMPTY")},
+        MoveCase{"PreviousOnEmpty", true, false, Qt::ShiftModifier,
+                 QStringLiteral("There are currently no records in the table."),
+                 QStringLiteral("TABLE IS EMPTY")}),
+    [](const ::testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
+
+// ---- Errors --------------------------------------------------------------------------------
+
+struct ErrorCase
+{
+    const char *name;
+    bool countryTable;
+    std::function<void(ProtocolTest &, FRMTESTDATA &)> act;
+    QString title;
+    int icon;
+    std::function<bool(const QString &)> text;
+    bool typedRowKept; // else: the row on display stays the same saved row
+};
+
+class EngineErrors : public ProtocolTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(EngineErrors, AreMappedByNumberAndTheWindowStaysOnItsRow)
+{
+    const ErrorCase &c = GetParam();
+    FRMTESTDATA &w = open(c.countryTable ? countries() : families());
+    const QString idBefore = w.TXT1->text();
+    c.act(*this, w); // queues its answers, the error box's OK last
+
+    const ShownBox &box = dlg_->last();
+    EXPECT_EQ(box.title, c.title);
+    EXPECT_EQ(box.icon(), c.icon);
+    EXPECT_EQ(box.buttons(), ui::vbOKOnly);
+    EXPECT_TRUE(c.text(box.text)) << box.text.toStdString();
+    EXPECT_FALSE(ADD_PENDING);
+    if (c.typedRowKept) {
+        EXPECT_TRUE(w.adding());
+        EXPECT_FALSE(w.TXT2->text().isEmpty());
+    } else {
+        EXPECT_EQ(w.TXT1->text(), idBefore);
+        EXPECT_EQ(count(QStringLiteral("FAMILY"), QStringLiteral("FAMILY_ID = '%1'").arg(idBefore)), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, EngineErrors,
+    ::testing::Values(
+        ErrorCase{"DuplicateKey", false,
+                  [](ProtocolTest &t, FRMTESTDATA &w) {
+                      t.press(Qt::Key_F2);
+                      t.type(w.TXT1, QStringLiteral("ANAT"));
+                      t.type(w.TXT2, QStringLiteral("Ducks again"));
+                      t.dlg_->answer(ui::vbOK);
+                      t.press(Qt::Key_F3);
+                  },
+                  QStringLiteral("DUPLICATE KEY ERROR"), ui::vbCritical,
+                  [](const QString &s) {
+                      return s == QStringLiteral("Duplicate Key in Index.  Please correct value.");
+                  },
+                  true},
+        ErrorCase{"RelatedRowMissing", true,
+                  [](ProtocolTest &t, FRMTESTDATA &w) {
+                      t.type(w.TXT1, QStringLiteral("ATL"));
+                      t.type(w.TXT2, QStringLiteral("Atlantis"));
+                      w.LBL1->setCaption(QStringLiteral("ZZ")); // no such continent
+                      t.dlg_->answer(ui::vbOK);
+                      t.press(Qt::Key_F3);
+                  },
+                  QStringLiteral("DATABASE INTEGRITY ERROR"), ui::vbCritical,
+                  [](const QString &s) { return !s.isEmpty() && !s.startsWith(QStringLiteral("ERROR:")); },
+                  true},
+        ErrorCase{"UnmappedUnderTheWindowsZudTitle", false,
+                  [](ProtocolTest &t, FRMTESTDATA &) {
+                      // a family its species still use
+                      t.dlg_->expect(QStringLiteral("Are you sure you want to delete this record?"), ui::vbYes);
+                      t.dlg_->answer(ui::vbOK);
+                      t.press(Qt::Key_F9);
+                  },
+                  QStringLiteral("ZUD99"), 0,
+                  [](const QString &s) { return s.startsWith(QStringLiteral("ERROR:  3200 ")) && s.length() > 13; },
+                  false}),
+    [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+
+// ---- Delete --------------------------------------------------------------------------------
+
+TEST_F(ProtocolTest, DeleteRefusesANewRowAndStartsOneAfterTheLastRowGoes)
+{
+    add_country(QStringLiteral("ISL"), QStringLiteral("Iceland"), QStringLiteral("EU"));
+    FRMTESTDATA &w = open(countries());
+
+    // No, the default button, keeps the row.
+    dlg_->expect(QStringLiteral("Are you sure you want to delete this record?"),
+                 QStringLiteral("Delete Record?"), ui::vbNo);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Are you sure you want to delete this record?"),
+                             QStringLiteral("Delete Record?"),
+                             ui::vbYesNo | ui::vbCritical | ui::vbDefaultButton2));
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 1);
+
+    dlg_->expect(QStringLiteral("Are you sure you want to delete this record?"), ui::vbYes);
+    press(Qt::Key_F9);
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
+    EXPECT_TRUE(w.adding());
+    ASSERT_EQ(w.defaultsFilled.size(), 1u);
+    EXPECT_EQ(w.defaultsFilled[0], data::NewRow::AfterDelete);
+
+    dlg_->expect(QStringLiteral("Delete operation only available for saved records."),
+                 QStringLiteral("DELETE ERROR"), ui::vbOK);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Delete operation only available for saved records."),
+                             QStringLiteral("DELETE ERROR"), ui::vbCritical));
+}
+
+// ---- Exit and unload -----------------------------------------------------------------------
+
+TEST_F(ProtocolTest, ExitAsksOnlyWhenTheRowChanged)
+{
+    const QString question = QStringLiteral(
+        "The current record has not yet been saved.  Do you still wish to exit the form?");
+    FRMTESTDATA &w = open(families());
+    type(w.TXT2, QStringLiteral("q"));
+    dlg_->expect(question, QStringLiteral("ABANDON RECORD?"), ui::vbNo);
+    press(Qt::Key_F11);
+    EXPECT_FALSE(w.left);
+    EXPECT_TRUE(RECORD_CHANGED);
+
+    dlg_->expect(question, ui::vbYes);
+    press(Qt::Key_F11);
+    EXPECT_TRUE(w.left);
+
+    dlg_->forget();
+    FRMTESTDATA &again = open(families());
+    again.CMDEXIT->click();
+    EXPECT_TRUE(again.left);
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(ProtocolTest, UnloadNeverSaves)
+{
+    FRMTESTDATA &w = open(families());
+    const QString id = w.TXT1->text();
+    const QString name = w.TXT2->text();
+    type(w.TXT2, QStringLiteral("Changed"));
+    w.close();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(family_name(id), name);
+    EXPECT_FALSE(w.DTATEST->HasRecordset());
+
+    FRMTESTDATA &added = open(countries());
+    type(added.TXT1, QStringLiteral("NOR"));
+    type(added.TXT2, QStringLiteral("Norway"));
+    added.CBOPARENT->setCurrentIndex(1);
+    added.close();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
+}
+
+// ---- Keys inside the boxes -----------------------------------------------------------------
+
+TEST_F(ProtocolTest, EnterMovesOnAndAFullBoxBeeps)
+{
+    FRMTESTDATA &w = open(countries());
+    type(w.TXT1, QStringLiteral("ABCD"));
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    QTest::keyClick(w.TXT1, Qt::Key_Backspace);
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("AB"));
+
+    QTest::keyClick(w.TXT1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.TXT2);
+    QTest::keyClick(w.TXT2, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.TXT1);
+    EXPECT_EQ(w.TXT2->text(), QString());
+}
+
+} // namespace
