@@ -1,13 +1,17 @@
+// Brelmonde: the program starts with its start-up window, which hands over to the main menu.
+#include "app/frmtorphoto.h"
+#include "sys/program_folder.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Brelmonde");
-    QMainWindow window;
-    window.setWindowTitle("Brelmonde");
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Brelmonde"));
+    // The main menu hides behind each window it opens; the program ends from the main menu.
+    QApplication::setQuitOnLastWindowClosed(false);
+    sys::set_program_folder(QCoreApplication::applicationDirPath());
+
+    (new app::FRMTORPHOTO)->Load();
+    return QApplication::exec();
 }

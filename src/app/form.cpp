@@ -1,0 +1,105 @@
+#include "app/form.h"
+
+#include <QCloseEvent>
+#include <QHash>
+#include <QPointer>
+
+namespace app {
+
+namespace {
+
+struct Registered
+{
+    FormFactory factory;
+    QPointer<Form> instance;
+};
+
+QHash<QString, Registered> &registry()
+{
+    static QHash<QString, Registered> forms;
+    return forms;
+}
+
+} // namespace
+
+Form::Form(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowMinimizeButtonHint);
+}
+
+bool Form::Load()
+{
+    if (loaded_)
+        return true;
+    loading_ = true;
+    unloadedDuringLoad_ = false;
+    const bool ok = Form_Load();
+    loading_ = false;
+    if (!ok || unloadedDuringLoad_) {
+        if (!unloadedDuringLoad_)
+            Unload();
+        return false;
+    }
+    loaded_ = true;
+    return true;
+}
+
+bool Form::Show()
+{
+    if (!Load())
+        return false;
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void Form::Unload()
+{
+    if (loading_)
+        unloadedDuringLoad_ = true;
+    Form_Unload();
+    loaded_ = false;
+    hide();
+    for (auto &entry : registry()) {
+        if (entry.instance == this)
+            entry.instance = nullptr;
+    }
+    deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // No close box: the window is left through its own exit command.
+    event->ignore();
+}
+
+void register_form(const QString &name, FormFactory factory)
+{
+    registry()[name] = Registered{std::move(factory), nullptr};
+}
+
+bool form_registered(const QString &name)
+{
+    return registry().contains(name);
+}
+
+Form *form(const QString &name)
+{
+    auto it = registry().find(name);
+    if (it == registry().end())
+        return nullptr;
+    if (!it->instance)
+        it->instance = it->factory();
+    return it->instance;
+}
+
+bool show_form(const QString &name)
+{
+    Form *f = form(name);
+    return f && f->Show();
+}
+
+} // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+// Top-level windows of the program and how one is opened from another.
+//
+// "Show a window; did it load?" — the contract every top-level window keeps:
+//
+//   - Showing a form loads it first when it is not loaded: Show() runs Form_Load() once.
+//   - A form that finds during its load that it cannot work (no sites yet, its database file
+//     missing ...) tells the user why and then either calls Unload() or returns false from
+//     Form_Load(). It is then not loaded, it never appears, and Show() returns false.
+//   - Otherwise Show() shows the window and returns true; loaded() stays true until Unload().
+//   - Unload() runs Form_Unload() (close what the load opened), hides the window and
+//     deletes it later. A form registered by name (below) is forgotten by the registry at
+//     the same moment, so the next open makes a fresh one.
+//
+// The main menu relies on this: it hides itself only after Show() returned true, and when it
+// returned false it simply stays in front with the arrow pointer.
+//
+// The windows of the other folders are reached by name through the registry, so the
+// application shell does not depend on them: main() registers a factory for each window the
+// program has; a window that is not registered opens nothing. Public methods the main menu
+// calls on them without knowing their class (FORMATDATE of the census window) are declared
+// Q_INVOKABLE by that window and called with QMetaObject::invokeMethod.
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+namespace app {
+
+class Form : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Top-level windows have no close box of their own: they are left through their own
+    // exit command. A window that wants one (the main menu) sets its flags again.
+    explicit Form(QWidget *parent = nullptr);
+
+    // Loads the form when needed and shows it; false when it unloaded itself during its load.
+    bool Show();
+    // Runs the load without showing the window (a form whose load shows it itself, or a
+    // caller that sets controls before showing).
+    bool Load();
+    bool loaded() const { return loaded_; }
+
+    // Closes what the load opened, hides the window and deletes it later.
+    void Unload();
+
+protected:
+    // The window's load. Return false (or call Unload()) when the window cannot work.
+    virtual bool Form_Load() { return true; }
+    virtual void Form_Unload() {}
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloadedDuringLoad_ = false;
+};
+
+using FormFactory = std::function<Form *()>;
+
+// main() registers each top-level window the program has under its own name.
+void register_form(const QString &name, FormFactory factory);
+bool form_registered(const QString &name);
+
+// The loaded instance of a registered window, or a new (not yet loaded) one; nullptr when
+// no window of that name is registered.
+Form *form(const QString &name);
+
+// Show() on the registered window of that name; false when it is not registered or its
+// load refused.
+bool show_form(const QString &name);
+
+} // namespace app

@@ -1,0 +1,184 @@
+// The main menu's smaller commands: About, help, the introductory message, the life-list
+// total, the written documentation and the tutorial.
+#include "app/frmmainmenu.h"
+
+#include "app/picture.h"
+#include "app/version.h"
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "sys/files.h"
+#include "app/pending_platform.h"
+#include "sys/program_folder.h"
+#include "sys/settings_store.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace app {
+
+namespace {
+
+struct Document
+{
+    const char *file;
+    const char *name;  // in the message
+    const char *title; // after "READY TO PRINT "
+};
+
+const Document kDocuments[3] = {
+    {"TUTORIAL.DOC", "Tutorial", "TUTORIAL"},
+    {"Brelmonde 2000 User's Manual.doc", "User's Manual", "USER'S MANUAL"},
+    {"Summary and Key Steps of Data Entry.doc", "Summary", "SUMMARY OF KEY STEPS"},
+};
+
+const QColor kCyan(0, 255, 255);
+
+} // namespace
+
+QString FRMMAINMENU::GETMYVERSION()
+{
+    if (version_.isEmpty()) {
+        const VersionNumbers v = program_version();
+        version_ = version_text(v.major, v.minor, v.revision);
+    }
+    return version_;
+}
+
+void FRMMAINMENU::MNUABOUT_Click()
+{
+    using BRELMOND::NL;
+    ui::MsgBox(QStringLiteral("TORVEL SOFTWARE'S Plumevault!") + NL + NL
+                   + QStringLiteral("The Plumevault presents species accounts, distribution maps, "
+                                    "songs and photographs of the birds you watch, and features "
+                                    "TORVEL Brelmonde 2000, the bird watcher's lifetime field "
+                                    "notebook.")
+                   + NL + QStringLiteral("Copyright (C) TORVEL Software. All rights reserved.") + NL
+                   + QStringLiteral("Version ") + GETMYVERSION(),
+               ui::vbInformation, QStringLiteral("About the Plumevault"));
+}
+
+void FRMMAINMENU::MNUCONTENTS_Click()
+{
+    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_CONTENTS, 0);
+}
+
+void FRMMAINMENU::MNUSEARCH_Click()
+{
+    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_PARTIALKEY, 0);
+}
+
+void FRMMAINMENU::MNUHOW_Click()
+{
+    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_HELPONHELP, 0);
+}
+
+void FRMMAINMENU::MNUEXIT_Click()
+{
+    CMDMAINMENU_Click(3);
+}
+
+void FRMMAINMENU::MNUINTRO_Click()
+{
+    if (!Label1->isHidden()) {
+        Label1->hide();
+        MNUINTRO->setText(QStringLiteral("Show &Introductory Message"));
+        if (!advanced_mode())
+            Image1->show();
+        INTRO_SHOW = QStringLiteral("N");
+    } else {
+        Image1->hide();
+        Label1->show();
+        MNUINTRO->setText(QStringLiteral("Hide &Introductory Message"));
+        INTRO_SHOW = QStringLiteral("Y");
+    }
+    sys::SaveSetting(QStringLiteral("TORBRM"), QStringLiteral("INTRO"), QStringLiteral("SHOW"),
+                     INTRO_SHOW);
+}
+
+void FRMMAINMENU::MNULL_Click()
+{
+    using namespace BRELMOND;
+    if (MNULL->isChecked()) {
+        MNULL->setChecked(false);
+        LIFE_LIST_SHOWN = false;
+        LBLLIFELIST->hide();
+        return;
+    }
+    MNULL->setChecked(true);
+    LIFE_LIST_SHOWN = true;
+    SQL_TEXT = QStringLiteral("SELECT COUNT(\"SPECIES_ID\") FROM SPECIES WHERE LIFER='")
+               + QStringLiteral("Y") + QStringLiteral("'");
+    ui::hourglass();
+    try {
+        SIGHTING_DB = DB_WORKSPACE->OpenDatabase(DB_PATH);
+        REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset);
+        LIFE_LIST_TOTAL = REPORT_RS->Field(0).toInt();
+    } catch (const dao::DbError &e) {
+        DB_OPEN_FAILED(e);
+        return;
+    }
+    ui::arrow();
+    LBLLIFELIST->setText(QStringLiteral("Life List Total: ") + QString::number(LIFE_LIST_TOTAL));
+    LBLLIFELIST->show();
+    repaint();
+    close_quietly(REPORT_RS);
+    close_quietly(SIGHTING_DB);
+}
+
+void FRMMAINMENU::MNUPRINTDOC_Click(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    const Document &doc = kDocuments[index];
+    const long result = sys::ShellExecute(this, QStringLiteral("open"),
+                                          sys::program_file(QString::fromUtf8(doc.file)), {}, {},
+                                          sys::SW_SHOWMINIMIZED);
+    if (result > 32)
+        ui::MsgBox(QStringLiteral("Switch to the word processing application (it should be "
+                                  "minimized on your task bar) to print the ")
+                       + QString::fromUtf8(doc.name) + QStringLiteral(" out to your printer."),
+                   ui::vbInformation, QStringLiteral("READY TO PRINT ") + QString::fromUtf8(doc.title));
+    else
+        ui::MsgBox(QStringLiteral("Error Opening File."), ui::vbCritical,
+                   QStringLiteral("REQUEST CANCELLED"));
+}
+
+void FRMMAINMENU::MNUTUTORIAL_Click()
+{
+    using namespace BRELMOND;
+    if (!MNUTUTORIAL->isChecked()) {
+        const QString tutorial = sys::program_file(QStringLiteral("TUTORIAL.DTB"));
+        if (!sys::file_exists(tutorial)) {
+            ui::MsgBox(QStringLiteral("The TUTORIAL.DTB file was not found; unable to start "
+                                      "Tutorial."),
+                       ui::vbCritical, QStringLiteral("DATABASE NOT FOUND"));
+            return;
+        }
+        LBLBRELMONDE2000->setText(QStringLiteral("Tutorial is Now Active!"));
+        ui::set_back_color(LBLBRELMONDE2000, Qt::white);
+        MNUTUTORIAL->setChecked(true);
+        MNUTUTORIAL->setText(QStringLiteral("End Brelmonde Tutorial"));
+        DB_PATH = tutorial;
+        MNU_TOOLS[0]->setEnabled(false);
+        MNU_TOOLS[1]->setEnabled(false);
+        MNU_REFBOOK_REPAIR->setEnabled(false);
+        MNUBACKUP->setEnabled(false);
+        return;
+    }
+    LBLBRELMONDE2000->setText(
+        advanced_mode() ? QStringLiteral("TORVEL Brelmonde 2000 Bird Sighting Database Menu Options:")
+                        : QStringLiteral("Welcome to the Plumevault!"));
+    ui::set_back_color(LBLBRELMONDE2000, kCyan);
+    MNUTUTORIAL->setChecked(false);
+    MNUTUTORIAL->setText(QStringLiteral("Start Brelmonde Tutorial"));
+    DB_PATH = sys::program_file(QStringLiteral("BRELMOND.DTB"));
+    MNU_TOOLS[0]->setEnabled(true);
+    MNU_TOOLS[1]->setEnabled(true);
+    MNU_REFBOOK_REPAIR->setEnabled(true);
+    MNUBACKUP->setEnabled(true);
+}
+
+} // namespace app

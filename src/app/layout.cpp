@@ -1,0 +1,25 @@
+#include "app/layout.h"
+
+#include <QLabel>
+
+namespace app {
+
+QLabel *make_label(QWidget *parent, const QString &text, const QColor &background,
+                   const QColor &colour, Qt::Alignment align)
+{
+    auto *label = new QLabel(text, parent);
+    set_colours(label, background, colour);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+QFont form_font(double points, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace app

@@ -1,0 +1,225 @@
+// The reference-book update at start: pointers carried into the update file, the file swap.
+#include "app_fixture.h"
+
+#include "app/frmtorphoto.h"
+#include "app/ref_update.h"
+#include "db/dao.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kUpdateTitle = QStringLiteral("DATABASE UPDATE REQUIRED");
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RefUpdateTest : public AppTest
+{
+protected:
+    QString installed() const { return folder_.file(QStringLiteral("BMREF.MDB")); }
+    QString update() const { return folder_.file(QStringLiteral("BM3X.MDB")); }
+
+    void run_update()
+    {
+        app::FRMTORPHOTO window;
+        window.UPDATE_REF_DATABASE();
+    }
+
+    // KEY_ID -> SPECIES_ID of a reference book, Null pointers as -1.
+    std::map<qint64, qint64> pointers(const QString &file)
+    {
+        std::map<qint64, qint64> result;
+        auto db = open_db(file);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT KEY_ID, SPECIES_ID FROM SPECIES"),
+                                    dao::RecordsetType::Snapshot);
+        while (!rs->Eof()) {
+            const QVariant p = rs->Field(1);
+            result[rs->Field(0).toLongLong()] = p.isNull() ? -1 : p.toLongLong();
+            rs->MoveNext();
+        }
+        rs->Close();
+        db->Close();
+        return result;
+    }
+
+    void set_pointer(const QString &file, qint64 key, const QVariant &pointer)
+    {
+        auto db = open_db(file);
+        auto rs = db->OpenRecordset(QStringLiteral("SPECIES"), dao::RecordsetType::Table);
+        rs->SetIndex(QStringLiteral("SPECIESX"));
+        rs->Seek(QStringLiteral("="), key);
+        ASSERT_FALSE(rs->NoMatch()) << key;
+        rs->Edit();
+        rs->SetField(QStringLiteral("SPECIES_ID"), pointer);
+        rs->Update();
+        rs->Close();
+        db->Close();
+    }
+
+    // Two species of the shipped book that point somewhere.
+    std::pair<qint64, qint64> two_pointed_keys()
+    {
+        std::vector<qint64> keys;
+        for (const auto &[key, pointer] : pointers(QStringLiteral("BMREF.MDB"))) {
+            if (pointer >= 0)
+                keys.push_back(key);
+            if (keys.size() == 2)
+                break;
+        }
+        EXPECT_EQ(keys.size(), 2u) << "the shipped book has pointed species";
+        return {keys.at(0), keys.at(1)};
+    }
+};
+
+TEST_F(RefUpdateTest, NoUpdateFileShowsNothingAndChangesNothing)
+{
+    const QByteArray before = contents(installed());
+    run_update();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(contents(installed()), before);
+}
+
+TEST_F(RefUpdateTest, UpdateWithoutInstalledBookIsMovedIntoPlace)
+{
+    ASSERT_TRUE(QFile::rename(installed(), update()));
+    const QByteArray book = contents(update());
+    dlg_->expect(QStringLiteral("New reference database was found. Preparing to update your files. "
+                                "Press \"OK\" to continue."),
+                 kUpdateTitle, ui::vbOK)
+        .expect(QStringLiteral("Database was updated successfully!"), QStringLiteral("OPERATION COMPLETED"),
+                ui::vbOK);
+    run_update();
+    EXPECT_EQ(dlg_->shown().size(), 2u);
+    EXPECT_EQ(contents(installed()), book);
+    EXPECT_FALSE(QFileInfo::exists(update()));
+}
+
+TEST_F(RefUpdateTest, AllPointersEqualCountsNothingAndStillSwaps)
+{
+    ASSERT_TRUE(QFile::copy(installed(), update()));
+    dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    run_update();
+    ASSERT_EQ(dlg_->shown().size(), 3u);
+    EXPECT_EQ(dlg_->shown()[0].title, kUpdateTitle);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("0 records updated."),
+                             QStringLiteral("FILE COMPARISON COMPLETE"), ui::vbInformation));
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Database was updated successfully!"),
+                             QStringLiteral("OPERATION COMPLETED"), ui::vbInformation));
+    EXPECT_TRUE(QFileInfo::exists(installed()));
+    EXPECT_FALSE(QFileInfo::exists(update()));
+    EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
+}
+
+TEST_F(RefUpdateTest, UserPointersAreCarriedIntoTheUpdate)
+{
+    const auto [changedKey, nulledKey] = two_pointed_keys();
+    const auto installedBefore = pointers(QStringLiteral("BMREF.MDB"));
+    ASSERT_TRUE(QFile::copy(installed(), update()));
+    // The update ships other pointers for two species; the user's own must win.
+    set_pointer(QStringLiteral("BM3X.MDB"), changedKey, 999999);
+    set_pointer(QStringLiteral("BM3X.MDB"), nulledKey, QVariant());
+    // A species the user never pointed anywhere does not wipe the update's pointer.
+    const qint64 unpointedKey = installedBefore.rbegin()->first;
+    set_pointer(QStringLiteral("BMREF.MDB"), unpointedKey, QVariant());
+    set_pointer(QStringLiteral("BM3X.MDB"), unpointedKey, 777);
+
+    dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    run_update();
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("2 records updated.")));
+
+    const auto after = pointers(QStringLiteral("BMREF.MDB"));
+    EXPECT_EQ(after.at(changedKey), installedBefore.at(changedKey));
+    EXPECT_EQ(after.at(nulledKey), installedBefore.at(nulledKey));
+    EXPECT_EQ(after.at(unpointedKey), 777);
+}
+
+TEST_F(RefUpdateTest, UnreadableUpdateEndsTheProgramAndLeavesBothFiles)
+{
+    QFile bad(update());
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a database at all, just some text that is long enough to be read");
+    bad.close();
+    const QByteArray book = contents(installed());
+    dlg_->answer(ui::vbOK).answer(ui::vbOK);
+    EXPECT_THROW(run_update(), ProgramEnded);
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD3"));
+    EXPECT_EQ(contents(installed()), book);
+    EXPECT_TRUE(QFileInfo::exists(update()));
+}
+
+// ---- The file swap -----------------------------------------------------------------------------
+
+class SwapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        write(installed(), "old book");
+        write(update(), "new book");
+    }
+    QString installed() const { return dir_.filePath(QStringLiteral("BMREF.MDB")); }
+    QString update() const { return dir_.filePath(QStringLiteral("BM3X.MDB")); }
+    static void write(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // Real moves, except that the n-th rename (counting from 1) fails.
+    app::FileMoves failing_rename(int n)
+    {
+        app::FileMoves moves = app::default_file_moves();
+        auto real = moves.rename;
+        moves.rename = [this, n, real](const QString &from, const QString &to) {
+            if (++renames_ == n)
+                throw dao::DbError(70, QStringLiteral("Permission denied"));
+            real(from, to);
+        };
+        return moves;
+    }
+
+    QTemporaryDir dir_;
+    int renames_ = 0;
+};
+
+TEST_F(SwapTest, OldBookIsRemovedOnlyAfterTheNewOneIsInPlace)
+{
+    write(app::aside_path(installed()), "left by an earlier start");
+    EXPECT_EQ(app::swap_in_update(installed(), update()), app::SwapOutcome::Swapped);
+    EXPECT_EQ(contents(installed()), "new book");
+    EXPECT_FALSE(QFileInfo::exists(update()));
+    EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
+}
+
+TEST_F(SwapTest, FailedMoveOfTheUpdatePutsTheOldBookBack)
+{
+    EXPECT_EQ(app::swap_in_update(installed(), update(), failing_rename(2)),
+              app::SwapOutcome::NewNotRenamed);
+    EXPECT_EQ(contents(installed()), "old book");
+    EXPECT_EQ(contents(update()), "new book");
+    EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
+}
+
+TEST_F(SwapTest, OldBookThatCannotBeMovedLeavesBothFiles)
+{
+    EXPECT_EQ(app::swap_in_update(installed(), update(), failing_rename(1)),
+              app::SwapOutcome::OldNotMovedAside);
+    EXPECT_EQ(contents(installed()), "old book");
+    EXPECT_EQ(contents(update()), "new book");
+}
+
+TEST_F(SwapTest, NoInstalledBookAndAFailedRenameIsReported)
+{
+    QFile::remove(installed());
+    EXPECT_EQ(app::swap_in_update(installed(), update(), failing_rename(1)),
+              app::SwapOutcome::NewNotRenamed);
+    EXPECT_EQ(contents(update()), "new book");
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// The settings panel over the main menu: opening, page checks, saves, Find, key rules, lock.
+#include "app_fixture.h"
+
+#include "app/picture.h"
+#include "data/brelmond.h"
+#include "ui/bound_label.h"
+#include "ui/tab_strip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using app::FRMMAINMENU;
+
+class SettingsPanelTest : public AppTest
+{
+protected:
+    FRMMAINMENU &open_panel()
+    {
+        FRMMAINMENU &m = load_menu();
+        QApplication::setActiveWindow(&m);
+        m.MNUUSR->trigger();
+        EXPECT_TRUE(m.settings_open());
+        return m;
+    }
+    static bool ok_enabled(FRMMAINMENU &m)
+    {
+        EXPECT_EQ(m.CMDTAB[0]->isEnabled(), m.CMDTAB[1]->isEnabled());
+        return m.CMDTAB[0]->isEnabled();
+    }
+    void store_identity(const QString &name, const QString &address, const QString &phone,
+                        const QString &email)
+    {
+        store("DOCUMENT", "NAME", name);
+        store("DOCUMENT", "ADDRESS", address);
+        store("DOCUMENT", "PHONE", phone);
+        store("DOCUMENT", "EMAIL", email);
+    }
+};
+
+TEST_F(SettingsPanelTest, OpensOnTheStoredListWithNothingChanged)
+{
+    store("USER", "LIST", "NA");
+    store("USER", "CDDRIVE", "e");
+    store_identity("Ann Lee", "1 Marsh Road", "555-0100", "ann@example.org");
+    FRMMAINMENU &m = open_panel();
+    EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 1);
+    EXPECT_EQ(m.LBLLIST_ID->text(), "NA");
+    EXPECT_EQ(m.LBLLIST_NAME->text(), "North American List");
+    EXPECT_EQ(m.TXTDOC[0]->text(), "Ann Lee");
+    EXPECT_EQ(m.TXTDOC[3]->text(), "ann@example.org");
+    EXPECT_TRUE(m.OPTENTRY[1]->isChecked());
+    EXPECT_EQ(m.TXTCD->text(), "E");
+    EXPECT_FALSE(ok_enabled(m));
+    EXPECT_FALSE(BRELMOND::LOADING);
+    // The panel covers the introduction and the picture, and locks the menu.
+    EXPECT_TRUE(m.Label1->isHidden());
+    EXPECT_TRUE(m.Image1->isHidden());
+    for (QPushButton *b : m.CMDMAINMENU)
+        EXPECT_FALSE(b->isEnabled());
+    for (QMenu *menu : {m.MNUUTIL, m.MNUEDIT, m.MNUHELP})
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(SettingsPanelTest, StaleDefaultListIsReplacedAtOnceEvenOnCancel)
+{
+    store("USER", "LIST", "ZZ");
+    FRMMAINMENU &m = open_panel();
+    // The first list in name order is "My Life List".
+    EXPECT_EQ(m.LBLLIST_ID->text(), "LF");
+    EXPECT_EQ(stored("USER", "LIST"), "LF");
+    EXPECT_EQ(BRELMOND::DEFAULT_LIST_ID, "LF");
+    m.CMDTAB[2]->click();
+    EXPECT_FALSE(m.settings_open());
+    EXPECT_EQ(stored("USER", "LIST"), "LF");
+}
+
+TEST_F(SettingsPanelTest, BlankAddressKeepsTheDocumentationPage)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    ASSERT_EQ(m.TABSETTINGS->SelectedItem(), 2);
+    m.TXTDOC[0]->setText("  Ann Lee ");
+    m.TXTDOC[1]->setText("   ");
+    dlg_->expect("Values must be specified for Name and Address", "MISSING KEY VALUE", ui::vbOK);
+    m.TABSETTINGS->setSelectedItem(3);
+    EXPECT_EQ(dlg_->last().style, ui::vbCritical | ui::vbOKOnly);
+    EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 2);
+    EXPECT_EQ(m.TXTDOC[0]->text(), "Ann Lee");
+    // OK refuses in the same way and saves nothing.
+    dlg_->expect("Values must be specified for Name and Address", "MISSING KEY VALUE", ui::vbOK);
+    m.CMDTAB[0]->setEnabled(true);
+    m.CMDTAB[0]->click();
+    EXPECT_TRUE(m.settings_open());
+    EXPECT_EQ(stored("DOCUMENT", "NAME"), "<missing>");
+}
+
+TEST_F(SettingsPanelTest, BlankPhoneAndEmailBecomeNoneWithoutMarkingAChange)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    m.TXTDOC[0]->setText("Ann Lee");
+    m.TXTDOC[1]->setText("1 Marsh Road");
+    m.TXTDOC[3]->setText("  ");
+    m.TABSETTINGS->setSelectedItem(1);
+    EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 1);
+    EXPECT_EQ(m.TXTDOC[2]->text(), "NONE");
+    EXPECT_EQ(m.TXTDOC[3]->text(), "NONE");
+    EXPECT_FALSE(ok_enabled(m));
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(SettingsPanelTest, FindMovesToTheListWithoutSavingIt)
+{
+    FRMMAINMENU &m = open_panel();
+    dlg_->expect_input("Please enter the alpha-numeric code of the Species List you want to locate:", " lf ");
+    m.CMDTAB[3]->click();
+    EXPECT_EQ(m.LBLLIST_ID->text(), "LF");
+    EXPECT_EQ(m.LBLLIST_NAME->text(), "My Life List");
+    EXPECT_TRUE(ok_enabled(m));
+    EXPECT_EQ(stored("USER", "LIST"), "NA");
+
+    dlg_->answer_input("na");
+    m.CMDTAB[3]->click();
+    EXPECT_EQ(m.LBLLIST_ID->text(), "NA");
+    EXPECT_EQ(dlg_->last().title, "FIND A RECORD");
+
+    dlg_->answer_input("QQ").expect("No matching records found.", "SEARCH FAILED", ui::vbOK);
+    m.CMDTAB[3]->click();
+    EXPECT_EQ(m.LBLLIST_ID->text(), "NA");
+
+    dlg_->answer_input("").expect("Null value specified; request cancelled.", "FIND CANCELLED", ui::vbOK);
+    m.CMDTAB[3]->click();
+    EXPECT_EQ(m.LBLLIST_ID->text(), "NA");
+
+    m.CMDTAB[0]->click();
+    EXPECT_EQ(stored("USER", "LIST"), "NA");
+    EXPECT_FALSE(m.settings_open());
+}
+
+TEST_F(SettingsPanelTest, SavesFromOtherPagesTakeTheBoxesAsTheyStand)
+{
+    store_identity("Ann Lee", "1 Marsh Road", "", "");
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(3);
+    m.OPTENTRY[0]->click();
+    EXPECT_TRUE(ok_enabled(m));
+    m.CMDTAB[0]->click();
+    EXPECT_FALSE(m.settings_open());
+    EXPECT_EQ(stored("USER", "DATAENTRY"), "C");
+    EXPECT_EQ(BRELMOND::DATA_ENTRY_MODE, "C");
+    EXPECT_EQ(stored("DOCUMENT", "NAME"), "Ann Lee");
+    EXPECT_EQ(stored("DOCUMENT", "PHONE"), "");
+    EXPECT_EQ(stored("USER", "CDDRIVE"), "D");
+}
+
+// A blank name or address, or a blank drive, never reaches the store from a page that does
+// not check them: those groups keep what was stored.
+TEST_F(SettingsPanelTest, BlankNameOrDriveIsNeverSaved)
+{
+    {
+        // First use: the identity was never given; OK on the first page.
+        FRMMAINMENU &m = open_panel();
+        m.OPTENTRY[0]->click();
+        m.CMDTAB[0]->click();
+        EXPECT_EQ(stored("DOCUMENT", "NAME"), "<missing>");
+        EXPECT_EQ(stored("DOCUMENT", "PHONE"), "<missing>");
+        EXPECT_EQ(stored("USER", "DATAENTRY"), "C");
+    }
+    store_identity("Ann Lee", "1 Marsh Road", "NONE", "NONE");
+    struct Case
+    {
+        int tab;
+        const char *name;
+        const char *address;
+        const char *drive;
+    };
+    for (const Case &c : {Case{1, "", "1 Marsh Road", ""}, Case{3, "Ann Lee", " ", " "},
+                          Case{4, "", "", "F"}, Case{2, "Bo", "2 Marsh Road", ""}}) {
+        FRMMAINMENU &m = open_panel();
+        m.TABSETTINGS->setSelectedItem(c.tab);
+        m.TXTDOC[0]->setText(c.name);
+        m.TXTDOC[1]->setText(c.address);
+        m.TXTCD->setText(c.drive);
+        m.SETTINGS_CHANGED();
+        m.CMDTAB[1]->click();
+        const bool identityValid = !QString(c.name).trimmed().isEmpty() && !QString(c.address).trimmed().isEmpty();
+        EXPECT_EQ(stored("DOCUMENT", "NAME"), identityValid ? c.name : "Ann Lee") << c.tab;
+        EXPECT_EQ(stored("USER", "CDDRIVE"), QString(c.drive).trimmed().isEmpty() ? "D" : c.drive) << c.tab;
+        EXPECT_EQ(BRELMOND::CD_DRIVE, stored("USER", "CDDRIVE")) << c.tab;
+        store_identity("Ann Lee", "1 Marsh Road", "NONE", "NONE");
+        store("USER", "CDDRIVE", "D");
+        BRELMOND::CD_DRIVE = "D";
+    }
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(SettingsPanelTest, BlankDrivePageIsRefused)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(4);
+    m.TXTCD->setText("");
+    dlg_->expect("Value for CD Drive Letter can not be blank or longer than 1 character.",
+                 "MISSING KEY VALUE", ui::vbOK);
+    m.TABSETTINGS->setSelectedItem(1);
+    EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 4);
+    EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+}
+
+TEST_F(SettingsPanelTest, ApplyKeepsThePanelOpenAndCancelKeepsWhatItSaved)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(3);
+    m.OPTENTRY[0]->click();
+    m.CMDTAB[1]->click();
+    EXPECT_TRUE(m.settings_open());
+    EXPECT_FALSE(ok_enabled(m));
+    EXPECT_EQ(stored("USER", "DATAENTRY"), "C");
+    m.OPTENTRY[1]->click();
+    EXPECT_TRUE(ok_enabled(m));
+    m.CMDTAB[2]->click();
+    EXPECT_EQ(stored("USER", "DATAENTRY"), "C");
+    EXPECT_FALSE(ok_enabled(m));
+}
+
+TEST_F(SettingsPanelTest, ClosingUnlocksTheMenuAndRestoresTheIntroduction)
+{
+    for (const char *show : {"Y", "N", "X"}) {
+        store("INTRO", "SHOW", show);
+        FRMMAINMENU &m = open_panel();
+        m.CMDTAB[2]->click();
+        const bool label = QLatin1String(show) == QLatin1String("Y");
+        EXPECT_EQ(!m.Label1->isHidden(), label) << show;
+        EXPECT_EQ(!m.Image1->isHidden(), !label) << show;
+        EXPECT_TRUE(m.TABSETTINGS->isHidden());
+        for (QWidget *page : m.PIC1)
+            EXPECT_TRUE(page->isHidden());
+        for (QPushButton *b : m.CMDMAINMENU)
+            EXPECT_TRUE(b->isEnabled());
+        for (QMenu *menu : {m.MNUUTIL, m.MNUEDIT, m.MNUHELP})
+            EXPECT_TRUE(menu->menuAction()->isEnabled());
+        EXPECT_EQ(m.focusWidget(), m.CMDMAINMENU[4]);
+        EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), 0);
+    }
+}
+
+TEST_F(SettingsPanelTest, DriveBoxTakesOneLetter)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(4);
+    QTest::keyClick(m.TXTCD, Qt::Key_Return);
+    EXPECT_FALSE(ok_enabled(m));
+    QTest::keyClick(m.TXTCD, Qt::Key_5);
+    EXPECT_EQ(dlg_->beeps(), 1);
+    EXPECT_EQ(m.TXTCD->text(), "D");
+    EXPECT_TRUE(ok_enabled(m));
+    QTest::keyClick(m.TXTCD, Qt::Key_G);
+    EXPECT_EQ(m.TXTCD->text(), "G");
+    QTest::keyClick(m.TXTCD, Qt::Key_Backspace);
+    EXPECT_EQ(m.TXTCD->text(), "");
+    QTest::keyClick(m.TXTCD, Qt::Key_E, Qt::ShiftModifier);
+    EXPECT_EQ(m.TXTCD->text(), "E");
+    m.CMDTAB[0]->click();
+    EXPECT_EQ(stored("USER", "CDDRIVE"), "E");
+}
+
+TEST_F(SettingsPanelTest, IdentityBoxesKeyRules)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    EXPECT_EQ(QApplication::focusWidget(), m.TXTDOC[0]);
+
+    // Enter moves name, address, phone, e-mail and back to name.
+    for (int i = 0; i < 4; ++i) {
+        m.TXTDOC[i]->setFocus();
+        QTest::keyClick(m.TXTDOC[i], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), m.TXTDOC[(i + 1) % 4]) << i;
+    }
+    EXPECT_FALSE(ok_enabled(m));
+
+    // A full name refuses every further character, even with all its text selected.
+    m.TXTDOC[0]->setText(QString(50, QLatin1Char('a')));
+    m.TXTDOC[0]->setFocus();
+    m.TXTDOC[0]->selectAll();
+    QTest::keyClick(m.TXTDOC[0], Qt::Key_B);
+    EXPECT_EQ(m.TXTDOC[0]->text(), QString(50, QLatin1Char('a')));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    EXPECT_TRUE(ok_enabled(m));
+    QTest::keyClick(m.TXTDOC[0], Qt::Key_Backspace);
+    EXPECT_EQ(m.TXTDOC[0]->text(), "");
+
+    // The phone box takes any character; Delete alone marks a change.
+    m.CMDTAB[1]->setEnabled(false);
+    m.CMDTAB[0]->setEnabled(false);
+    m.TXTDOC[2]->setFocus();
+    QTest::keyClick(m.TXTDOC[2], Qt::Key_Delete);
+    EXPECT_TRUE(ok_enabled(m));
+    QTest::keyClicks(m.TXTDOC[2], "(555) x-1");
+    EXPECT_EQ(m.TXTDOC[2]->text(), "(555) x-1");
+}
+
+} // namespace
