@@ -10,6 +10,7 @@
 #include "app/pending_platform.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
+#include "sys/shell.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -135,7 +136,7 @@ void FRMMAINMENU::MNUPRINTDOC_Click(int index)
     const Document &doc = kDocuments[index];
     const long result = sys::ShellExecute(this, QStringLiteral("open"),
                                           sys::program_file(QString::fromUtf8(doc.file)), {}, {},
-                                          sys::SW_SHOWMINIMIZED);
+                                          sys::SW_MINIMIZE);
     if (result > 32)
         ui::MsgBox(QStringLiteral("Switch to the word processing application (it should be "
                                   "minimized on your task bar) to print the ")

@@ -5,11 +5,13 @@
 #include "app/version.h"
 #include "data/brelmond.h"
 #include "db/dao.h"
+#include "sys/shell.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -168,6 +170,73 @@ TEST_F(AppTest, MissingTutorialDatabaseChangesNothing)
     EXPECT_EQ(BRELMOND::DB_PATH, folder_.file("BRELMOND.DTB"));
     EXPECT_EQ(m.LBLBRELMONDE2000->text(), "Welcome to the Plumevault!");
     EXPECT_TRUE(m.MNUBACKUP->isEnabled());
+}
+
+class DocumentsTest : public AppTest
+{
+protected:
+    DocumentsTest()
+    {
+        previous_ = sys::set_url_opener([this](const QUrl &url) {
+            opened_.push_back(url);
+            return openerWorks_;
+        });
+    }
+    ~DocumentsTest() override { sys::set_url_opener(previous_); }
+
+    void ship(const QString &name)
+    {
+        QFile f(folder_.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("document");
+    }
+
+    std::vector<QUrl> opened_;
+    bool openerWorks_ = true;
+    sys::UrlOpener previous_;
+};
+
+TEST_F(DocumentsTest, EachEntryOpensItsDocumentAndSaysWhereToPrintIt)
+{
+    struct Case
+    {
+        const char *file;
+        const char *name;
+        const char *title;
+    };
+    const Case cases[3] = {
+        {"TUTORIAL.DOC", "Tutorial", "READY TO PRINT TUTORIAL"},
+        {"Brelmonde 2000 User's Manual.doc", "User's Manual", "READY TO PRINT USER'S MANUAL"},
+        {"Summary and Key Steps of Data Entry.doc", "Summary", "READY TO PRINT SUMMARY OF KEY STEPS"},
+    };
+    FRMMAINMENU &m = load_menu();
+    for (int i = 0; i < 3; ++i) {
+        ship(cases[i].file);
+        dlg_->expect(QString("Switch to the word processing application (it should be minimized on "
+                             "your task bar) to print the %1 out to your printer.")
+                         .arg(cases[i].name),
+                     cases[i].title, ui::vbOK);
+        m.MNUPRINTDOC[i]->trigger();
+        ASSERT_EQ(opened_.size(), size_t(i + 1));
+        EXPECT_EQ(opened_.back(), QUrl::fromLocalFile(folder_.file(cases[i].file)));
+        EXPECT_EQ(dlg_->last().icon(), ui::vbInformation);
+    }
+}
+
+TEST_F(DocumentsTest, DocumentThatCannotBeOpenedIsReported)
+{
+    FRMMAINMENU &m = load_menu();
+    QFile::remove(folder_.file("TUTORIAL.DOC"));
+    dlg_->expect("Error Opening File.", "REQUEST CANCELLED", ui::vbOK);
+    m.MNUPRINTDOC[0]->trigger();
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+
+    ship("TUTORIAL.DOC");
+    openerWorks_ = false;
+    dlg_->expect("Error Opening File.", "REQUEST CANCELLED", ui::vbOK);
+    m.MNUPRINTDOC[0]->trigger();
+    EXPECT_EQ(opened_.size(), 1u);
 }
 
 } // namespace
