@@ -7,6 +7,7 @@
 // Values are QVariant: a null QVariant is Null (distinct from the empty text); date fields
 // read as QDate; whole numbers as qint64 (ids are 32-bit); CLO and other reals as double.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,20 +24,41 @@ enum ErrorNumber : int {
     ErrFileNotFound = 53,
     ErrFileAlreadyOpen = 55,
     ErrPermissionDenied = 70,
+    ErrInvalidArgument = 3001,
+    ErrNotAnIndex = 3015,       // SetIndex with a name that is no index of the table
+    ErrNoCurrentIndex = 3019,   // Seek before SetIndex
+    ErrUpdateWithoutEdit = 3020,
     ErrNoCurrentRecord = 3021,
     ErrDuplicateKey = 3022,
     ErrDatabaseNotFound = 3024,
-    ErrCouldNotLock = 3050,   // file in use / cannot be opened shared
+    ErrDiskFull = 3026,
+    ErrReadOnly = 3027,
+    ErrNoTransaction = 3034,    // Rollback/CommitTrans without BeginTrans
+    ErrDiskIo = 3043,
+    ErrCannotOpen = 3049,       // damaged file
+    ErrCouldNotLock = 3050,     // file in use / cannot be opened shared
     ErrEmptyIndexField = 3058,
-    ErrTooFewParameters = 3061,
+    ErrTooFewParameters = 3061, // unknown name in a query, or a parameter left unbound
+    ErrUnknownName = 3070,      // unknown name in a Find criterion
     ErrSyntaxInQuery = 3075,
+    ErrTableNotFound = 3078,
+    ErrAmbiguousField = 3079,
+    ErrUndefinedFunction = 3085,
     ErrParentMissing = 3101,
-    ErrRowReferenced = 3200,  // a row still referred to by another table
-    ErrRelatedRecord = 3201,  // a row whose parent is missing
-    ErrNoTransaction = 3034,  // Rollback/CommitTrans without BeginTrans
+    ErrInvalidBookmark = 3159,
     ErrFieldTooLong = 3163,
-    ErrFileExists = 3204,     // CompactDatabase onto an existing file
-    ErrDatabaseOpen = 3356,   // maintenance on a file that is open
+    ErrFieldNotUpdatable = 3164,
+    ErrRecordDeleted = 3167,    // the current row was deleted elsewhere
+    ErrRowReferenced = 3200,    // a row still referred to by another table
+    ErrRelatedRecord = 3201,    // a row whose parent is missing
+    ErrFileExists = 3204,       // CompactDatabase onto an existing file
+    ErrInvalidOperation = 3219,
+    ErrNotSupported = 3251,     // e.g. Seek on a dynaset, Find on a table
+    ErrItemNotFound = 3265,     // unknown field name
+    ErrValidationRule = 3317,
+    ErrUnrecognizedFormat = 3343,
+    ErrDatabaseOpen = 3356,     // maintenance on a file that is open
+    ErrObjectClosed = 3420,
 };
 
 class DbError : public std::runtime_error
@@ -160,8 +182,13 @@ public:
     void Rollback(); // without an open transaction: DbError ErrNoTransaction
     bool InTransaction() const;
 
-    // Maintenance on closed files.
+    // Closes every database of the workspace and rolls back an open transaction.
+    void Close();
+
+    // Maintenance on closed files: both refuse a file open in this workspace (3356).
+    // Compaction refuses an existing destination (3204); a missing source is 3024.
     void CompactDatabase(const QString &source, const QString &destination);
+    // Checks the file and rebuilds it in place when damaged; a missing file is 53.
     void RepairDatabase(const QString &path);
 
     struct Impl;
@@ -170,6 +197,21 @@ public:
 
 private:
     std::unique_ptr<Impl> d;
+};
+
+// A workspace transaction that rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Workspace &ws = Workspace::Default());
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Workspace &ws_;
+    bool done_ = false;
 };
 
 } // namespace dao

@@ -1,0 +1,186 @@
+// Table-type recordsets: named indexes, Seek, traversal in index order, live visibility.
+
+#include "db_fixture.h"
+
+using namespace dao;
+using namespace dbtest;
+
+namespace {
+
+struct SeekCase
+{
+    const char *index;
+    const char *op;
+    QVariantList keys;
+    bool found;
+    const char *expect; // "SITE_ID/MINOR_AREA_ID" of the row found
+};
+
+class TableSeek : public DbTest, public ::testing::WithParamInterface<SeekCase>
+{
+};
+
+// SITE_LOCATION rows in SITE_LX order: ALPHA/1 ALPHA/2 BETA/1 MARSH/1 MARSH/3
+const SeekCase kSeekCases[] = {
+    {"SITE_LX", "=", {"MARSH", 3}, true, "MARSH/3"},
+    {"SITE_LX", "=", {"marsh", 1}, true, "MARSH/1"},   // text keys compare without case
+    {"SITE_LX", "=", {"MARSH", 2}, false, ""},
+    {"SITE_LX", "=", {"BETA"}, true, "BETA/1"},        // leading key of a composite index
+    {"SITE_LX", ">=", {"ALPHA"}, true, "ALPHA/1"},
+    {"SITE_LX", ">=", {"B"}, true, "BETA/1"},
+    {"SITE_LX", ">=", {"MARSH", 2}, true, "MARSH/3"},
+    {"SITE_LX", ">", {"ALPHA"}, true, "BETA/1"},
+    {"SITE_LX", ">", {"ALPHA", 1}, true, "ALPHA/2"},
+    {"SITE_LX", ">", {"MARSH"}, false, ""},
+    {"SITE_LX", "<=", {"BETA"}, true, "BETA/1"},
+    {"SITE_LX", "<=", {"C"}, true, "BETA/1"},
+    {"SITE_LX", "<", {"BETA"}, true, "ALPHA/2"},
+    {"SITE_LX", "<", {"ALPHA"}, false, ""},
+    {"SITE_LX", " >= ", {"Z"}, false, ""},
+};
+
+TEST_P(TableSeek, FindsTheRowTheOperatorNames)
+{
+    const SeekCase &c = GetParam();
+    auto rs = table("SITE_LOCATION", c.index);
+    rs->Seek(c.op, c.keys);
+    EXPECT_EQ(rs->NoMatch(), !c.found);
+    if (c.found) {
+        EXPECT_EQ(rs->Field("SITE_ID").toString().toUpper() + "/" + rs->Field("MINOR_AREA_ID").toString(),
+                  QString(c.expect));
+    } else {
+        EXPECT_EQ(error_of([&] { rs->Field("SITE_ID"); }), ErrNoCurrentRecord);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, TableSeek, ::testing::ValuesIn(kSeekCases));
+
+TEST_F(DbTest, SeekOnSingleKeyIndexes)
+{
+    auto species = table("SPECIES", "SPECIESX");
+    species->Seek("=", 12);
+    ASSERT_FALSE(species->NoMatch());
+    EXPECT_EQ(species->Field("SPEC_NAME").toString(), "Great Blue Heron");
+    // A key given as text with a leading blank, as the standard conversion writes numbers.
+    species->Seek("=", QString(" 13"));
+    ASSERT_FALSE(species->NoMatch());
+    EXPECT_EQ(species->Field("SPEC_NAME").toString(), "American Robin");
+    species->Seek("=", 99);
+    EXPECT_TRUE(species->NoMatch());
+
+    auto census = table("CENSUS", "CENSUSX3");
+    census->Seek(">=", QDate(1999, 1, 1));
+    ASSERT_FALSE(census->NoMatch());
+    EXPECT_EQ(census->Field("DATE").toDate(), QDate(1999, 7, 4));
+}
+
+TEST_F(DbTest, SeekAfterPartialKeyThenWalkWhileTheKeyHolds)
+{
+    auto rs = table("SITE_LOCATION", "SITE_LX");
+    rs->Seek(">=", QVariantList{"MARSH"});
+    QStringList areas;
+    while (!rs->Eof() && rs->Field("SITE_ID").toString() == "MARSH") {
+        areas << rs->Field("MINOR_AREA_ID").toString();
+        rs->MoveNext();
+    }
+    EXPECT_EQ(areas, QStringList({"1", "3"}));
+}
+
+TEST_F(DbTest, SeekErrors)
+{
+    auto rs = table("SITE_LOCATION");
+    EXPECT_EQ(error_of([&] { rs->Seek("=", "MARSH"); }), ErrNoCurrentIndex);
+    EXPECT_EQ(error_of([&] { rs->SetIndex("SPECIESX"); }), ErrNotAnIndex); // another table's
+    EXPECT_EQ(error_of([&] { rs->SetIndex("NOSUCH"); }), ErrNotAnIndex);
+    rs->SetIndex("SITE_LX");
+    EXPECT_EQ(error_of([&] { rs->Seek("=<", "MARSH"); }), ErrInvalidArgument);
+    EXPECT_EQ(error_of([&] { rs->Seek("=", QVariantList{"MARSH", 1, 2}); }), ErrInvalidArgument);
+    auto census = table("CENSUS", "CENSUSX3");
+    EXPECT_EQ(error_of([&] { census->Seek("=", QString("not a date")); }), ErrTypeMismatch);
+    EXPECT_EQ(error_of([&] { query("SELECT * FROM SITE")->Seek("=", "X"); }), ErrNotSupported);
+    EXPECT_EQ(error_of([&] { rs->FindFirst("SITE_ID = 'X'"); }), ErrNotSupported);
+}
+
+TEST_F(DbTest, TraversalFollowsTheIndexBothWays)
+{
+    auto rs = table("SITE", "SITEX");
+    EXPECT_EQ(column(*rs, "SITE_ID"), QStringList({"ALPHA", "BETA", "GAMMA", "MARSH"}));
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->BOF());
+    rs->MoveLast();
+    QStringList back;
+    while (!rs->BOF()) {
+        back << rs->Field(0).toString();
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(back, QStringList({"MARSH", "GAMMA", "BETA", "ALPHA"}));
+    EXPECT_EQ(error_of([&] { rs->MovePrevious(); }), ErrNoCurrentRecord);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Index(), "SITEX");
+}
+
+TEST_F(DbTest, TableRecordsetSeesRowsAddedElsewhereAtOnce)
+{
+    auto walker = table("SITE_LOCATION", "SITE_LX");
+    walker->Seek("=", QVariantList{"BETA", 1});
+    auto writer = db().OpenRecordset("SITE_LOCATION", RecordsetType::Table);
+    writer->AddNew();
+    writer->SetField("SITE_ID", "BETA");
+    writer->SetField("MINOR_AREA_ID", 3);
+    writer->Update();
+    // The walker was on BETA/1; the new row sorts right after it.
+    walker->MoveNext();
+    EXPECT_EQ(walker->Field("SITE_ID").toString() + "/" + walker->Field("MINOR_AREA_ID").toString(), "BETA/3");
+    walker->MoveNext();
+    EXPECT_EQ(walker->Field("SITE_ID").toString(), "MARSH");
+    EXPECT_EQ(walker->RecordCount(), 6);
+}
+
+TEST_F(DbTest, EditingTheKeyOfTheCurrentRowMovesItInTheOrder)
+{
+    auto rs = table("SITE", "SITEX");
+    rs->MoveFirst(); // ALPHA
+    rs->Edit();
+    rs->SetField("SITE_ID", "ZULU");
+    // ALPHA is referenced by CENSUS and SITE_LOCATION
+    EXPECT_EQ(error_of([&] { rs->Update(); }), ErrRowReferenced);
+    rs->CancelUpdate();
+    rs->Seek("=", "GAMMA");
+    rs->Edit();
+    rs->SetField("SITE_ID", "ZULU");
+    rs->Update();
+    EXPECT_EQ(rs->Field("SITE_ID").toString(), "ZULU");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(column(*rs, "SITE_ID"), QStringList({"ALPHA", "BETA", "MARSH", "ZULU"}));
+}
+
+TEST_F(DbTest, WalkingWhileWritingThroughTheSameRecordset)
+{
+    // Renumber every CLO in index order, as a re-sequencing does through a table walk.
+    auto rs = table("SPECIES", "SPECIESX");
+    int k = 1;
+    rs->MoveFirst();
+    while (!rs->Eof()) {
+        rs->Edit();
+        rs->SetField("CLO", k++);
+        rs->Update();
+        rs->MoveNext();
+    }
+    EXPECT_EQ(k, 6);
+    EXPECT_EQ(column(*rs, "CLO"), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(DbTest, FieldsByOrdinalFollowTheTableColumnOrder)
+{
+    auto rs = table("FAMILY", "FAMILYX");
+    EXPECT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->FieldName(1), "FAMILY_NAME");
+    EXPECT_EQ(rs->Field(1).toString(), "Ducks");
+    EXPECT_EQ(error_of([&] { rs->Field(2); }), ErrItemNotFound);
+    EXPECT_EQ(error_of([&] { rs->Field("NOPE"); }), ErrItemNotFound);
+    EXPECT_EQ(rs->Field("family_name").toString(), "Ducks");
+    EXPECT_EQ(rs->Field("FAMILY.FAMILY_NAME").toString(), "Ducks");
+}
+
+} // namespace
