@@ -14,8 +14,8 @@
 #include <vector>
 
 // The translation works on tokens: the text is cut into strings, #dates#, names, numbers
-// and punctuation; a few rewrites reshape the token list (LIKE into a function call,
-// & into ||, FORMAT$ into the registered formatter, DISTINCT(col) into plain DISTINCT); then each
+// and punctuation; a few rewrites reshape the token list (LIKE into a function call, & into
+// ||, FORMAT$ into the registered formatter, DISTINCT(col) into plain DISTINCT); then each
 // token is written out in its SQLite form. Whitespace is kept where the text had it, so the
 // result still reads like the original.
 
@@ -613,7 +613,8 @@ bool needs_brackets(const QString &name)
 
 QDate parse_date_literal(const QString &body)
 {
-    const QStringList parts = body.trimmed().split(QRegularExpression(QStringLiteral("[/-]")));
+    static const QRegularExpression separator(QStringLiteral("[/-]"));
+    const QStringList parts = body.trimmed().split(separator);
     if (parts.size() != 3)
         return {};
     int v[3];
@@ -747,6 +748,12 @@ QDate read_date(const char *s, int n)
     return parse_date_literal(QString::fromUtf8(s, n));
 }
 
+QString value_text(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+}
+
 void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -760,9 +767,7 @@ void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_text(ctx, value, size, SQLITE_TRANSIENT);
         return;
     }
-    const QString pattern = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
-                                              sqlite3_value_bytes(argv[1]));
-    const QByteArray out = format_date(d, pattern).toUtf8();
+    const QByteArray out = format_date(d, value_text(argv[1])).toUtf8();
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -777,19 +782,17 @@ void sql_like(sqlite3_context *ctx, int, sqlite3_value **argv)
     const Pattern *pattern = static_cast<const Pattern *>(sqlite3_get_auxdata(ctx, 1));
     if (!pattern) {
         fresh = std::make_unique<Pattern>();
-        const QString p = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
-                                            sqlite3_value_bytes(argv[1]));
-        if (!compile_pattern(p, *fresh)) {
+        if (!compile_pattern(value_text(argv[1]), *fresh)) {
             sqlite3_result_error(ctx, "Invalid pattern string", -1);
             return;
         }
         pattern = fresh.get();
     }
-    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                            sqlite3_value_bytes(argv[0]));
-    const bool result = pattern_matches(*pattern, value);
-    if (fresh)
-        sqlite3_set_auxdata(ctx, 1, fresh.release(), [](void *p) { delete static_cast<Pattern *>(p); });
+    const bool result = pattern_matches(*pattern, value_text(argv[0]));
+    if (fresh) {
+        sqlite3_set_auxdata(ctx, 1, fresh.release(),
+                            [](void *p) { delete static_cast<Pattern *>(p); });
+    }
     sqlite3_result_int(ctx, result ? 1 : 0);
 }
 
@@ -955,7 +958,8 @@ void register_functions(sqlite3 *db)
         || sqlite3_create_function_v2(db, kLikeFunction, 2, flags, nullptr, &sql_like, nullptr,
                                       nullptr, nullptr)
                != SQLITE_OK)
-        throw std::runtime_error(std::string("cannot register query functions: ") + sqlite3_errmsg(db));
+        throw std::runtime_error(std::string("cannot register query functions: ")
+                                 + sqlite3_errmsg(db));
 }
 
 } // namespace jet

@@ -21,7 +21,9 @@ QString translate_criterion(const QString &criterion);
 // The one quoting helper: a typed text as a quoted literal ('O''Brien').
 QString quote(const QString &text);
 
-// A typed text made literal inside a LIKE pattern: its *, ?, # and [ match themselves.
+// A typed text made literal inside a LIKE pattern: its *, ?, # and [ match themselves
+// ([*], [?], [#], [[]). The pattern still goes through quote():
+//   "REMARKS LIKE " + quote("*" + like_escape(typed) + "*")
 QString like_escape(const QString &text);
 
 // Date <-> the stored ISO form and the desktop literal.
