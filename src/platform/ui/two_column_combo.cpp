@@ -324,6 +324,13 @@ bool TwoColumnCombo::handle_key(QKeyEvent *e, bool fromList)
             return true;
     }
 
+    if (fromList && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        // Tab leaves the open list as it leaves the closed one.
+        hidePopup();
+        focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
     const int typed = vb_key_ascii(e);
     if (enter || escape) {
         int keyAscii = typed;

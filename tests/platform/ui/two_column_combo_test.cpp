@@ -4,6 +4,7 @@
 #include "qstring_print.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -263,4 +264,26 @@ TEST_F(ComboWindow, KeyDownCarriesShiftStateAndMayDropTheKey)
     EXPECT_EQ(shift, ui::vbShiftMask);
     EXPECT_EQ(combo->Text(), "pine");
     EXPECT_FALSE(combo->findChild<QLineEdit *>()->hasSelectedText()) << "the key was dropped";
+}
+
+TEST_F(ComboWindow, TabLeavesTheOpenList)
+{
+    fill();
+    focus_combo();
+    ASSERT_TRUE(combo->isDroppedDown());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(combo->isDroppedDown());
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(ComboWindow, LongListFillsQuickly)
+{
+    // A world list holds every species of the database.
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 10000; ++i)
+        combo->AddItem(QStringLiteral("Species %1\t%1").arg(i));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(combo->ListIndex(), -1);
+    EXPECT_EQ(combo->SearchText("species 9999"), 9999);
 }
