@@ -159,6 +159,16 @@ int main(int argc, char **argv)
             seekSites.push_back(i % 7 == 0 ? p.site + "5" : p.site);
         }
     }
+    // the engine's inputs in its own types, made before the clock starts
+    std::vector<QString> findCriteria, seekSitesQ;
+    std::vector<QVariantList> seekPairsQ;
+    for (const auto &d : findDates)
+        findCriteria.push_back(jet_date(d));
+    for (const auto &s : seekSites)
+        seekSitesQ.push_back(QString::fromStdString(s));
+    for (const auto &p : seekPairs)
+        seekPairsQ.push_back({QString::fromStdString(p.site), qint64(p.area)});
+
     std::vector<int64_t> speciesIds;
     {
         raw::Stmt st(raw, "SELECT SPECIES_ID FROM SPECIES ORDER BY SPECIES_ID LIMIT 1000");
@@ -196,22 +206,25 @@ int main(int argc, char **argv)
         [&] {
             auto rs = db->OpenRecordset(censusQuery, dao::RecordsetType::Dynaset);
             rs->MoveLast();
-            Outcome o{rs->RecordCount(), text_sum(rs->Field("SITE_ID")) +
-                                             rs->Field("DATE").toDate().toJulianDay()};
+            Outcome o{rs->RecordCount(), text_sum(rs->Field(QStringLiteral("SITE_ID")))
+                                             + rs->Field(QStringLiteral("DATE")).toDate().toJulianDay()};
             rs->Close();
             return o;
         },
         [&] {
-            raw::Stmt st(raw, censusQuery);
-            Outcome o;
-            std::string site, date;
-            while (st.step()) {
-                ++o.rows;
-                site = st.text_at(1);
-                date = st.text_at(2);
+            // what a dynaset is: the ordered keys, then the current row fetched by key
+            raw::Stmt keys(raw, "SELECT CENSUS_ID FROM CENSUS ORDER BY DATE");
+            std::vector<int64_t> keyset;
+            while (keys.step())
+                keyset.push_back(keys.int_at(0));
+            Outcome o{int64_t(keyset.size()), 0};
+            if (!keyset.empty()) {
+                raw::Stmt row(raw, "SELECT CENSUS.* FROM CENSUS WHERE CENSUS_ID = ?");
+                row.bind(1, keyset.back());
+                if (row.step())
+                    o.checksum = row.bytes_at(1) + QDate::fromString(QString::fromStdString(row.text_at(2)),
+                                                                     Qt::ISODate).toJulianDay();
             }
-            o.checksum = int64_t(site.size()) +
-                         QDate::fromString(QString::fromStdString(date), Qt::ISODate).toJulianDay();
             return o;
         },
         {}});
@@ -221,11 +234,11 @@ int main(int argc, char **argv)
     cases.push_back({"census FindFirst DATE (200 finds)",
         [&] {
             Outcome o;
-            for (const auto &d : findDates) {
-                censusRs->FindFirst(jet_date(d));
+            for (const auto &criterion : findCriteria) {
+                censusRs->FindFirst(criterion);
                 if (!censusRs->NoMatch()) {
                     ++o.rows;
-                    o.checksum += censusRs->Field("DATE").toDate().toJulianDay();
+                    o.checksum += censusRs->Field(QStringLiteral("DATE")).toDate().toJulianDay();
                 }
             }
             return o;
@@ -251,14 +264,15 @@ int main(int argc, char **argv)
 
     cases.push_back({"SITE_LX Seek = on two keys (20,000 seeks)",
         [&] {
-            auto rs = db->OpenRecordset("SITE_LOCATION", dao::RecordsetType::Table);
-            rs->SetIndex("SITE_LX");
+            auto rs = db->OpenRecordset(QStringLiteral("SITE_LOCATION"), dao::RecordsetType::Table);
+            rs->SetIndex(QStringLiteral("SITE_LX"));
             Outcome o;
-            for (const auto &p : seekPairs) {
-                rs->Seek("=", QVariantList{QString::fromStdString(p.site), qint64(p.area)});
+            for (const auto &keys : seekPairsQ) {
+                rs->Seek(QStringLiteral("="), keys);
                 if (!rs->NoMatch()) {
                     ++o.rows;
-                    o.checksum += rs->Field("MINOR_AREA_ID").toLongLong() + text_sum(rs->Field("SITE_ID"));
+                    o.checksum += rs->Field(QStringLiteral("MINOR_AREA_ID")).toLongLong()
+                                  + text_sum(rs->Field(QStringLiteral("SITE_ID")));
                 }
             }
             rs->Close();
@@ -282,17 +296,17 @@ int main(int argc, char **argv)
 
     cases.push_back({"SITE_LX Seek >= on SITE_ID, then the site's rows (20,000 seeks)",
         [&] {
-            auto rs = db->OpenRecordset("SITE_LOCATION", dao::RecordsetType::Table);
-            rs->SetIndex("SITE_LX");
+            auto rs = db->OpenRecordset(QStringLiteral("SITE_LOCATION"), dao::RecordsetType::Table);
+            rs->SetIndex(QStringLiteral("SITE_LX"));
             Outcome o;
-            for (const auto &s : seekSites) {
-                rs->Seek(">=", QString::fromStdString(s));
+            for (const auto &s : seekSitesQ) {
+                rs->Seek(QStringLiteral(">="), s);
                 if (rs->NoMatch())
                     continue;
-                const QString site = rs->Field("SITE_ID").toString();
-                while (!rs->Eof() && rs->Field("SITE_ID").toString() == site) {
+                const QString site = rs->Field(QStringLiteral("SITE_ID")).toString();
+                while (!rs->Eof() && rs->Field(QStringLiteral("SITE_ID")).toString() == site) {
                     ++o.rows;
-                    o.checksum += rs->Field("MINOR_AREA_ID").toLongLong();
+                    o.checksum += rs->Field(QStringLiteral("MINOR_AREA_ID")).toLongLong();
                     rs->MoveNext();
                 }
             }
@@ -322,13 +336,15 @@ int main(int argc, char **argv)
 
     cases.push_back({"SIGHTING table walk, every field (1,000,000 rows)",
         [&] {
-            auto rs = db->OpenRecordset("SIGHTING", dao::RecordsetType::Table);
+            auto rs = db->OpenRecordset(QStringLiteral("SIGHTING"), dao::RecordsetType::Table);
             Outcome o;
             while (!rs->Eof()) {
                 ++o.rows;
-                o.checksum += rs->Field("CENSUS_ID").toLongLong() + rs->Field("SPECIES_ID").toLongLong() +
-                              rs->Field("MINOR_AREA_ID").toLongLong() + rs->Field("NUMBER").toLongLong() +
-                              text_sum(rs->Field("REMARKS"));
+                o.checksum += rs->Field(QStringLiteral("CENSUS_ID")).toLongLong()
+                              + rs->Field(QStringLiteral("SPECIES_ID")).toLongLong()
+                              + rs->Field(QStringLiteral("MINOR_AREA_ID")).toLongLong()
+                              + rs->Field(QStringLiteral("NUMBER")).toLongLong()
+                              + text_sum(rs->Field(QStringLiteral("REMARKS")));
                 rs->MoveNext();
             }
             rs->Close();
@@ -348,17 +364,17 @@ int main(int argc, char **argv)
     cases.push_back({"SIGHTING 10,000 AddNew+Update in one transaction",
         [&] {
             ws.BeginTrans();
-            auto rs = db->OpenRecordset("SIGHTING", dao::RecordsetType::Table);
+            auto rs = db->OpenRecordset(QStringLiteral("SIGHTING"), dao::RecordsetType::Table);
             Outcome o;
             for (int i = 0; i < kAdds; ++i) {
                 int64_t census, species;
                 sighting_of(i, census, species);
                 rs->AddNew();
-                rs->SetField("CENSUS_ID", qint64(census));
-                rs->SetField("SPECIES_ID", qint64(species));
-                rs->SetField("MINOR_AREA_ID", qint64(writeArea));
-                rs->SetField("NUMBER", 1 + i % 50);
-                rs->SetField("REMARKS", i % 8 == 0 ? QVariant(QStringLiteral("Heard only")) : QVariant());
+                rs->SetField(QStringLiteral("CENSUS_ID"), qint64(census));
+                rs->SetField(QStringLiteral("SPECIES_ID"), qint64(species));
+                rs->SetField(QStringLiteral("MINOR_AREA_ID"), qint64(writeArea));
+                rs->SetField(QStringLiteral("NUMBER"), 1 + i % 50);
+                rs->SetField(QStringLiteral("REMARKS"), i % 8 == 0 ? QVariant(QStringLiteral("Heard only")) : QVariant());
                 rs->Update();
                 ++o.rows;
             }
