@@ -74,7 +74,7 @@ struct Args
 {
     std::string database;
     std::string only;
-    int reps = 3;
+    int reps = 5;
     bool engineOnly = false;
 };
 
