@@ -66,13 +66,4 @@ void SAVE_DEFAULT_LIST(const QString &listId)
     sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("LIST"), DEFAULT_LIST_ID);
 }
 
-void save_all_settings(const DocIdentity &identity, const QString &listId, bool oneAtATime,
-                       const QString &typedDrive)
-{
-    SAVE_DOC_IDENTITY(identity);
-    SAVE_DEFAULT_LIST(listId);
-    SAVE_ENTRY_MODE(oneAtATime);
-    SAVE_CD_DRIVE(typedDrive);
-}
-
 } // namespace BRELMOND

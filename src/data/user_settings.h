@@ -35,9 +35,4 @@ void SAVE_DOC_IDENTITY(const DocIdentity &identity);
 // DEFAULT_LIST_ID := the LIST_ID of the panel's current list row, or "NA" when it has none.
 void SAVE_DEFAULT_LIST(const QString &listId);
 
-// What the settings panel's OK and Apply save, in this order: identity, default list,
-// entry mode, media drive. (The main menu then disables OK and Apply.)
-void save_all_settings(const DocIdentity &identity, const QString &listId, bool oneAtATime,
-                       const QString &typedDrive);
-
 } // namespace BRELMOND

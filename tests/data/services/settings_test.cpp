@@ -144,17 +144,3 @@ TEST_F(UserSettings, IdentityIsSavedAsItStandsAndReadBackFromTheStore)
     EXPECT_EQ(back.email, id.email);
     EXPECT_TRUE(sections().contains(QStringLiteral("DOCUMENT")));
 }
-
-TEST_F(UserSettings, SaveAllSavesEveryGroup)
-{
-    save_all_settings({QStringLiteral("Ann"), QStringLiteral("Oak Park"), QStringLiteral("555"),
-                       QStringLiteral("ann@example.org")},
-                      QStringLiteral("LF"), true, QStringLiteral("h"));
-    EXPECT_EQ(stored("DOCUMENT", "NAME"), QStringLiteral("Ann"));
-    EXPECT_EQ(stored("DOCUMENT", "EMAIL"), QStringLiteral("ann@example.org"));
-    EXPECT_EQ(stored("USER", "LIST"), QStringLiteral("LF"));
-    EXPECT_EQ(stored("USER", "DATAENTRY"), QStringLiteral("C"));
-    EXPECT_EQ(stored("USER", "CDDRIVE"), QStringLiteral("H"));
-    EXPECT_EQ(DEFAULT_LIST_ID, QStringLiteral("LF"));
-    EXPECT_EQ(CD_DRIVE, QStringLiteral("H"));
-}
