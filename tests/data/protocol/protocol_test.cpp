@@ -156,6 +156,8 @@ struct AddNewCase
     bool newRowDefaulted;                        // the window's defaults ran for a new row
 };
 
+void PrintTo(const AddNewCase &c, std::ostream *os) { *os << c.name; }
+
 class AddNewKey : public ProtocolTest, public ::testing::WithParamInterface<AddNewCase>
 {
 };
@@ -303,6 +305,8 @@ struct MoveCase
     QString title;
 };
 
+void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
+
 class MoveKeys : public ProtocolTest, public ::testing::WithParamInterface<MoveCase>
 {
 };
@@ -355,6 +359,8 @@ struct ErrorCase
     std::function<bool(const QString &)> text;
     bool typedRowKept; // else: the row on display stays the same saved row
 };
+
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
 
 class EngineErrors : public ProtocolTest, public ::testing::WithParamInterface<ErrorCase>
 {
@@ -444,9 +450,14 @@ TEST_F(ProtocolTest, DeleteRefusesANewRowAndStartsOneAfterTheLastRowGoes)
     ASSERT_EQ(w.defaultsFilled.size(), 1u);
     EXPECT_EQ(w.defaultsFilled[0], data::NewRow::AfterDelete);
 
+    // While adding, Delete is disabled, F9 included; called anyway it refuses.
+    dlg_->forget();
+    press(Qt::Key_F9);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_FALSE(w.CMDDELETE->isEnabled());
     dlg_->expect(QStringLiteral("Delete operation only available for saved records."),
                  QStringLiteral("DELETE ERROR"), ui::vbOK);
-    press(Qt::Key_F9);
+    w.DeleteRecord();
     EXPECT_TRUE(dlg_->showed(QStringLiteral("Delete operation only available for saved records."),
                              QStringLiteral("DELETE ERROR"), ui::vbCritical));
 }

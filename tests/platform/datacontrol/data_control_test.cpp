@@ -126,6 +126,8 @@ struct OrderCase
     QStringList events;
 };
 
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
+
 class EventOrder : public DataControlTest, public ::testing::WithParamInterface<OrderCase>
 {
 };
@@ -167,7 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       t.name->setText(QStringLiteral("Testidae"));
                   },
                   [](DataControlTest &t) { rs(t).Update(); }, {"Validate 6 save"}},
-        OrderCase{"Delete", {}, [](DataControlTest &t) { rs(t).Delete(); }, {"Validate 7 -"}},
+        OrderCase{"Delete",
+                  [](DataControlTest &t) { // a family no species uses
+                      rs(t).AddNew();
+                      t.code->setText(QStringLiteral("AAAA"));
+                      t.name->setText(QStringLiteral("Aaaidae"));
+                      rs(t).Update();
+                      rs(t).Move(0, rs(t).LastModified());
+                  },
+                  [](DataControlTest &t) { rs(t).Delete(); }, {"Validate 7 -"}},
         OrderCase{"FindFirst", {},
                   [](DataControlTest &t) { rs(t).FindFirst(QStringLiteral("FAMILY_ID = '") + t.last + "'"); },
                   {"Validate 8 -", "Reposition"}},
