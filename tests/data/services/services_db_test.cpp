@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 using namespace BRELMOND;
 
@@ -88,4 +89,18 @@ TEST_F(ServicesOnADatabase, TheFatalEndClosesTheDatabasesBeforeEnding)
     EXPECT_EQ(openAtEnd, 0);
     EXPECT_EQ(SIGHTING_DB, nullptr);
     EXPECT_EQ(REPORT_RS, nullptr);
+}
+
+TEST(ProgramExit, HandlesStillOpenWhenTheProgramReturnsAreClosedSafely)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestProgramFolder folder;
+    EXPECT_EXIT(
+        {
+            SIGHTING_DB = DB_WORKSPACE->OpenDatabase(folder.file(QStringLiteral("BRELMOND.DTB")));
+            SPECIES_RS = SIGHTING_DB->OpenRecordset(QStringLiteral("SPECIES"), dao::RecordsetType::Table);
+            REPORT_RS = SIGHTING_DB->OpenRecordset(QStringLiteral("SELECT * FROM SPECIES ORDER BY CLO"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
