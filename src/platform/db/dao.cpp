@@ -331,12 +331,6 @@ detail::Statement &Recordset::Impl::cached(const QString &sql, Op op)
     return *it->second;
 }
 
-void Recordset::Impl::check_open() const
-{
-    if (!conn)
-        raise(ErrObjectClosed);
-}
-
 void Recordset::Impl::index_names(const QHash<QString, QString> &aliases)
 {
     byName.clear();
@@ -361,6 +355,11 @@ void Recordset::Impl::index_names(const QHash<QString, QString> &aliases)
 
 int Recordset::Impl::ordinal(const QString &name) const
 {
+    // Names as the query spells them are the common case: a plain scan beats hashing.
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name.size() == name.size()
+            && std::memcmp(fields[i].name.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            return int(i);
     auto it = byName.constFind(name);
     if (it != byName.constEnd())
         return it.value();
@@ -685,7 +684,7 @@ QString Recordset::FieldName(int ordinal) const
     return d->fields[size_t(ordinal)].name;
 }
 
-QVariant Recordset::Field(const QString &name) const { d->check_open(); return d->field(d->ordinal(name)); }
+QVariant Recordset::Field(const QString &name) const { return d->field(d->ordinal(name)); }
 QVariant Recordset::Field(int ordinal) const { return d->field(ordinal); }
 void Recordset::SetField(const QString &name, const QVariant &value) { d->check_open(); d->set_field(d->ordinal(name), value); }
 void Recordset::SetField(int ordinal, const QVariant &value) { d->set_field(ordinal, value); }

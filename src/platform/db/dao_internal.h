@@ -74,7 +74,11 @@ struct Recordset::Impl : detail::ChangeListener
     std::unordered_map<QString, std::unique_ptr<detail::Statement>> statements;
     detail::Statement &cached(const QString &sql, detail::Op op = detail::Op::Query);
 
-    void check_open() const;
+    void check_open() const
+    {
+        if (!conn)
+            detail::raise(ErrObjectClosed);
+    }
     void index_names(const QHash<QString, QString> &aliases = {});
     int ordinal(const QString &name) const; // throws 3265
     QVariant field(int i);

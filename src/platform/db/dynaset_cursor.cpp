@@ -8,8 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace dao {
 
@@ -22,6 +22,8 @@ namespace {
 
 // Keys are bound as ?1000, ?1001, ... so they never meet the caller's own ?1, ?2, ...
 constexpr int kKeyParameter = 1000;
+// The constants of a Find criterion are bound as ?2000, ?2001, ...
+constexpr int kFindParameter = 2000;
 
 class QueryCursor final : public Recordset::Impl
 {
@@ -77,9 +79,9 @@ public:
         if (!keyed_)
             return detail::decode(rows_[size_t(cur_)][size_t(i)], fields[size_t(i)].kind);
         if (!loadedFromBase_)
-            return fetch_->column_value(i, fields[size_t(i)].kind);
+            return row_.value(0, i, fields[size_t(i)].kind);
         const int bc = fields[size_t(i)].baseColumn;
-        return bc < 0 ? QVariant() : baseFetch_->column_value(bc + 1, fields[size_t(i)].kind);
+        return bc < 0 ? QVariant() : row_.value(0, bc + 1, fields[size_t(i)].kind);
     }
 
     qint64 current_rowid() const override
@@ -260,14 +262,21 @@ public:
         keys_.insert(keys_.end(), k.begin(), k.end());
         gone_.push_back(0);
         ++n_;
+        if (positionsBuilt_)
+            positions_.emplace(tuple_at(n_ - 1), n_ - 1);
         ++alive_;
         lastModified = make_bookmark(n_ - 1);
     }
 
     void after_update(qint64 rowid) override
     {
-        if (keyed_)
+        if (keyed_ && keys_[size_t(cur_ * nk_)] != rowid) {
+            if (positionsBuilt_)
+                positions_.erase(tuple_at(cur_));
             keys_[size_t(cur_ * nk_)] = rowid;
+            if (positionsBuilt_)
+                positions_.emplace(tuple_at(cur_), cur_);
+        }
         lastModified = make_bookmark(cur_);
     }
 
@@ -279,17 +288,11 @@ public:
         loaded_ = -1;
     }
 
-    void detach() override
-    {
-        if (fetch_)
-            fetch_->reset();
-        if (baseFetch_)
-            baseFetch_->reset();
-        loaded_ = -1;
-    }
+    void detach() override { loaded_ = -1; }
 
     void release() override
     {
+        findStatements_.clear();
         fetch_ = nullptr;
         baseFetch_ = nullptr;
         loaded_ = -1;
@@ -340,6 +343,9 @@ private:
 
     void fill()
     {
+        positions_.clear();
+        positionsBuilt_ = false;
+        findRows_ = -1;
         keys_.clear();
         rows_.clear();
         if (keyed_) {
@@ -387,27 +393,33 @@ private:
     {
         if (!keyed_ || loaded_ == p)
             return !gone_[size_t(p)];
-        fetch_->reset();
-        baseFetch_->reset();
         loaded_ = -1;
         const qint64 *k = &keys_[size_t(p * nk_)];
+        fetch_->reset();
         for (int j = 0; j < nk_; ++j)
             fetch_->bind_int64(kKeyParameter + j, k[j]);
         bind_params(*fetch_);
-        if (fetch_->step()) {
+        row_.clear(fetch_->column_count());
+        if (fetch_->step())
+            fetch_->copy_row(row_);
+        fetch_->reset();
+        if (row_.rows() > 0) {
             loaded_ = p;
             loadedFromBase_ = false;
             return true;
         }
-        fetch_->reset();
         // Its partner row is gone or no longer matches: the row itself still shows.
+        baseFetch_->reset();
         baseFetch_->bind_int64(1, k[0]);
-        if (baseFetch_->step()) {
+        row_.clear(baseFetch_->column_count());
+        if (baseFetch_->step())
+            baseFetch_->copy_row(row_);
+        baseFetch_->reset();
+        if (row_.rows() > 0) {
             loaded_ = p;
             loadedFromBase_ = true;
             return true;
         }
-        baseFetch_->reset();
         gone_[size_t(p)] = 1;
         --alive_;
         return false;
@@ -440,100 +452,141 @@ private:
         at(p);
     }
 
-    qint64 scan(qint64 from, int dir, const std::function<bool(qint64)> &match)
+    // A key tuple as one hashable value.
+    std::string tuple_at(qint64 p) const
     {
-        for (qint64 p = from; p >= 0 && p < n_; p += dir)
-            if (!gone_[size_t(p)] && match(p) && load(p))
-                return p;
-        return -1;
+        return std::string(reinterpret_cast<const char *>(&keys_[size_t(p * nk_)]), size_t(nk_) * sizeof(qint64));
+    }
+
+    void ensure_positions()
+    {
+        if (positionsBuilt_)
+            return;
+        positions_.clear();
+        positions_.reserve(size_t(n_));
+        for (qint64 p = 0; p < n_; ++p)
+            positions_.emplace(tuple_at(p), p);
+        positionsBuilt_ = true;
     }
 
     qint64 find_keyed(const QString &criterion, const QString &condition, qint64 from, int dir)
     {
-        if (findCondition_ != condition || findAt_ != conn->change_count() || findRows_ != n_) {
-            findSingle_.clear();
-            findTuples_.clear();
-            Statement st = find_statement(criterion, condition);
+        QVariantList constants;
+        const QString shape = detail::parameterize_constants(condition, kFindParameter, constants);
+        if (findShape_ != shape || findConstants_ != constants || findAt_ != conn->change_count()
+            || findRows_ != n_) {
+            ensure_positions();
+            Statement &st = find_statement(criterion, shape);
+            st.reset();
             bind_params(st);
+            for (qsizetype j = 0; j < constants.size(); ++j)
+                st.bind(kFindParameter + int(j), constants[j]);
+            findHits_.clear();
+            std::string t(size_t(nk_) * sizeof(qint64), '\0');
             while (st.step()) {
-                if (nk_ == 1) {
-                    findSingle_.insert(st.column_int64(0));
-                } else {
-                    std::string t(size_t(nk_) * sizeof(qint64), '\0');
-                    for (int j = 0; j < nk_; ++j) {
-                        const qint64 v = st.column_int64(j);
-                        std::memcpy(t.data() + j * sizeof(qint64), &v, sizeof v);
-                    }
-                    findTuples_.insert(std::move(t));
+                for (int j = 0; j < nk_; ++j) {
+                    const qint64 v = st.column_int64(j);
+                    std::memcpy(t.data() + j * sizeof(qint64), &v, sizeof v);
                 }
+                auto it = positions_.find(t);
+                if (it != positions_.end())
+                    findHits_.push_back(it->second);
             }
-            findCondition_ = condition;
+            st.reset();
+            std::sort(findHits_.begin(), findHits_.end());
+            findShape_ = shape;
+            findConstants_ = constants;
             findAt_ = conn->change_count();
             findRows_ = n_;
         }
-        if (nk_ == 1) {
-            if (findSingle_.empty())
-                return -1;
-            return scan(from, dir, [&](qint64 p) { return findSingle_.count(keys_[size_t(p)]) != 0; });
+        return first_hit(from, dir);
+    }
+
+    // The nearest position among the hits from `from` on, going `dir`, that still exists.
+    qint64 first_hit(qint64 from, int dir)
+    {
+        if (dir > 0) {
+            for (auto it = std::lower_bound(findHits_.begin(), findHits_.end(), from); it != findHits_.end(); ++it)
+                if (!gone_[size_t(*it)] && load(*it))
+                    return *it;
+        } else {
+            auto it = std::upper_bound(findHits_.begin(), findHits_.end(), from);
+            while (it != findHits_.begin()) {
+                --it;
+                if (!gone_[size_t(*it)] && load(*it))
+                    return *it;
+            }
         }
-        return scan(from, dir, [&](qint64 p) {
-            return findTuples_.count(std::string(reinterpret_cast<const char *>(&keys_[size_t(p * nk_)]),
-                                                 size_t(nk_) * sizeof(qint64)))
-                   != 0;
-        });
+        return -1;
     }
 
     // The criterion names the recordset's fields; tried over the query's own columns
     // first, then over its tables (a criterion may qualify a name with its table).
-    Statement find_statement(const QString &criterion, const QString &condition)
+    Statement &find_statement(const QString &criterion, const QString &condition)
     {
+        if (auto it = findStatements_.find(condition); it != findStatements_.end())
+            return *it->second;
         QStringList outer;
         for (int j = 0; j < nk_; ++j)
             outer << QStringLiteral("__k") + QString::number(j);
         const QString where = shape_.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + shape_.where;
+        Statement *st = nullptr;
         try {
-            return Statement(conn->handle(), QStringLiteral("SELECT ") + outer.join(QLatin1String(", "))
-                                                 + QStringLiteral(" FROM (SELECT ") + namedKeys_ + QStringLiteral(", ")
-                                                 + shape_.selectList + QStringLiteral(" FROM ") + shape_.from + where
-                                                 + QStringLiteral(") WHERE ") + condition);
+            st = &cached(QStringLiteral("SELECT ") + outer.join(QLatin1String(", ")) + QStringLiteral(" FROM (SELECT ")
+                         + namedKeys_ + QStringLiteral(", ") + shape_.selectList + QStringLiteral(" FROM ")
+                         + shape_.from + where + QStringLiteral(") WHERE ") + condition);
         } catch (const DbError &) {
         }
-        try {
-            return Statement(conn->handle(), QStringLiteral("SELECT ") + keyList_ + QStringLiteral(" FROM ")
-                                                 + shape_.from + QStringLiteral(" WHERE ")
-                                                 + (shape_.where.isEmpty() ? QString() : QLatin1Char('(') + shape_.where + QStringLiteral(") AND "))
-                                                 + QLatin1Char('(') + condition + QLatin1Char(')'));
-        } catch (const DbError &e) {
-            if (e.number() == ErrTooFewParameters)
-                raise(ErrUnknownName, criterion);
-            raise(ErrSyntaxInQuery, criterion);
+        if (!st) {
+            try {
+                st = &cached(QStringLiteral("SELECT ") + keyList_ + QStringLiteral(" FROM ") + shape_.from
+                             + QStringLiteral(" WHERE ")
+                             + (shape_.where.isEmpty() ? QString() : QLatin1Char('(') + shape_.where + QStringLiteral(") AND "))
+                             + QLatin1Char('(') + condition + QLatin1Char(')'));
+            } catch (const DbError &e) {
+                criterion_failed(e, criterion);
+            }
         }
+        findStatements_.emplace(condition, st);
+        return *st;
+    }
+
+    [[noreturn]] static void criterion_failed(const DbError &e, const QString &criterion)
+    {
+        if (e.number() == ErrTooFewParameters)
+            raise(ErrUnknownName, criterion);
+        raise(ErrSyntaxInQuery, criterion);
     }
 
     qint64 find_copied(const QString &criterion, const QString &condition, qint64 from, int dir)
     {
+        QVariantList constants;
+        const QString shape = detail::parameterize_constants(condition, kFindParameter, constants);
         QStringList cols;
         for (size_t i = 0; i < fields.size(); ++i)
             cols << QLatin1Char('?') + QString::number(i + 1) + QStringLiteral(" COLLATE NOCASE AS ")
                         + quote_identifier(fields[i].name);
-        std::unique_ptr<Statement> st;
+        Statement *st = nullptr;
         try {
-            st = std::make_unique<Statement>(conn->handle(), QStringLiteral("SELECT 1 FROM (SELECT ")
-                                                                 + cols.join(QLatin1String(", "))
-                                                                 + QStringLiteral(") WHERE ") + condition);
+            st = &cached(QStringLiteral("SELECT 1 FROM (SELECT ") + cols.join(QLatin1String(", "))
+                         + QStringLiteral(") WHERE ") + shape);
         } catch (const DbError &e) {
-            if (e.number() == ErrTooFewParameters)
-                raise(ErrUnknownName, criterion);
-            raise(ErrSyntaxInQuery, criterion);
+            criterion_failed(e, criterion);
         }
-        return scan(from, dir, [&](qint64 p) {
+        for (qint64 p = from; p >= 0 && p < n_; p += dir) {
+            if (gone_[size_t(p)])
+                continue;
             st->reset();
             for (size_t i = 0; i < fields.size(); ++i)
                 st->bind(int(i + 1), rows_[size_t(p)][i]);
+            for (qsizetype j = 0; j < constants.size(); ++j)
+                st->bind(kFindParameter + int(j), constants[j]);
             const bool hit = st->step();
             st->reset();
-            return hit;
-        });
+            if (hit)
+                return p;
+        }
+        return -1;
     }
 
     detail::QueryShape shape_;
@@ -550,14 +603,19 @@ private:
     bool curGone_ = false; // the current row was deleted: no current row until a move
     Statement *fetch_ = nullptr;
     Statement *baseFetch_ = nullptr;
+    detail::RowBuffer row_; // the row last read
     qint64 loaded_ = -1;
     bool loadedFromBase_ = false;
 
-    QString findCondition_;
+    // Find: the positions of the last criterion's rows, and the way from keys to positions.
+    std::unordered_map<std::string, qint64> positions_;
+    bool positionsBuilt_ = false;
+    std::unordered_map<QString, Statement *> findStatements_;
+    QString findShape_;
+    QVariantList findConstants_;
     quint64 findAt_ = 0;
     qint64 findRows_ = -1;
-    std::unordered_set<qint64> findSingle_;
-    std::unordered_set<std::string> findTuples_;
+    std::vector<qint64> findHits_;
 };
 
 bool is_table_name(const QString &source)

@@ -145,6 +145,37 @@ const QSet<QString> &not_alias_words()
 
 } // namespace
 
+QString parameterize_constants(const QString &expression, int first, QVariantList &values)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (const Token &t : tokenize(expression)) {
+        QVariant value;
+        const QString text = expression.mid(t.start, t.end - t.start);
+        if (t.kind == Tok::String && text.size() >= 2 && text.back() == QLatin1Char('\'')) {
+            value = text.mid(1, text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        } else if (t.kind == Tok::Number) {
+            bool ok = false;
+            const qint64 i = text.toLongLong(&ok);
+            if (ok) {
+                value = i;
+            } else {
+                const double d = text.toDouble(&ok);
+                if (ok)
+                    value = d;
+            }
+        }
+        if (!value.isValid())
+            continue;
+        out += expression.mid(copied, t.start - copied);
+        out += QLatin1Char('?') + QString::number(first + int(values.size()));
+        values << value;
+        copied = t.end;
+    }
+    out += expression.mid(copied);
+    return out;
+}
+
 QueryShape analyse_query(const QString &sqliteSql)
 {
     QueryShape q;

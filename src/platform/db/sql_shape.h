@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -31,5 +32,10 @@ struct QueryShape
 };
 
 QueryShape analyse_query(const QString &sqliteSql);
+
+// Replaces the text and number constants of an expression by parameters ?first, ?first+1,
+// ... and appends their values to `values`, so one prepared statement serves every Find
+// with the same shape of criterion.
+QString parameterize_constants(const QString &expression, int first, QVariantList &values);
 
 } // namespace dao::detail

@@ -195,20 +195,18 @@ ColumnKind kind_from_decltype(const QString &declared)
     return ColumnKind::Numeric;
 }
 
-QVariant decode(const QVariant &raw, ColumnKind kind)
+QVariant decode(QVariant raw, ColumnKind kind)
 {
-    if (!raw.isValid())
-        return raw;
     switch (kind) {
     case ColumnKind::Date:
-        if (raw.typeId() == QMetaType::QString) {
+        if (raw.isValid() && raw.typeId() == QMetaType::QString) {
             const QDate d = QDate::fromString(raw.toString().left(10), Qt::ISODate);
             if (d.isValid())
                 return d;
         }
         return raw;
     case ColumnKind::Bool:
-        if (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Double)
+        if (raw.isValid() && (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Double))
             return QVariant(raw.toDouble() != 0);
         return raw;
     default:
@@ -514,6 +512,139 @@ QVariant Statement::column_raw(int i) const
         const auto *p = static_cast<const char *>(sqlite3_column_blob(st_, i));
         return QVariant(QByteArray(p, sqlite3_column_bytes(st_, i)));
     }
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// 'YYYY-MM-DD' without going through a QString.
+QDate iso_date(const unsigned char *p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < len[k]; ++j) {
+            const unsigned char c = p[from[k] + j];
+            if (c < '0' || c > '9')
+                return {};
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    return QDate(v[0], v[1], v[2]);
+}
+
+} // namespace
+
+QVariant Statement::column_value(int i, ColumnKind kind) const
+{
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st_, i);
+        return kind == ColumnKind::Bool ? QVariant(v != 0) : QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st_, i);
+        return kind == ColumnKind::Bool ? QVariant(v != 0) : QVariant(v);
+    }
+    case SQLITE_TEXT: {
+        const unsigned char *p = sqlite3_column_text(st_, i);
+        const int n = sqlite3_column_bytes(st_, i);
+        if (kind == ColumnKind::Date) {
+            const QDate d = iso_date(p, n);
+            if (d.isValid())
+                return d;
+        }
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
+    }
+    case SQLITE_BLOB:
+        return column_raw(i);
+    default:
+        return {};
+    }
+}
+
+void Statement::copy_row(RowBuffer &into) const
+{
+    const int n = into.columns_;
+    for (int i = 0; i < n; ++i) {
+        RowBuffer::Cell c{sqlite3_column_type(st_, i), 0, 0};
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            c.i = sqlite3_column_int64(st_, i);
+            break;
+        case SQLITE_FLOAT:
+            c.d = sqlite3_column_double(st_, i);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char *p = c.type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st_, i))
+                                                  : static_cast<const char *>(sqlite3_column_blob(st_, i));
+            const int bytes = sqlite3_column_bytes(st_, i);
+            c.i = qint64(into.text_.size());
+            c.d = bytes;
+            into.text_.append(p ? p : "", size_t(bytes));
+            break;
+        }
+        default:
+            break;
+        }
+        into.cells_.push_back(c);
+    }
+}
+
+void RowBuffer::clear(int columns)
+{
+    columns_ = columns;
+    cells_.clear();
+    text_.clear();
+}
+
+qint64 RowBuffer::int64(int row, int column) const
+{
+    const Cell &c = cells_[size_t(row * columns_ + column)];
+    return c.type == SQLITE_INTEGER ? c.i : c.type == SQLITE_FLOAT ? qint64(c.d) : 0;
+}
+
+QVariant RowBuffer::raw(int row, int column) const
+{
+    const Cell &c = cells_[size_t(row * columns_ + column)];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return QVariant(c.i);
+    case SQLITE_FLOAT:
+        return QVariant(c.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(text_.data() + c.i, qsizetype(c.d)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(text_.data() + c.i, qsizetype(c.d)));
+    default:
+        return {};
+    }
+}
+
+QVariant RowBuffer::value(int row, int column, ColumnKind kind) const
+{
+    const Cell &c = cells_[size_t(row * columns_ + column)];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return kind == ColumnKind::Bool ? QVariant(c.i != 0) : QVariant(c.i);
+    case SQLITE_FLOAT:
+        return kind == ColumnKind::Bool ? QVariant(c.d != 0) : QVariant(c.d);
+    case SQLITE_TEXT: {
+        const char *p = text_.data() + c.i;
+        const int n = int(c.d);
+        if (kind == ColumnKind::Date) {
+            const QDate d = iso_date(reinterpret_cast<const unsigned char *>(p), n);
+            if (d.isValid())
+                return d;
+        }
+        return QVariant(QString::fromUtf8(p, n));
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(text_.data() + c.i, qsizetype(c.d)));
     default:
         return {};
     }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,7 @@ enum class ColumnKind { Text, Integer, Real, Numeric, Date, Bool, Blob };
 ColumnKind kind_from_decltype(const QString &declared);
 
 // Stored value -> the value callers see (ISO text -> QDate, 1/0 -> bool).
-QVariant decode(const QVariant &raw, ColumnKind kind);
+QVariant decode(QVariant raw, ColumnKind kind);
 // A caller's value -> what is stored; throws DbError 13 when it cannot be converted.
 QVariant encode(const QVariant &value, ColumnKind kind);
 
@@ -32,6 +33,31 @@ QString error_text(int number, const QString &arg = {});
 enum class Op { Query, Insert, Update, UpdateParentKey, Delete, Other };
 
 [[noreturn]] void throw_sqlite(sqlite3 *db, int rc, Op op = Op::Other, const QString &context = {});
+
+// Rows copied out of a statement, so that no statement stays open between calls (an open
+// statement would hold the file's read lock and keep other connections from writing).
+class RowBuffer
+{
+public:
+    void clear(int columns);
+    int rows() const { return columns_ ? int(cells_.size()) / columns_ : 0; }
+    int columns() const { return columns_; }
+    QVariant value(int row, int column, ColumnKind kind) const;
+    QVariant raw(int row, int column) const;
+    qint64 int64(int row, int column) const;
+
+private:
+    friend class Statement;
+    struct Cell
+    {
+        int type;
+        qint64 i;   // integer, or offset into text_ for text and blobs
+        double d;   // real, or length of a text or blob
+    };
+    int columns_ = 0;
+    std::vector<Cell> cells_;
+    std::string text_;
+};
 
 class Statement
 {
@@ -62,11 +88,14 @@ public:
     bool column_is_null(int i) const;
     qint64 column_int64(int i) const;
     QVariant column_raw(int i) const;
-    QVariant column_value(int i, ColumnKind kind) const { return decode(column_raw(i), kind); }
+    QVariant column_value(int i, ColumnKind kind) const; // column_raw then decode, in one step
     QString column_name(int i) const;
     QString column_decltype(int i) const;
     QString column_table(int i) const;  // origin table, empty for expressions
     QString column_origin(int i) const; // origin column, empty for expressions
+
+    // Copies the current row into the buffer, as its last row.
+    void copy_row(RowBuffer &into) const;
 
     // Runs the statement to its end and returns the first column of the first row.
     QVariant scalar();

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 namespace dao {
 
 using detail::Op;
@@ -38,7 +40,7 @@ public:
         if (pos_ != Pos::Row)
             raise(ErrNoCurrentRecord);
         load();
-        return live_->column_value(i + 1, fields[size_t(i)].kind);
+        return buf_.value(bufPos_, i + 1, fields[size_t(i)].kind);
     }
 
     qint64 current_rowid() const override
@@ -117,28 +119,27 @@ public:
         if (!index_)
             raise(ErrNoCurrentIndex);
         const QString op = opText.trimmed();
-        static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"),
-                                        QStringLiteral("<="), QStringLiteral("<")};
-        if (!ops.contains(op) || keys.isEmpty() || keys.size() > qsizetype(keyCols_.size()))
+        const int kind = seek_kind(op);
+        if (kind < 0 || keys.isEmpty() || keys.size() > qsizetype(keyCols_.size()))
             raise(ErrInvalidArgument);
-        QVariantList stored;
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            stored << detail::encode(keys[k], base->columns[size_t(keyCols_[size_t(k)])].kind);
-
+        Statement *&st = seekStatements_[size_t(kind)][size_t(keys.size() - 1)];
         const bool backwards = op.startsWith(QLatin1Char('<'));
-        QStringList cols, marks;
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            cols << keyExpr_[size_t(k)];
-            marks << QLatin1Char('?') + QString::number(k + 1);
+        if (!st) {
+            QStringList cols, marks;
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                cols << keyExpr_[size_t(k)];
+                marks << QLatin1Char('?') + QString::number(k + 1);
+            }
+            st = &cached(select_ + QStringLiteral(" WHERE (") + cols.join(QLatin1String(", ")) + QStringLiteral(") ")
+                         + op + QStringLiteral(" (") + marks.join(QLatin1String(", ")) + QStringLiteral(") ORDER BY ")
+                         + (backwards ? desc_ : asc_) + QStringLiteral(" LIMIT ?") + QString::number(keys.size() + 1));
         }
-        Statement &st = cached(select_ + QStringLiteral(" WHERE (") + cols.join(QLatin1String(", "))
-                               + QStringLiteral(") ") + op + QStringLiteral(" (") + marks.join(QLatin1String(", "))
-                               + QStringLiteral(") ORDER BY ") + (backwards ? desc_ : asc_));
-        drop_live();
-        st.reset();
-        for (qsizetype k = 0; k < stored.size(); ++k)
-            st.bind(int(k + 1), stored[k]);
-        if (land(st, op == QLatin1String("=") ? 0 : (backwards ? -1 : +1))) {
+        st->reset();
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            st->bind(int(k + 1), detail::encode(keys[k], base->columns[size_t(keyCols_[size_t(k)])].kind));
+        const bool equal = op == QLatin1String("=");
+        batch_ = kFirstBatch;
+        if (fill(*st, int(keys.size() + 1), equal ? 0 : (backwards ? -1 : +1), equal ? 1 : batch_)) {
             noMatch = false;
             return;
         }
@@ -171,21 +172,39 @@ public:
 
     void detach() override
     {
-        if (!live_)
+        if (buf_.rows() == 0)
             return;
         if (pos_ == Pos::Row && !keysValid_)
             capture_keys();
-        drop_live();
+        drop_rows();
     }
 
-    void release() override { live_ = nullptr; }
+    void release() override
+    {
+        for (auto &byKind : seekStatements_)
+            byKind.fill(nullptr);
+    }
 
 private:
     enum class Pos { BeforeFirst, AfterLast, Row, Deleted };
+    // Rows read at once grow from a few after a positioning move to many on a long walk.
+    static constexpr int kFirstBatch = 4;
+    static constexpr int kMaxBatch = 512;
+    static constexpr int kMaxSeekKeys = 8;
+
+    static int seek_kind(const QString &op)
+    {
+        static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"),
+                                        QStringLiteral("<="), QStringLiteral("<")};
+        return int(ops.indexOf(op));
+    }
 
     void use_index(const detail::IndexInfo *idx)
     {
-        drop_live();
+        if (idx && idx->columns.size() > kMaxSeekKeys)
+            raise(ErrNotAnIndex, idx->name);
+        drop_rows();
+        release();
         index_ = idx;
         table_ = quote_identifier(base->name);
         select_ = QStringLiteral("SELECT rowid, * FROM ") + table_;
@@ -207,17 +226,18 @@ private:
         desc << QStringLiteral("rowid DESC");
         asc_ = asc.join(QLatin1String(", "));
         desc_ = desc.join(QLatin1String(", "));
-        QStringList tuple = keyExpr_.empty() ? QStringList() : QStringList(keyExpr_.begin(), keyExpr_.end());
+        QStringList tuple(keyExpr_.begin(), keyExpr_.end());
         tuple << QStringLiteral("rowid");
         QStringList marks;
         for (qsizetype k = 0; k < tuple.size(); ++k)
             marks << QLatin1Char('?') + QString::number(k + 1);
         const QString lhs = QLatin1Char('(') + tuple.join(QLatin1String(", ")) + QLatin1Char(')');
         const QString rhs = QLatin1Char('(') + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+        const QString limit = QStringLiteral(" LIMIT ?") + QString::number(tuple.size() + 1);
         after_ = select_ + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" > ") + rhs
-                 + QStringLiteral(" ORDER BY ") + asc_;
+                 + QStringLiteral(" ORDER BY ") + asc_ + limit;
         before_ = select_ + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" < ") + rhs
-                  + QStringLiteral(" ORDER BY ") + desc_;
+                  + QStringLiteral(" ORDER BY ") + desc_ + limit;
         keys_.assign(keyCols_.size(), QVariant());
         keysValid_ = false;
     }
@@ -225,25 +245,32 @@ private:
     // Makes the first (or last) row current; false when the table is empty.
     bool start(bool last)
     {
-        drop_live();
-        Statement &st = cached(select_ + QStringLiteral(" ORDER BY ") + (last ? desc_ : asc_));
+        Statement &st = cached(select_ + QStringLiteral(" ORDER BY ") + (last ? desc_ : asc_)
+                               + QStringLiteral(" LIMIT ?1"));
         st.reset();
-        if (land(st, last ? -1 : +1))
+        batch_ = kFirstBatch;
+        if (fill(st, 1, last ? -1 : +1, batch_))
             return true;
         pos_ = Pos::AfterLast;
         bof = eof = true;
         return false;
     }
 
-    bool land(Statement &st, int dir)
+    // Reads up to `limit` rows of a bound statement (its LIMIT parameter at limitParameter)
+    // and makes the first current; false when there is none.
+    bool fill(Statement &st, int limitParameter, int dir, int limit)
     {
-        if (!st.step()) {
-            st.reset();
+        st.bind_int64(limitParameter, limit);
+        buf_.clear(int(fields.size()) + 1);
+        while (buf_.rows() < limit && st.step())
+            st.copy_row(buf_);
+        st.reset();
+        if (buf_.rows() == 0)
             return false;
-        }
-        live_ = &st;
-        liveDir_ = dir;
-        rowid_ = st.column_int64(0);
+        bufDir_ = dir;
+        bufComplete_ = buf_.rows() < limit;
+        bufPos_ = 0;
+        rowid_ = buf_.int64(0, 0);
         pos_ = Pos::Row;
         keysValid_ = false;
         bof = eof = false;
@@ -256,53 +283,56 @@ private:
         if ((dir > 0 && pos_ == Pos::AfterLast) || (dir < 0 && pos_ == Pos::BeforeFirst))
             raise(ErrNoCurrentRecord);
         if ((dir > 0 && pos_ == Pos::BeforeFirst) || (dir < 0 && pos_ == Pos::AfterLast)) {
-            if (!start(dir < 0))
-                return;
+            start(dir < 0);
             return;
         }
-        if (pos_ == Pos::Row && live_ && liveDir_ == dir) {
-            if (live_->step()) {
-                rowid_ = live_->column_int64(0);
+        if (pos_ == Pos::Row && buf_.rows() > 0 && bufDir_ == dir) {
+            if (bufPos_ + 1 < buf_.rows()) {
+                ++bufPos_;
+                rowid_ = buf_.int64(bufPos_, 0);
                 keysValid_ = false;
                 return;
             }
-            drop_live();
-        } else {
-            keys();
-            drop_live();
-            Statement &st = cached(dir > 0 ? after_ : before_);
-            st.reset();
-            int k = 1;
-            for (const QVariant &v : keys_)
-                st.bind(k++, v);
-            st.bind_int64(k, rowid_);
-            if (land(st, dir))
+            if (bufComplete_) {
+                dir > 0 ? to_after_last() : to_before_first();
                 return;
+            }
+            batch_ = std::min(batch_ * 2, kMaxBatch);
+        } else {
+            batch_ = kFirstBatch;
         }
-        if (dir > 0)
-            to_after_last();
-        else
-            to_before_first();
+        keys();
+        Statement &st = cached(dir > 0 ? after_ : before_);
+        st.reset();
+        int k = 1;
+        for (const QVariant &v : keys_)
+            st.bind(k++, v);
+        st.bind_int64(k, rowid_);
+        if (!fill(st, k + 1, dir, batch_))
+            dir > 0 ? to_after_last() : to_before_first();
     }
 
     void go_to(qint64 rowid)
     {
-        drop_live();
-        Statement &st = cached(select_ + QStringLiteral(" WHERE rowid = ?1"));
+        Statement &st = cached(select_ + QStringLiteral(" WHERE rowid = ?1 LIMIT ?2"));
         st.reset();
         st.bind_int64(1, rowid);
-        if (!land(st, 0))
+        if (!fill(st, 2, 0, 1))
             raise(ErrRecordDeleted);
     }
 
     bool table_empty()
     {
-        return !cached(QStringLiteral("SELECT 1 FROM ") + table_ + QStringLiteral(" LIMIT 1")).scalar().isValid();
+        if (emptyAt_ != conn->change_count() || empty_ < 0) {
+            empty_ = cached(QStringLiteral("SELECT 1 FROM ") + table_ + QStringLiteral(" LIMIT 1")).scalar().isValid() ? 0 : 1;
+            emptyAt_ = conn->change_count();
+        }
+        return empty_ == 1;
     }
 
     void to_after_last()
     {
-        drop_live();
+        drop_rows();
         pos_ = Pos::AfterLast;
         eof = true;
         bof = table_empty();
@@ -310,32 +340,35 @@ private:
 
     void to_before_first()
     {
-        drop_live();
+        drop_rows();
         pos_ = Pos::BeforeFirst;
         bof = true;
         eof = table_empty();
     }
 
-    // Positions a statement on the current row, reading it again after any change.
+    // Reads the current row again after a change let go of it.
     void load()
     {
-        if (live_)
+        if (buf_.rows() > 0)
             return;
         Statement &st = cached(select_ + QStringLiteral(" WHERE rowid = ?1"));
         st.reset();
         st.bind_int64(1, rowid_);
-        if (!st.step()) {
-            st.reset();
+        buf_.clear(int(fields.size()) + 1);
+        if (st.step())
+            st.copy_row(buf_);
+        st.reset();
+        if (buf_.rows() == 0)
             raise(ErrRecordDeleted);
-        }
-        live_ = &st;
-        liveDir_ = 0;
+        bufPos_ = 0;
+        bufDir_ = 0;
+        bufComplete_ = false;
     }
 
     void capture_keys()
     {
         for (size_t k = 0; k < keyCols_.size(); ++k)
-            keys_[k] = live_->column_raw(keyCols_[k] + 1);
+            keys_[k] = buf_.raw(bufPos_, keyCols_[k] + 1);
         keysValid_ = true;
     }
 
@@ -348,26 +381,30 @@ private:
         return keys_;
     }
 
-    void drop_live()
+    void drop_rows()
     {
-        if (live_)
-            live_->reset();
-        live_ = nullptr;
-        liveDir_ = 0;
+        buf_.clear(int(fields.size()) + 1);
+        bufDir_ = 0;
     }
 
     const detail::IndexInfo *index_ = nullptr;
     QString table_, select_, asc_, desc_, after_, before_;
     std::vector<int> keyCols_;
     std::vector<QString> keyExpr_;
+    std::array<std::array<Statement *, kMaxSeekKeys>, 5> seekStatements_{};
     Pos pos_ = Pos::AfterLast;
     qint64 rowid_ = 0;
-    std::vector<QVariant> keys_;
+    std::vector<QVariant> keys_; // index values of the current row, when keysValid_
     bool keysValid_ = false;
-    Statement *live_ = nullptr; // positioned on the current row, when not null
-    int liveDir_ = 0;           // +1/-1: stepping it gives the next row that way
+    detail::RowBuffer buf_;  // the current row and those after it in bufDir_, as read
+    int bufPos_ = 0;
+    int bufDir_ = 0;         // +1/-1: the rows after bufPos_ follow the current one that way
+    bool bufComplete_ = false; // nothing beyond the buffer that way
+    int batch_ = kFirstBatch;
     long count_ = -1;
     quint64 countAt_ = 0;
+    int empty_ = -1;
+    quint64 emptyAt_ = 0;
 };
 
 bool is_plain_name(const QString &s)
