@@ -49,6 +49,7 @@ public:
             fields.push_back(f);
         }
         index_names(aliases);
+        detail::Connection::ReadScope scope(*conn);
 
         keyed_ = kind == RecordsetType::Dynaset && shape_.keyable && prepare_keyed();
         if (keyed_) {
@@ -220,6 +221,7 @@ public:
         case FindHow::Next: from = bof ? 0 : cur_ + 1; break;
         case FindHow::Previous: from = eof ? n_ - 1 : cur_ - 1; dir = -1; break;
         }
+        detail::Connection::ReadScope scope(*conn);
         const qint64 hit = keyed_ ? find_keyed(criterion, condition, from, dir)
                                   : find_copied(criterion, condition, from, dir);
         noMatch = hit < 0;

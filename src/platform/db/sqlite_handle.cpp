@@ -570,19 +570,20 @@ void Statement::copy_row(RowBuffer &into) const
 {
     const int n = into.columns_;
     for (int i = 0; i < n; ++i) {
-        RowBuffer::Cell c{sqlite3_column_type(st_, i), 0, 0};
+        sqlite3_value *v = sqlite3_column_value(st_, i);
+        RowBuffer::Cell c{sqlite3_value_type(v), 0, 0};
         switch (c.type) {
         case SQLITE_INTEGER:
-            c.i = sqlite3_column_int64(st_, i);
+            c.i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            c.d = sqlite3_column_double(st_, i);
+            c.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const char *p = c.type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(st_, i))
-                                                  : static_cast<const char *>(sqlite3_column_blob(st_, i));
-            const int bytes = sqlite3_column_bytes(st_, i);
+            const char *p = c.type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_value_text(v))
+                                                  : static_cast<const char *>(sqlite3_value_blob(v));
+            const int bytes = sqlite3_value_bytes(v);
             c.i = qint64(into.text_.size());
             c.d = bytes;
             into.text_.append(p ? p : "", size_t(bytes));
@@ -719,6 +720,8 @@ std::shared_ptr<Connection> Connection::open(const QString &path, bool readOnly)
 
 Connection::~Connection()
 {
+    begin_.reset();
+    commit_.reset();
     tables_.clear();
     indexes_.clear();
     sqlite3_close_v2(db_);
@@ -777,6 +780,28 @@ bool find_schema_object(sqlite3 *db, const char *types, const QString &name, QSt
 }
 
 } // namespace
+
+Connection::ReadScope::ReadScope(Connection &c) : c_(c)
+{
+    if (!sqlite3_get_autocommit(c.db_))
+        return;
+    if (!c.begin_) {
+        c.begin_ = std::make_unique<Statement>(c.db_, QStringLiteral("BEGIN"), Op::Other);
+        c.commit_ = std::make_unique<Statement>(c.db_, QStringLiteral("COMMIT"), Op::Other);
+    }
+    c.begin_->step();
+    c.begin_->reset();
+    began_ = true;
+}
+
+Connection::ReadScope::~ReadScope()
+{
+    if (!began_ || sqlite3_get_autocommit(c_.db_))
+        return;
+    if (sqlite3_step(c_.commit_->st_) != SQLITE_DONE)
+        sqlite3_exec(c_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_reset(c_.commit_->st_);
+}
 
 const TableInfo *Connection::table(const QString &name)
 {

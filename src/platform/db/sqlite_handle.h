@@ -101,6 +101,7 @@ public:
     QVariant scalar();
 
 private:
+    friend class Connection;
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *st_ = nullptr;
     Op op_ = Op::Query;
@@ -172,6 +173,21 @@ public:
     void before_change(); // detaches every listener
     quint64 change_count() const { return changeCount_; } // grows with every before_change
 
+    // Several reads that take the file's read lock once between them (outside a transaction
+    // every statement takes and drops it).
+    class ReadScope
+    {
+    public:
+        explicit ReadScope(Connection &c);
+        ~ReadScope();
+        ReadScope(const ReadScope &) = delete;
+        ReadScope &operator=(const ReadScope &) = delete;
+
+    private:
+        Connection &c_;
+        bool began_ = false;
+    };
+
     // Schema knowledge, read once per connection (the program never alters tables).
     const TableInfo *table(const QString &name); // nullptr when there is no such table
     const IndexInfo *index(const QString &name); // nullptr when there is no such index
@@ -184,6 +200,7 @@ private:
     bool readOnly_ = false;
     std::vector<ChangeListener *> listeners_;
     quint64 changeCount_ = 0;
+    std::unique_ptr<Statement> begin_, commit_;
     std::unordered_map<std::string, std::unique_ptr<TableInfo>> tables_;
     std::unordered_map<std::string, std::unique_ptr<IndexInfo>> indexes_;
 };
