@@ -4,8 +4,10 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "db/jet_sql.h"
 
 #include <QCloseEvent>
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -107,8 +109,12 @@ FRMTESTDATA::FRMTESTDATA(const QString &dbPath, const TestTable &table, QWidget 
     records->addSeparator();
     records->addAction(action(Command::NextRecord));
     records->addAction(action(Command::PreviousRecord));
+    records->addAction(action(Command::Find));
     records->addSeparator();
     records->addAction(action(Command::Exit));
+    QAction *next = menuBar()->addMenu(QStringLiteral("F&ORMS"))->addAction(QStringLiteral("Next Window"));
+    next->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(next, &QAction::triggered, this, [this] { NextWindow(); });
 
     enter_moves(TXT1, [this] { TXT2->setFocus(); });
     enter_moves(TXT2, [this] { focus(); });
@@ -175,6 +181,27 @@ void FRMTESTDATA::leave_window()
 {
     left = true;
     hide();
+}
+
+void FRMTESTDATA::Find()
+{
+    const QString answer = ui::InputBox(QStringLiteral("Name?"), QStringLiteral("FIND A RECORD"), QString()).trimmed();
+    if (answer.isEmpty())
+        return;
+    try {
+        if (!find_row(table_.nameField + QStringLiteral(" = ") + jet::quote(answer)))
+            ui::MsgBox(QStringLiteral("No matching records found."), ui::vbInformation,
+                       QStringLiteral("SEARCH FAILED"));
+    } catch (const dao::DbError &err) {
+        report_error(err);
+    }
+    focus();
+}
+
+void FRMTESTDATA::NextWindow()
+{
+    if (!refuse_leaving(AccessDeniedForms, true))
+        nextWindowShown = true;
 }
 
 void FRMTESTDATA::closeEvent(QCloseEvent *event)

@@ -51,10 +51,16 @@ public:
     QPushButton *CMDDELETE = nullptr;
     QPushButton *CMDEXIT = nullptr;
 
+    // Ctrl+F: a name asked for and searched from the first row; F4: another window, refused
+    // while the row is changed or a new row is pending.
+    void Find() override;
+    void NextWindow() override;
+
     // What the steps were asked to do, for the tests.
     std::vector<data::NewRow> defaultsFilled;
     int repositions = 0;
     bool left = false;
+    bool nextWindowShown = false;
 
     using data::EditingProtocol::adding;
     using data::EditingProtocol::browsing;

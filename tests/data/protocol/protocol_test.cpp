@@ -506,6 +506,63 @@ TEST_F(ProtocolTest, UnloadNeverSaves)
     EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
 }
 
+TEST_F(ProtocolTest, AnErrorOfTheBarsOwnMoveGoesToTheWindowsErrorRoutine)
+{
+    FRMTESTDATA &w = open(families());
+    const QString firstId = w.TXT1->text();
+    w.TXT1->setText(QStringLiteral("ANAT")); // another family's code
+    dlg_->expect(SaveChanges, ui::vbYes);
+    dlg_->expect(QStringLiteral("Duplicate Key in Index.  Please correct value."),
+                 QStringLiteral("DUPLICATE KEY ERROR"), ui::vbOK);
+
+    QTest::mouseClick(w.DTATEST->findChild<QToolButton *>(QStringLiteral("next")), Qt::LeftButton);
+
+    // Only the window's message: Response 0 silences the data control's own.
+    EXPECT_EQ(dlg_->shown().size(), 2u);
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("ANAT")); // the row stays as typed
+    EXPECT_EQ(count(QStringLiteral("FAMILY"), QStringLiteral("FAMILY_ID = '%1'").arg(firstId)), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.TXT1);
+    press(Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(w.TXT1->text(), firstId);
+}
+
+TEST_F(ProtocolTest, FindStaysOnTheRowWhenNothingMatches)
+{
+    FRMTESTDATA &w = open(families());
+    const QString firstId = w.TXT1->text();
+    dlg_->answer_input(QStringLiteral("No such family"));
+    dlg_->expect(QStringLiteral("No matching records found."), QStringLiteral("SEARCH FAILED"), ui::vbOK);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w.TXT1->text(), firstId);
+    EXPECT_TRUE(w.browsing());
+
+    dlg_->answer_input(QStringLiteral("Anatidae"));
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w.TXT1->text(), QStringLiteral("ANAT"));
+}
+
+TEST_F(ProtocolTest, AnotherWindowIsRefusedWhileTheRowIsChangedOrNew)
+{
+    const QString denied = QStringLiteral(
+        "The current record has been changed.  Changes should be saved before accessing other forms.");
+    FRMTESTDATA &w = open(families());
+    type(w.TXT2, QStringLiteral("x"));
+    dlg_->expect(denied, QStringLiteral("ACCESS DENIED"), ui::vbOK);
+    press(Qt::Key_F4);
+    EXPECT_FALSE(w.nextWindowShown);
+
+    press(Qt::Key_F2, Qt::ShiftModifier);
+    dlg_->expect(denied, ui::vbOK);
+    press(Qt::Key_F2); // an untouched new row still counts
+    press(Qt::Key_F4);
+    EXPECT_FALSE(w.nextWindowShown);
+    EXPECT_TRUE(dlg_->showed(denied, QStringLiteral("ACCESS DENIED"), ui::vbCritical));
+
+    press(Qt::Key_F2, Qt::ShiftModifier);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(w.nextWindowShown);
+}
+
 // ---- Keys inside the boxes -----------------------------------------------------------------
 
 TEST_F(ProtocolTest, EnterMovesOnAndAFullBoxBeeps)
