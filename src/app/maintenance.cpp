@@ -1,0 +1,329 @@
+// Compaction, repair, backup and re-sequencing of the databases.
+#include "app/maintenance.h"
+
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "sys/file_swap.h"
+#include "sys/files.h"
+#include "sys/program_folder.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+#include <QFile>
+
+namespace app {
+
+using namespace BRELMOND;
+
+namespace {
+
+const QString kCompactedFile = QStringLiteral("BRELMONDNEW.DTB");
+const QString kCompactionBackup = QStringLiteral("BRELMOND.BAK");
+const QString kBackupFolder = QStringLiteral("BACKUP");
+const QString kBackupFile = QStringLiteral("BRELMOND.BUP");
+const QString kReferenceBook = QStringLiteral("BMREF.MDB");
+
+CompactionSteps &installed_steps()
+{
+    static CompactionSteps steps;
+    return steps;
+}
+
+void keep_backup(const QString &database, const QString &backup)
+{
+    if (installed_steps().keep_backup)
+        installed_steps().keep_backup(database, backup);
+    else
+        sys::KeepAs(database, backup);
+}
+
+void replace_database(const QString &compacted, const QString &database)
+{
+    if (installed_steps().replace_database)
+        installed_steps().replace_database(compacted, database);
+    else
+        sys::ReplaceFile(compacted, database);
+}
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+// True when no database is open; otherwise says so under the caller's title.
+bool no_database_open(const QString &refusalTitle)
+{
+    if (DB_WORKSPACE->OpenDatabaseCount() == 0)
+        return true;
+    ui::MsgBox(QStringLiteral("Can't perform operation -- database still open."), ui::vbCritical,
+               refusalTitle);
+    return false;
+}
+
+bool confirmed(const QString &question, const QString &title)
+{
+    return ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, title) == ui::vbYes;
+}
+
+// Removes what this run made and will not use; a leftover is reported by the next run.
+void discard(const QString &path)
+{
+    QFile::remove(path);
+}
+
+void COMPACT_DATABASE(MaintenanceHost &host)
+{
+    if (!no_database_open(QStringLiteral("ZUD4")))
+        return;
+    if (!confirmed(QStringLiteral("This operation will compact the BRELMOND.DTB database file. "
+                                  "Do you wish to continue?"),
+                   QStringLiteral("COMPACT DATABASE?")))
+        return;
+    ui::hourglass();
+    call(host.lock_menu);
+
+    const QString database = DB_PATH;
+    const QString compacted = sys::program_file(kCompactedFile);
+    const QString backup = sys::program_file(kCompactionBackup);
+    const QString failed = QStringLiteral("Error during compaction: ");
+    auto give_up = [&](const QString &text, const QString &title) {
+        ui::arrow();
+        ui::MsgBox(failed + text, ui::vbCritical, title);
+        call(host.unlock_menu);
+    };
+
+    try {
+        DB_WORKSPACE->CompactDatabase(database, compacted);
+    } catch (const dao::DbError &err) {
+        QString text = err.text();
+        // A file left by an earlier run blocks every compaction until it goes: name it.
+        if (err.number() == dao::ErrFileExists)
+            text += NL + NL + QStringLiteral("The file ") + compacted
+                    + QStringLiteral(" is left over from an earlier compaction. Move it out of "
+                                     "the program folder or delete it, then compact again.");
+        give_up(text, QStringLiteral("ZUD5"));
+        return;
+    }
+
+    try {
+        sys::Kill(backup);
+    } catch (const dao::DbError &err) {
+        if (err.number() != sys::ErrFileNotFound) {
+            discard(compacted);
+            give_up(err.text(), QStringLiteral("OPERATION NOT COMPLETED!"));
+            return;
+        }
+    }
+
+    // The database keeps its name throughout: it is kept as BRELMOND.BAK by a second name,
+    // and the compacted file then takes its place in one step. A failure of either step
+    // leaves the database as it was.
+    try {
+        keep_backup(database, backup);
+        replace_database(compacted, database);
+    } catch (const dao::DbError &err) {
+        discard(compacted);
+        give_up(err.text(), QStringLiteral("OPERATION NOT COMPLETED!"));
+        return;
+    }
+
+    ui::Beep();
+    ui::arrow();
+    ui::MsgBox(QStringLiteral("Database has been compacted."), ui::vbInformation,
+               QStringLiteral("OPERATION SUCCESSFUL"));
+    call(host.unlock_menu);
+}
+
+void REPAIR_DATABASE(MaintenanceHost &host, bool referenceBook)
+{
+    if (!no_database_open(QStringLiteral("ZUD4")))
+        return;
+    const QString file = referenceBook ? QStringLiteral("BMREF.MDB") : QStringLiteral("BRELMOND.DTB");
+    if (!confirmed(QStringLiteral("This operation will repair the ") + file
+                       + QStringLiteral(" database file. Do you wish to continue?"),
+                   QStringLiteral("REPAIR DATABASE?")))
+        return;
+    if (!confirmed(QStringLiteral("You should use this function only if the database is behaving "
+                                  "unpredictably.  Do you want to continue?"),
+                   QStringLiteral("ARE YOU SURE?")))
+        return;
+    ui::hourglass();
+    call(host.lock_menu);
+
+    try {
+        DB_WORKSPACE->RepairDatabase(referenceBook ? sys::program_file(kReferenceBook) : DB_PATH);
+    } catch (const dao::DbError &err) {
+        ui::arrow();
+        if (err.number() == sys::ErrFileNotFound)
+            ui::MsgBox(QStringLiteral("File not found."), ui::vbCritical, QStringLiteral("ZUD6"));
+        else
+            ui::MsgBox(QStringLiteral("Error during repair operation: ") + err.text(),
+                       ui::vbCritical, QStringLiteral("OPERATION NOT COMPLETED!"));
+        call(host.unlock_menu);
+        return;
+    }
+    ui::arrow();
+    ui::Beep();
+    ui::MsgBox(QStringLiteral("Database has been repaired."), ui::vbInformation,
+               QStringLiteral("OPERATION COMPLETED"));
+    call(host.unlock_menu);
+}
+
+// One pass over the species in the order of the query: CLO := first, first + 1, ...
+long renumber_pass(dao::Database &db, long rows, double first)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT SPECIES.* FROM SPECIES ORDER BY CLO"),
+                               dao::RecordsetType::Dynaset);
+    long count = 0;
+    if (rows > 0)
+        rs->MoveFirst();
+    for (long k = 0; k < rows; ++k) {
+        rs->Edit();
+        rs->SetField(QStringLiteral("CLO"), first + double(k));
+        rs->Update();
+        ++count;
+        rs->MoveNext();
+    }
+    rs->Close();
+    return count;
+}
+
+long species_count(dao::Database &db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT SPECIES.* FROM SPECIES ORDER BY CLO"),
+                               dao::RecordsetType::Dynaset);
+    long n = 0;
+    // An empty table has no last row to move to: nothing to renumber.
+    if (rs->RecordCount() > 0) {
+        rs->MoveLast();
+        n = rs->RecordCount();
+    }
+    rs->Close();
+    return n;
+}
+
+} // namespace
+
+void MAINTAIN_DATABASE(MaintenanceHost &host, int operation)
+{
+    switch (operation) {
+    case CompactSightingDatabase: COMPACT_DATABASE(host); break;
+    case RepairSightingDatabase: REPAIR_DATABASE(host, false); break;
+    case RepairReferenceBook: REPAIR_DATABASE(host, true); break;
+    default: break;
+    }
+}
+
+void BACKUP_DATABASE(MaintenanceHost &host)
+{
+    if (!confirmed(QStringLiteral("Do you wish to back up your database now?"),
+                   QStringLiteral("BACKUP DATABASE?"))) {
+        call(host.focus_default);
+        return;
+    }
+    ui::hourglass();
+    call(host.lock_menu);
+
+    const QString folder = sys::program_file(kBackupFolder);
+    const QString target = sys::program_file(kBackupFolder + QLatin1Char('/') + kBackupFile);
+    bool folderMade = false;
+    for (;;) {
+        try {
+            sys::FileCopy(DB_PATH, target);
+            break;
+        } catch (const dao::DbError &err) {
+            ui::arrow();
+            switch (err.number()) {
+            case sys::ErrFileAlreadyOpen:
+            case sys::ErrPermissionDenied:
+                ui::MsgBox(QStringLiteral("ERROR: File is already open."), ui::vbCritical,
+                           QStringLiteral("FILE OPEN ERROR"));
+                call(host.unlock_menu);
+                return;
+            case sys::ErrTooManyFiles:
+                ui::MsgBox(QStringLiteral("ERROR: Maximum number of allowed files exceeded."),
+                           ui::vbCritical, QStringLiteral("TOO MANY FILES"));
+                call(host.unlock_menu);
+                return;
+            case sys::ErrPathNotFound:
+                if (!folderMade) {
+                    // First backup: make the folder once and copy again.
+                    folderMade = true;
+                    try {
+                        sys::MkDir(folder);
+                        ui::hourglass();
+                        continue;
+                    } catch (const dao::DbError &mkdirErr) {
+                        show_error_line(mkdirErr, QStringLiteral("ZUD7"));
+                        call(host.unlock_menu);
+                        return;
+                    }
+                }
+                // The folder is there and the copy still finds no path: give up, go on.
+                show_error_line(err, QStringLiteral("ZUD7"));
+                call(host.unlock_menu);
+                return;
+            default:
+                show_error_line(err, QStringLiteral("ZUD7"));
+                end_program();
+            }
+        }
+    }
+    ui::arrow();
+    call(host.unlock_menu);
+    ui::MsgBox(QStringLiteral("The database has been successfully backed up!"), ui::vbInformation,
+               QStringLiteral("BACKUP COMPLETED"));
+}
+
+void RESEQUENCE_SPECIES(MaintenanceHost &host)
+{
+    if (!no_database_open(QStringLiteral("RE-SEQUENCE FUNCTION UNAVAILABLE")))
+        return;
+    if (!confirmed(QStringLiteral("This function removes fractional numbers from the CLO field "
+                                  "of the SPECIES table, and renumbers all values as sequential "
+                                  "whole numbers.  You should backup your database before "
+                                  "performing this function.  Are you sure you want to "
+                                  "continue.?"),
+                   QStringLiteral("RESEQUENCE THE SPECIES TABLE?")))
+        return;
+    ui::hourglass();
+    call(host.lock_menu);
+
+    long second = 0;
+    try {
+        auto db = DB_WORKSPACE->OpenDatabase(DB_PATH);
+        // Both passes or neither: a failure part-way leaves every CLO as it was.
+        dao::Transaction work(*DB_WORKSPACE);
+        const long n = species_count(*db);
+        const long first = renumber_pass(*db, n, 900000.0);
+        ui::MsgBox(QString::number(first) + QStringLiteral(" records processed, first round."),
+                   ui::vbInformation, QStringLiteral("STEP 1 COMPLETED!"));
+        second = renumber_pass(*db, n, 1.0);
+        work.commit();
+        db->Close();
+    } catch (const dao::DbError &err) {
+        ui::arrow();
+        show_error_line(err, QStringLiteral("RE-SEQUENCE FUNCTION FAILED"));
+        end_program();
+    }
+    ui::arrow();
+    call(host.unlock_menu);
+    ui::MsgBox(QString::number(second) + QStringLiteral(" records processed, second round."),
+               ui::vbExclamation, QStringLiteral("RE-SEQUENCE FUNCTION COMPLETED!"));
+}
+
+bool is_resequence_key(int keyCode, int shift)
+{
+    return keyCode == 89 && shift == (ui::vbShiftMask | ui::vbCtrlMask);
+}
+
+CompactionSteps set_compaction_steps(CompactionSteps steps)
+{
+    CompactionSteps previous = installed_steps();
+    installed_steps() = std::move(steps);
+    return previous;
+}
+
+} // namespace app

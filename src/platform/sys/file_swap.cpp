@@ -1,0 +1,82 @@
+#include "sys/file_swap.h"
+
+#include "sys/files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace sys {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path path_of(const QString &p)
+{
+    return fs::path(p.toStdString());
+}
+
+[[noreturn]] void fail(const std::error_code &ec)
+{
+    if (ec == std::errc::no_such_file_or_directory)
+        throw_file_error(ErrFileNotFound);
+    if (ec == std::errc::file_exists)
+        throw_file_error(ErrFileAlreadyExists);
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
+        || ec == std::errc::read_only_file_system || ec == std::errc::device_or_resource_busy)
+        throw_file_error(ErrPermissionDenied);
+    if (ec == std::errc::not_a_directory)
+        throw_file_error(ErrPathNotFound);
+    throw_file_error(ErrPathFileAccess);
+}
+
+void check_source(const QString &source)
+{
+    if (!file_exists(source))
+        throw_file_error(ErrFileNotFound);
+}
+
+void check_folder_of(const QString &target)
+{
+    std::error_code ec;
+    const fs::path parent = path_of(target).parent_path();
+    if (!fs::is_directory(parent.empty() ? fs::path(".") : parent, ec))
+        throw_file_error(ErrPathNotFound);
+}
+
+} // namespace
+
+void KeepAs(const QString &source, const QString &newName)
+{
+    check_source(source);
+    std::error_code ec;
+    if (fs::exists(path_of(newName), ec))
+        throw_file_error(ErrFileAlreadyExists);
+    check_folder_of(newName);
+    fs::create_hard_link(path_of(source), path_of(newName), ec);
+    if (!ec)
+        return;
+    // No hard links here (another device, a file system without them): copy instead.
+    ec.clear();
+    fs::copy_file(path_of(source), path_of(newName), fs::copy_options::none, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(path_of(newName), ignored);
+        fail(ec);
+    }
+}
+
+void ReplaceFile(const QString &source, const QString &destination)
+{
+    check_source(source);
+    check_folder_of(destination);
+    std::error_code ec;
+    if (fs::is_directory(path_of(destination), ec))
+        throw_file_error(ErrPathFileAccess);
+    // rename(2) replaces the destination atomically.
+    fs::rename(path_of(source), path_of(destination), ec);
+    if (ec)
+        fail(ec);
+}
+
+} // namespace sys

@@ -1,0 +1,565 @@
+// Compaction, repair, backup and re-sequencing, run on a temporary program folder with the
+// scripted dialogs and a host that counts the menu lock.
+#include "app/maintenance.h"
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "db/dao.h"
+#include "program_folder.h"
+#include "scripted_dialogs.h"
+#include "sys/file_swap.h"
+#include "sys/files.h"
+#include "sys/program_folder.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+struct ProgramEnded
+{
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Raw SQL on a closed database file, to set up a case the windows cannot make.
+void exec_sql(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+class MaintenanceTest : public ::testing::Test
+{
+protected:
+    MaintenanceTest()
+    {
+        sys::set_program_folder(folder_.path());
+        BRELMOND::DB_PATH = folder_.file("BRELMOND.DTB");
+        BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
+        host_.lock_menu = [this] {
+            ++locks_;
+            lockedPointer_ = ui::mouse_pointer();
+        };
+        host_.unlock_menu = [this] { ++unlocks_; };
+        host_.focus_default = [this] { ++focuses_; };
+    }
+
+    ~MaintenanceTest() override
+    {
+        app::set_compaction_steps({});
+        sys::CloseAll();
+        BRELMOND::close_all_databases();
+        dao::Workspace::Default().Close();
+        BRELMOND::set_end_hook({});
+        BRELMOND::DB_PATH.clear();
+        sys::set_program_folder({});
+        ui::arrow();
+    }
+
+    QString db() const { return BRELMOND::DB_PATH; }
+    QString file(const char *name) const { return folder_.file(QString::fromLatin1(name)); }
+
+    // SPECIES_ID -> CLO of the sighting database.
+    std::map<qint64, double> clo_by_species()
+    {
+        std::map<qint64, double> clo;
+        auto database = dao::Workspace::Default().OpenDatabase(db());
+        auto rs = database->OpenRecordset(QStringLiteral("SELECT SPECIES_ID, CLO FROM SPECIES"),
+                                          dao::RecordsetType::Snapshot);
+        while (!rs->Eof()) {
+            clo[rs->Field(0).toLongLong()] = rs->Field(1).toDouble();
+            rs->MoveNext();
+        }
+        rs->Close();
+        database->Close();
+        return clo;
+    }
+
+    long species_rows(const QString &path)
+    {
+        auto database = dao::Workspace::Default().OpenDatabase(path);
+        auto rs = database->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM SPECIES"),
+                                          dao::RecordsetType::Snapshot);
+        const long n = rs->Field(0).toLongLong();
+        rs->Close();
+        database->Close();
+        return n;
+    }
+
+    // Runs an operation that should end the program; true when it did.
+    template <typename F>
+    bool ends_program(F f)
+    {
+        try {
+            f();
+        } catch (const ProgramEnded &) {
+            return true;
+        }
+        return false;
+    }
+
+    TestProgramFolder folder_;
+    ScriptedDialogsGuard dlg_;
+    app::MaintenanceHost host_;
+    int locks_ = 0;
+    int unlocks_ = 0;
+    int focuses_ = 0;
+    int lockedPointer_ = -1;
+};
+
+const QString kCompactQuestion = QStringLiteral(
+    "This operation will compact the BRELMOND.DTB database file. Do you wish to continue?");
+
+// ---- Compaction ---------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, FirstCompactionKeepsTheOldDatabaseAsBak)
+{
+    ASSERT_FALSE(sys::file_exists(file("BRELMOND.BAK")));
+    const QByteArray before = contents(db());
+    const long species = species_rows(db());
+
+    dlg_->expect(kCompactQuestion, QStringLiteral("COMPACT DATABASE?"), ui::vbYes)
+        .expect(QStringLiteral("Database has been compacted."),
+                QStringLiteral("OPERATION SUCCESSFUL"), ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Database has been compacted."),
+                             QStringLiteral("OPERATION SUCCESSFUL"), ui::vbInformation));
+    EXPECT_EQ(dlg_->shown().front().style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+    EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+    EXPECT_EQ(species_rows(db()), species);
+    EXPECT_EQ(dlg_->beeps(), 1);
+    EXPECT_EQ(locks_, 1);
+    EXPECT_EQ(lockedPointer_, ui::vbHourglass);
+    EXPECT_EQ(unlocks_, 1);
+    EXPECT_NE(ui::mouse_pointer(), ui::vbHourglass);
+}
+
+TEST_F(MaintenanceTest, CompactionReplacesAnEarlierBak)
+{
+    write_file(file("BRELMOND.BAK"), "an older backup");
+    const QByteArray before = contents(db());
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Database has been compacted.")));
+}
+
+TEST_F(MaintenanceTest, StaleCompactedFileIsReportedAndNothingChanges)
+{
+    write_file(file("BRELMONDNEW.DTB"), "left by a run that failed");
+    const QByteArray before = contents(db());
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+
+    const ShownBox &box = dlg_->last();
+    EXPECT_EQ(box.title, QStringLiteral("ZUD5"));
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error during compaction: Database already exists.")))
+        << box.describe();
+    EXPECT_TRUE(box.text.contains(file("BRELMONDNEW.DTB"))) << box.describe();
+    EXPECT_EQ(contents(db()), before);
+    EXPECT_EQ(contents(file("BRELMONDNEW.DTB")), QByteArray("left by a run that failed"));
+    EXPECT_FALSE(QFile::exists(file("BRELMOND.BAK")));
+    EXPECT_EQ(unlocks_, 1);
+    EXPECT_EQ(dlg_->beeps(), 0);
+}
+
+TEST_F(MaintenanceTest, FailedFileStepKeepsTheDatabase)
+{
+    struct Case
+    {
+        const char *name;
+        bool failKeep;
+        bool bakAfterwards; // the old state kept as BRELMOND.BAK before the failing step
+    };
+    const Case cases[] = {{"keeping the backup", true, false},
+                          {"moving the compacted file in", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file("BRELMOND.BAK"));
+        const QByteArray before = contents(db());
+        auto refuse = [](const QString &, const QString &) {
+            sys::throw_file_error(sys::ErrPermissionDenied);
+        };
+        app::CompactionSteps steps;
+        if (c.failKeep)
+            steps.keep_backup = refuse;
+        else
+            steps.replace_database = refuse;
+        app::set_compaction_steps(steps);
+
+        dlg_->forget();
+        dlg_->answer(ui::vbYes).answer(ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+
+        EXPECT_TRUE(dlg_->showed(QStringLiteral("Error during compaction: Permission denied"),
+                                 QStringLiteral("OPERATION NOT COMPLETED!"), ui::vbCritical));
+        EXPECT_EQ(contents(db()), before);
+        EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+        EXPECT_EQ(QFile::exists(file("BRELMOND.BAK")), c.bakAfterwards);
+        if (c.bakAfterwards) {
+            EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+        }
+    }
+    EXPECT_EQ(unlocks_, 2);
+    EXPECT_EQ(dlg_->beeps(), 0);
+}
+
+TEST_F(MaintenanceTest, DatabaseNameIsNeverEmptyDuringTheSwap)
+{
+    int checks = 0;
+    app::CompactionSteps steps;
+    steps.keep_backup = [&](const QString &database, const QString &backup) {
+        sys::KeepAs(database, backup);
+        EXPECT_TRUE(sys::file_exists(database));
+        ++checks;
+    };
+    steps.replace_database = [&](const QString &compacted, const QString &database) {
+        EXPECT_TRUE(sys::file_exists(database));
+        sys::ReplaceFile(compacted, database);
+        EXPECT_TRUE(sys::file_exists(database));
+        ++checks;
+    };
+    app::set_compaction_steps(steps);
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    EXPECT_EQ(checks, 2);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Database has been compacted.")));
+}
+
+TEST_F(MaintenanceTest, BakThatCannotBeDeletedStopsCompaction)
+{
+    write_file(file("BRELMOND.BAK"), "in use");
+    const int n = sys::FreeFile();
+    sys::OpenForInput(n, file("BRELMOND.BAK"));
+    const QByteArray before = contents(db());
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    sys::Close(n);
+
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Error during compaction: Path/File access error"),
+                             QStringLiteral("OPERATION NOT COMPLETED!"), ui::vbCritical));
+    EXPECT_EQ(contents(db()), before);
+    EXPECT_EQ(contents(file("BRELMOND.BAK")), QByteArray("in use"));
+    // The unused compacted copy does not linger to block the next compaction.
+    EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+    EXPECT_EQ(unlocks_, 1);
+}
+
+// ---- Guard and questions ------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, RefusedWhileADatabaseIsOpen)
+{
+    auto open = dao::Workspace::Default().OpenDatabase(db());
+    const QString refusal = QStringLiteral("Can't perform operation -- database still open.");
+    struct Case
+    {
+        const char *name;
+        std::function<void(app::MaintenanceHost &)> run;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"compact", [](auto &h) { app::MAINTAIN_DATABASE(h, 0); }, "ZUD4"},
+        {"repair", [](auto &h) { app::MAINTAIN_DATABASE(h, 1); }, "ZUD4"},
+        {"repair reference book", [](auto &h) { app::MAINTAIN_DATABASE(h, 2); }, "ZUD4"},
+        {"re-sequence", [](auto &h) { app::RESEQUENCE_SPECIES(h); },
+         "RE-SEQUENCE FUNCTION UNAVAILABLE"},
+    };
+    const QByteArray before = contents(db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg_->forget();
+        dlg_->answer(ui::vbOK);
+        c.run(host_);
+        EXPECT_TRUE(dlg_->showed_exactly({refusal}));
+        EXPECT_EQ(dlg_->last().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+    }
+    open->Close();
+    EXPECT_EQ(locks_, 0);
+    EXPECT_EQ(contents(db()), before);
+    EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+}
+
+TEST_F(MaintenanceTest, NoToAQuestionChangesNothing)
+{
+    const QByteArray before = contents(db());
+    dlg_->expect(kCompactQuestion, ui::vbNo);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    dlg_->answer(ui::vbYes).expect(QStringLiteral("You should use this function only if the "
+                                                  "database is behaving unpredictably.  Do you "
+                                                  "want to continue?"),
+                                   QStringLiteral("ARE YOU SURE?"), ui::vbNo);
+    app::MAINTAIN_DATABASE(host_, app::RepairSightingDatabase);
+    dlg_->answer(ui::vbNo);
+    app::RESEQUENCE_SPECIES(host_);
+    dlg_->expect(QStringLiteral("Do you wish to back up your database now?"),
+                 QStringLiteral("BACKUP DATABASE?"), ui::vbNo);
+    app::BACKUP_DATABASE(host_);
+
+    EXPECT_EQ(locks_, 0);
+    EXPECT_EQ(focuses_, 1); // only the backup's No moves the focus
+    EXPECT_EQ(contents(db()), before);
+    EXPECT_FALSE(QFile::exists(file("BRELMOND.BAK")));
+    EXPECT_FALSE(QDir(file("BACKUP")).exists());
+}
+
+// ---- Repair -------------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, RepairOfEitherClosedDatabase)
+{
+    struct Case
+    {
+        int operation;
+        const char *question;
+    };
+    const Case cases[] = {
+        {1, "This operation will repair the BRELMOND.DTB database file. Do you wish to continue?"},
+        {2, "This operation will repair the BMREF.MDB database file. Do you wish to continue?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        dlg_->forget();
+        dlg_->expect(QString::fromLatin1(c.question), QStringLiteral("REPAIR DATABASE?"), ui::vbYes)
+            .answer(ui::vbYes)
+            .expect(QStringLiteral("Database has been repaired."),
+                    QStringLiteral("OPERATION COMPLETED"), ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, c.operation);
+        EXPECT_EQ(dlg_->last().icon(), ui::vbInformation);
+        EXPECT_EQ(dlg_->beeps(), 1);
+    }
+    EXPECT_EQ(locks_, 2);
+    EXPECT_EQ(unlocks_, 2);
+    EXPECT_GT(species_rows(db()), 0);
+}
+
+TEST_F(MaintenanceTest, RepairFailuresAreReportedAndTheProgramGoesOn)
+{
+    QFile::remove(file("BMREF.MDB"));
+    dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::RepairReferenceBook);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("File not found."), QStringLiteral("ZUD6"),
+                             ui::vbCritical));
+
+    write_file(file("BMREF.MDB"), QByteArray(4096, 'x'));
+    dlg_->forget();
+    dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::RepairReferenceBook);
+    const ShownBox &box = dlg_->last();
+    EXPECT_EQ(box.title, QStringLiteral("OPERATION NOT COMPLETED!"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error during repair operation: ")))
+        << box.describe();
+    EXPECT_EQ(unlocks_, 2);
+    EXPECT_EQ(dlg_->beeps(), 0);
+}
+
+// ---- Backup -------------------------------------------------------------------------------
+
+TEST_F(MaintenanceTest, FirstBackupMakesItsFolderAndCopiesOnce)
+{
+    ASSERT_FALSE(QDir(file("BACKUP")).exists());
+    dlg_->expect(QStringLiteral("Do you wish to back up your database now?"),
+                 QStringLiteral("BACKUP DATABASE?"), ui::vbYes)
+        .answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+
+    EXPECT_TRUE(dlg_->showed_exactly({QStringLiteral("Do you wish to back up your database now?"),
+                                      QStringLiteral("The database has been successfully backed up!")}));
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("BACKUP COMPLETED"));
+    EXPECT_EQ(dlg_->last().icon(), ui::vbInformation);
+    EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), contents(db()));
+    EXPECT_EQ(locks_, 1);
+    EXPECT_EQ(unlocks_, 1);
+
+    // The next backup replaces the first.
+    write_file(file("BACKUP/BRELMOND.BUP"), "stale");
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+    EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), contents(db()));
+}
+
+TEST_F(MaintenanceTest, BackupFailuresByNumber)
+{
+    // A BUP the program has open: "already open", and the program goes on.
+    QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
+    const int n = sys::FreeFile();
+    sys::OpenForOutput(n, file("BACKUP/BRELMOND.BUP"));
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+    sys::Close(n);
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("ERROR: File is already open."),
+                             QStringLiteral("FILE OPEN ERROR"), ui::vbCritical));
+    EXPECT_EQ(unlocks_, 1);
+
+    // A file named BACKUP in the way: the folder cannot be made; told once, program goes on.
+    QDir(file("BACKUP")).removeRecursively();
+    write_file(file("BACKUP"), "not a folder");
+    dlg_->forget();
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    EXPECT_FALSE(ends_program([&] { app::BACKUP_DATABASE(host_); }));
+    EXPECT_EQ(dlg_->shown().size(), 2u);
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD7"));
+    EXPECT_EQ(dlg_->last().text, QStringLiteral("ERROR:  75 Path/File access error"));
+    EXPECT_EQ(unlocks_, 2);
+
+    // Any other error ends the program after its message.
+    QFile::remove(file("BACKUP"));
+    BRELMOND::DB_PATH = file("MISSING.DTB");
+    dlg_->forget();
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    EXPECT_TRUE(ends_program([&] { app::BACKUP_DATABASE(host_); }));
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("ERROR:  53 File not found"), QStringLiteral("ZUD7"),
+                             ui::vbOKOnly));
+}
+
+// ---- Re-sequencing ------------------------------------------------------------------------
+
+class ResequenceTest : public MaintenanceTest
+{
+protected:
+    ResequenceTest()
+    {
+        // Three species whose CLO order (2, 3, 1) differs from their id order.
+        exec_sql(db(), "DELETE FROM SPECIES_LIST; DELETE FROM SIGHTING; "
+                       "DELETE FROM DOCUMENTATION; DELETE FROM SPECIES WHERE SPECIES_ID > 3; "
+                       "UPDATE SPECIES SET CLO = 2.25 WHERE SPECIES_ID = 1; "
+                       "UPDATE SPECIES SET CLO = 1.5 WHERE SPECIES_ID = 2; "
+                       "UPDATE SPECIES SET CLO = 2 WHERE SPECIES_ID = 3;");
+    }
+
+    void answer_run()
+    {
+        dlg_->expect(QStringLiteral("This function removes fractional numbers from the CLO field "
+                                    "of the SPECIES table, and renumbers all values as "
+                                    "sequential whole numbers.  You should backup your database "
+                                    "before performing this function.  Are you sure you want "
+                                    "to continue.?"),
+                     QStringLiteral("RESEQUENCE THE SPECIES TABLE?"), ui::vbYes);
+    }
+};
+
+TEST_F(ResequenceTest, FractionsBecomeWholeNumbersInTheSameOrder)
+{
+    answer_run();
+    dlg_->expect(QStringLiteral("3 records processed, first round."),
+                 QStringLiteral("STEP 1 COMPLETED!"), ui::vbOK)
+        .expect(QStringLiteral("3 records processed, second round."),
+                QStringLiteral("RE-SEQUENCE FUNCTION COMPLETED!"), ui::vbOK);
+    app::RESEQUENCE_SPECIES(host_);
+
+    const std::map<qint64, double> expected{{2, 1.0}, {3, 2.0}, {1, 3.0}};
+    EXPECT_EQ(clo_by_species(), expected);
+    EXPECT_EQ(dlg_->shown()[1].icon(), ui::vbInformation);
+    EXPECT_EQ(dlg_->last().icon(), ui::vbExclamation);
+    EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), 0);
+    EXPECT_FALSE(dao::Workspace::Default().InTransaction());
+    EXPECT_EQ(locks_, 1);
+    EXPECT_EQ(unlocks_, 1);
+}
+
+TEST_F(ResequenceTest, EmptySpeciesTableDoesNothing)
+{
+    exec_sql(db(), "DELETE FROM SPECIES;");
+    answer_run();
+    dlg_->expect(QStringLiteral("0 records processed, first round."), ui::vbOK)
+        .expect(QStringLiteral("0 records processed, second round."), ui::vbOK);
+    EXPECT_FALSE(ends_program([&] { app::RESEQUENCE_SPECIES(host_); }));
+    EXPECT_TRUE(clo_by_species().empty());
+    EXPECT_EQ(unlocks_, 1);
+}
+
+TEST_F(ResequenceTest, FailurePartWayLeavesEveryNumberAsItWas)
+{
+    // The third row of the first pass is refused, after two rows were renumbered.
+    exec_sql(db(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF CLO ON SPECIES "
+                   "WHEN NEW.CLO = 900002 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const auto before = clo_by_species();
+    answer_run();
+    dlg_->answer(ui::vbOK);
+    EXPECT_TRUE(ends_program([&] { app::RESEQUENCE_SPECIES(host_); }));
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("RE-SEQUENCE FUNCTION FAILED"));
+    EXPECT_TRUE(dlg_->last().text.startsWith(QStringLiteral("ERROR: "))) << dlg_->last().describe();
+    EXPECT_EQ(dlg_->last().buttons(), ui::vbOKOnly);
+    EXPECT_FALSE(dlg_->showed(QStringLiteral("3 records processed, first round.")));
+    EXPECT_EQ(clo_by_species(), before);
+}
+
+TEST(ResequenceKey, OnlyCtrlShiftY)
+{
+    struct Case
+    {
+        int key;
+        int shift;
+        bool starts;
+    };
+    const Case cases[] = {
+        {89, ui::vbCtrlMask | ui::vbShiftMask, true},
+        {89, ui::vbCtrlMask | ui::vbShiftMask | ui::vbAltMask, false},
+        {89, ui::vbShiftMask, false},
+        {89, ui::vbCtrlMask, false},
+        {88, ui::vbCtrlMask | ui::vbShiftMask, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(app::is_resequence_key(c.key, c.shift), c.starts) << c.key << " " << c.shift;
+}
+
+// ---- The file steps themselves ------------------------------------------------------------
+
+TEST(FileSwap, KeepAsAndReplaceFile)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b")),
+                  c = dir.filePath(QStringLiteral("c"));
+    write_file(a, "old");
+    sys::KeepAs(a, b);
+    EXPECT_EQ(contents(a), QByteArray("old"));
+    EXPECT_EQ(contents(b), QByteArray("old"));
+
+    auto number_of = [](auto f) {
+        try {
+            f();
+        } catch (const dao::DbError &e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number_of([&] { sys::KeepAs(a, b); }), sys::ErrFileAlreadyExists);
+    EXPECT_EQ(number_of([&] { sys::KeepAs(c, dir.filePath(QStringLiteral("d"))); }),
+              sys::ErrFileNotFound);
+    EXPECT_EQ(number_of([&] { sys::KeepAs(a, dir.filePath(QStringLiteral("no/d"))); }),
+              sys::ErrPathNotFound);
+
+    write_file(c, "new");
+    sys::ReplaceFile(c, a);
+    EXPECT_EQ(contents(a), QByteArray("new"));
+    EXPECT_EQ(contents(b), QByteArray("old")); // the kept name still holds the old file
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_EQ(number_of([&] { sys::ReplaceFile(c, a); }), sys::ErrFileNotFound);
+}
+
+} // namespace
