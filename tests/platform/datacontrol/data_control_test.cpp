@@ -366,6 +366,11 @@ TEST_F(DataControlTest, ArrowsStopAtTheEndsAndADisabledBarIsInert)
     click("next");
     EXPECT_EQ(code->text(), last);
 
+    // A press on the caption is a press on the bar too, reported once.
+    events.clear();
+    QTest::mouseClick(dc->findChild<QLabel *>(QStringLiteral("caption")), Qt::LeftButton);
+    EXPECT_EQ(events, QStringList{QStringLiteral("MouseDown")});
+
     dc->setEnabled(false);
     events.clear();
     click("first");
