@@ -25,7 +25,8 @@
 //   Shift+F2  MNUABANDON   Abandon()          Abandon Edits
 //   F2        MNUADDNEW    AddNew()           CMDADDNEW
 //   F3        MNUSAVE      Save()             CMDSAVE
-//   F4        (window's)   NextWindow()       census and observation windows only
+//   F4        (window's)   NextWindow()       census and observation windows: their own
+//                                             FORMS item, connected to NextWindow()
 //   F7        MNUNEXT(0)   NextRecord(0)      next record
 //   Shift+F7  MNUNEXT(1)   NextRecord(1)      previous record
 //   F9        MNUDELETE    DeleteRecord()     CMDDELETE
@@ -33,7 +34,12 @@
 //   Ctrl+F    MNUFIND      Find()             CMDFIND; the window writes its own Find
 //
 //   Enter to the next field: enter_moves() on a bound box. A box's length limit with its
-//   beep: BoundTextBox::setTypedLimit().
+//   beep: BoundTextBox::setTypedLimit(). Delete's button and item are disabled while a new
+//   row is pending (show_mode), so F9 does nothing then.
+//
+// WHAT ELSE IS HERE for the window's own code: show_mode() (the bar), report_error() (the
+// error routine by number), refuse_leaving() ("ACCESS DENIED"), find_row() (a search that
+// stays on the row when nothing matches), start_new_row(), check_changes().
 //
 // Commands are virtual: a window whose command really differs (the reference editor's
 // Save during the new-site wizard, the site-areas window's Exit) overrides it and calls
