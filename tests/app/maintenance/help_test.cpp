@@ -147,6 +147,19 @@ TEST(ShippedHelp, EveryWindowHasItsTopic)
     EXPECT_EQ(file.topic(980)->title, QStringLiteral("Essays on Birds and Bird Watching"));
 }
 
+// The three written documents the main menu opens, shipped as pages a desktop browser opens.
+TEST(ShippedDocuments, AllThreeAreInTheProgramFolder)
+{
+    for (const char *name : {"TUTORIAL.HTM", "Brelmonde 2000 User's Manual.htm",
+                             "Summary and Key Steps of Data Entry.htm"}) {
+        QFile f(TestProgramFolder::shipped(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray page = f.readAll();
+        EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << name;
+        EXPECT_TRUE(page.contains("</html>")) << name;
+    }
+}
+
 // ---- The help window ----------------------------------------------------------------------
 
 class HelpWindowTest : public ::testing::Test
