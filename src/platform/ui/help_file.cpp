@@ -212,14 +212,20 @@ QString topic_html(const HelpFile &file, const HelpTopic &topic)
     auto flush = [&] {
         if (paragraph.isEmpty())
             return;
-        const bool list = std::all_of(paragraph.begin(), paragraph.end(), [](const QString &l) {
-            return l.trimmed().startsWith(QLatin1String("- "));
-        });
-        if (list) {
+        // A paragraph that begins with "- " is a list; each "- " starts an item and the
+        // lines between continue it.
+        if (paragraph.front().trimmed().startsWith(QLatin1String("- "))) {
+            QStringList items;
+            for (const QString &l : paragraph) {
+                const QString t = l.trimmed();
+                if (t.startsWith(QLatin1String("- ")))
+                    items << t.mid(2).trimmed();
+                else
+                    items.back() += QLatin1Char(' ') + t;
+            }
             html += QStringLiteral("<ul>");
-            for (const QString &l : paragraph)
-                html += QStringLiteral("<li>") + l.trimmed().mid(2).trimmed().toHtmlEscaped()
-                        + QStringLiteral("</li>");
+            for (const QString &item : items)
+                html += QStringLiteral("<li>") + item.toHtmlEscaped() + QStringLiteral("</li>");
             html += QStringLiteral("</ul>");
         } else {
             QStringList words;

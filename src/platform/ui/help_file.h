@@ -9,7 +9,8 @@
 //     @keywords starting; first steps     keywords of the index, separated by ';'
 //     @see 20 30                          "See also" links to other topics by number
 //     The body follows: lines are joined into paragraphs, a blank line ends a paragraph,
-//     and a paragraph whose lines all begin with "- " is a list.
+//     and a paragraph that begins with "- " is a list: each "- " line starts an item,
+//     and lines that do not begin with "- " continue the item above.
 //
 // Context numbers are whole numbers above 0, one topic each. Faults (an unknown directive,
 // a topic without a number or a title, a number used twice) are collected in errors() with

@@ -31,6 +31,7 @@ the code.
 
 - F7 next
 - Shift+F7 previous
+  record
 
 @topic 20 Species Lists
 @keywords species list; default list; find
@@ -56,7 +57,7 @@ TEST(HelpFile, ReadsTopicsKeywordsAndLinks)
     EXPECT_EQ(find.title, QStringLiteral("Finding Records"));
     EXPECT_EQ(find.keywords, (QStringList{"find", "search", "Ctrl+F"}));
     EXPECT_EQ(find.seeAlso, std::vector<int>{20});
-    EXPECT_EQ(find.body, QStringLiteral("Press Ctrl+F and type\nthe code.\n\n- F7 next\n- Shift+F7 previous"));
+    EXPECT_EQ(find.body, QStringLiteral("Press Ctrl+F and type\nthe code.\n\n- F7 next\n- Shift+F7 previous\n  record"));
     ASSERT_NE(file.contents_topic(), nullptr);
     EXPECT_EQ(file.contents_topic()->context, 20);
     EXPECT_EQ(file.topic(30), nullptr);
@@ -116,7 +117,7 @@ TEST(HelpFile, TopicAsHtml)
     const ui::HelpFile file = ui::HelpFile::parse(QString::fromUtf8(kSample));
     const QString find = ui::topic_html(file, *file.topic(10));
     EXPECT_TRUE(find.contains(QStringLiteral("<p>Press Ctrl+F and type the code.</p>"))) << find.toStdString();
-    EXPECT_TRUE(find.contains(QStringLiteral("<ul><li>F7 next</li><li>Shift+F7 previous</li></ul>")));
+    EXPECT_TRUE(find.contains(QStringLiteral("<ul><li>F7 next</li><li>Shift+F7 previous record</li></ul>")));
     EXPECT_TRUE(find.contains(QStringLiteral("<a href=\"topic:20\">Species Lists</a>")));
     const QString lists = ui::topic_html(file, *file.topic(20));
     EXPECT_TRUE(lists.contains(QStringLiteral("Lists hold &lt;species&gt; &amp; their order.")));
