@@ -29,6 +29,7 @@ class TabStrip;
 namespace app {
 
 class BirdPicture;
+struct MaintenanceHost;
 
 // The clock's text: "5 January 2000 1:04:09 PM".
 QString clock_text(const QDateTime &when);
@@ -160,7 +161,8 @@ private:
     bool check_current_page();
     // Focus and key events of the identity and drive boxes; true drops the event.
     bool panel_box_event(QObject *watched, QEvent *event);
-    void set_lblbrelmonde2000_background(const QColor &colour);
+    // What the maintenance operations need of the window: its lock and its focus.
+    MaintenanceHost maintenance_host();
 
     QString version_;
     bool validating_ = false;

@@ -30,9 +30,9 @@ struct Document
 };
 
 const Document kDocuments[3] = {
-    {"TUTORIAL.DOC", "Tutorial", "TUTORIAL"},
-    {"Brelmonde 2000 User's Manual.doc", "User's Manual", "USER'S MANUAL"},
-    {"Summary and Key Steps of Data Entry.doc", "Summary", "SUMMARY OF KEY STEPS"},
+    {"TUTORIAL.HTM", "Tutorial", "TUTORIAL"},
+    {"Brelmonde 2000 User's Manual.htm", "User's Manual", "USER'S MANUAL"},
+    {"Summary and Key Steps of Data Entry.htm", "Summary", "SUMMARY OF KEY STEPS"},
 };
 
 const QColor kCyan(0, 255, 255);

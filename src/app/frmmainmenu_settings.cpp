@@ -182,7 +182,6 @@ void FRMMAINMENU::MNUUSR_Click()
     for (int i = 0; i < 4; ++i)
         PIC1[i]->setGeometry(area.left(), area.top(), PIC1[i]->width(), area.height());
     PIC1[4]->move(ui::twips_to_pixels_x(7080), area.top());
-    PIC1[4]->resize(PIC1[4]->width(), area.height());
     PIC1[4]->show();
     TABSETTINGS->setSelectedItem(TabDefaultList);
     TABSETTINGS_Click();

@@ -205,9 +205,9 @@ TEST_F(DocumentsTest, EachEntryOpensItsDocumentAndSaysWhereToPrintIt)
         const char *title;
     };
     const Case cases[3] = {
-        {"TUTORIAL.DOC", "Tutorial", "READY TO PRINT TUTORIAL"},
-        {"Brelmonde 2000 User's Manual.doc", "User's Manual", "READY TO PRINT USER'S MANUAL"},
-        {"Summary and Key Steps of Data Entry.doc", "Summary", "READY TO PRINT SUMMARY OF KEY STEPS"},
+        {"TUTORIAL.HTM", "Tutorial", "READY TO PRINT TUTORIAL"},
+        {"Brelmonde 2000 User's Manual.htm", "User's Manual", "READY TO PRINT USER'S MANUAL"},
+        {"Summary and Key Steps of Data Entry.htm", "Summary", "READY TO PRINT SUMMARY OF KEY STEPS"},
     };
     FRMMAINMENU &m = load_menu();
     for (int i = 0; i < 3; ++i) {
@@ -226,13 +226,13 @@ TEST_F(DocumentsTest, EachEntryOpensItsDocumentAndSaysWhereToPrintIt)
 TEST_F(DocumentsTest, DocumentThatCannotBeOpenedIsReported)
 {
     FRMMAINMENU &m = load_menu();
-    QFile::remove(folder_.file("TUTORIAL.DOC"));
+    QFile::remove(folder_.file("TUTORIAL.HTM"));
     dlg_->expect("Error Opening File.", "REQUEST CANCELLED", ui::vbOK);
     m.MNUPRINTDOC[0]->trigger();
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
 
-    ship("TUTORIAL.DOC");
+    ship("TUTORIAL.HTM");
     openerWorks_ = false;
     dlg_->expect("Error Opening File.", "REQUEST CANCELLED", ui::vbOK);
     m.MNUPRINTDOC[0]->trigger();

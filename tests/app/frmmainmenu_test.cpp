@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -78,6 +80,7 @@ TEST_F(AppTest, MissingSightingDatabaseEndsTheProgram)
 {
     ASSERT_TRUE(QFile::remove(folder_.file("BRELMOND.DTB")));
     FRMMAINMENU m;
+    dlg_->answer(ui::vbOK);
     EXPECT_THROW(m.Load(), ProgramEnded);
     EXPECT_TRUE(dlg_->showed("The BRELMOND.DTB file was not found.  Please verify that it is in the "
                              "correct directory.",
@@ -213,6 +216,58 @@ TEST_F(AppTest, TutorialCaptionSurvivesBothModeSwitches)
     EXPECT_EQ(m.LBLBRELMONDE2000->text(), "Tutorial is Now Active!");
     m.CMDMAINMENU[4]->click();
     EXPECT_EQ(m.LBLBRELMONDE2000->text(), "Tutorial is Now Active!");
+}
+
+// Each maintenance entry asks its own question first; No leaves everything as it was.
+TEST_F(AppTest, MaintenanceEntriesAskBeforeTheyStart)
+{
+    FRMMAINMENU &m = load_menu();
+    struct Case
+    {
+        QAction *entry;
+        const char *title;
+        const char *text;
+    };
+    const Case cases[] = {
+        {m.MNU_TOOLS[0], "COMPACT DATABASE?",
+         "This operation will compact the BRELMOND.DTB database file. Do you wish to continue?"},
+        {m.MNU_TOOLS[1], "REPAIR DATABASE?",
+         "This operation will repair the BRELMOND.DTB database file. Do you wish to continue?"},
+        {m.MNU_REFBOOK_REPAIR, "REPAIR DATABASE?",
+         "This operation will repair the BMREF.MDB database file. Do you wish to continue?"},
+        {m.MNUBACKUP, "BACKUP DATABASE?", "Do you wish to back up your database now?"},
+    };
+    const QByteArray before = [&] {
+        QFile f(folder_.file("BRELMOND.DTB"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Case &c : cases) {
+        dlg_->expect(c.text, c.title, ui::vbNo);
+        c.entry->trigger();
+        EXPECT_EQ(dlg_->last().title, c.title);
+        for (QPushButton *b : m.CMDMAINMENU)
+            EXPECT_TRUE(b->isEnabled()) << c.title;
+    }
+    EXPECT_EQ(dlg_->shown().size(), 4u);
+    EXPECT_EQ(m.focusWidget(), m.CMDMAINMENU[4]);
+    QFile f(folder_.file("BRELMOND.DTB"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// Ctrl+Shift+Y anywhere in the window reaches the re-sequencing, which asks first.
+TEST_F(AppTest, ResequencingChordReachesTheWindowBeforeItsControls)
+{
+    FRMMAINMENU &m = load_menu();
+    QApplication::setActiveWindow(&m);
+    m.CMDMAINMENU[4]->setFocus();
+    dlg_->expect(QString("This function removes fractional numbers from the CLO field of the SPECIES "
+                         "table, and renumbers all values as sequential whole numbers.  You should "
+                         "backup your database before performing this function.  Are you sure you "
+                         "want to continue.?"),
+                 "RESEQUENCE THE SPECIES TABLE?", ui::vbNo);
+    QTest::keyClick(m.CMDMAINMENU[4], Qt::Key_Y, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(dlg_->shown().size(), 1u);
 }
 
 } // namespace

@@ -61,18 +61,31 @@ protected:
         db->Close();
     }
 
-    // Two species of the shipped book that point somewhere.
-    std::pair<qint64, qint64> two_pointed_keys()
+    // Adds n species accounts to the installed book (pointing nowhere); returns their keys.
+    std::vector<qint64> add_species(int n)
     {
+        auto db = open_db(QStringLiteral("BMREF.MDB"));
+        auto family = db->OpenRecordset(QStringLiteral("FAMILY"), dao::RecordsetType::Table);
+        family->AddNew();
+        family->SetField(QStringLiteral("FAMILY_ID"), QStringLiteral("TSTF"));
+        family->SetField(QStringLiteral("FAMILY_NAME"), QStringLiteral("Test family"));
+        family->Update();
+        family->Close();
+        auto rs = db->OpenRecordset(QStringLiteral("SPECIES"), dao::RecordsetType::Table);
         std::vector<qint64> keys;
-        for (const auto &[key, pointer] : pointers(QStringLiteral("BMREF.MDB"))) {
-            if (pointer >= 0)
-                keys.push_back(key);
-            if (keys.size() == 2)
-                break;
+        for (int i = 0; i < n; ++i) {
+            const qint64 key = 90001 + i;
+            rs->AddNew();
+            rs->SetField(QStringLiteral("KEY_ID"), key);
+            rs->SetField(QStringLiteral("SPEC_NAME"), QStringLiteral("Test bird %1").arg(i));
+            rs->SetField(QStringLiteral("FAMILY_ID"), QStringLiteral("TSTF"));
+            rs->SetField(QStringLiteral("CLO"), 9000.0 + i);
+            rs->Update();
+            keys.push_back(key);
         }
-        EXPECT_EQ(keys.size(), 2u) << "the shipped book has pointed species";
-        return {keys.at(0), keys.at(1)};
+        rs->Close();
+        db->Close();
+        return keys;
     }
 };
 
@@ -101,6 +114,9 @@ TEST_F(RefUpdateTest, UpdateWithoutInstalledBookIsMovedIntoPlace)
 
 TEST_F(RefUpdateTest, AllPointersEqualCountsNothingAndStillSwaps)
 {
+    const std::vector<qint64> keys = add_species(2);
+    set_pointer(QStringLiteral("BMREF.MDB"), keys[0], 5);
+    set_pointer(QStringLiteral("BMREF.MDB"), keys[1], 6);
     ASSERT_TRUE(QFile::copy(installed(), update()));
     dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     run_update();
@@ -117,25 +133,31 @@ TEST_F(RefUpdateTest, AllPointersEqualCountsNothingAndStillSwaps)
 
 TEST_F(RefUpdateTest, UserPointersAreCarriedIntoTheUpdate)
 {
-    const auto [changedKey, nulledKey] = two_pointed_keys();
-    const auto installedBefore = pointers(QStringLiteral("BMREF.MDB"));
+    const std::vector<qint64> keys = add_species(3);
+    set_pointer(QStringLiteral("BMREF.MDB"), keys[0], 101);
+    set_pointer(QStringLiteral("BMREF.MDB"), keys[1], 102);
+    set_pointer(QStringLiteral("BMREF.MDB"), keys[2], QVariant());
     ASSERT_TRUE(QFile::copy(installed(), update()));
     // The update ships other pointers for two species; the user's own must win.
-    set_pointer(QStringLiteral("BM3X.MDB"), changedKey, 999999);
-    set_pointer(QStringLiteral("BM3X.MDB"), nulledKey, QVariant());
+    set_pointer(QStringLiteral("BM3X.MDB"), keys[0], 999);
+    set_pointer(QStringLiteral("BM3X.MDB"), keys[1], QVariant());
     // A species the user never pointed anywhere does not wipe the update's pointer.
-    const qint64 unpointedKey = installedBefore.rbegin()->first;
-    set_pointer(QStringLiteral("BMREF.MDB"), unpointedKey, QVariant());
-    set_pointer(QStringLiteral("BM3X.MDB"), unpointedKey, 777);
+    set_pointer(QStringLiteral("BM3X.MDB"), keys[2], 777);
+    const auto untouchedBefore = pointers(QStringLiteral("BM3X.MDB"));
 
     dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
     run_update();
     EXPECT_TRUE(dlg_->showed(QStringLiteral("2 records updated.")));
 
-    const auto after = pointers(QStringLiteral("BMREF.MDB"));
-    EXPECT_EQ(after.at(changedKey), installedBefore.at(changedKey));
-    EXPECT_EQ(after.at(nulledKey), installedBefore.at(nulledKey));
-    EXPECT_EQ(after.at(unpointedKey), 777);
+    auto after = pointers(QStringLiteral("BMREF.MDB"));
+    EXPECT_EQ(after.at(keys[0]), 101);
+    EXPECT_EQ(after.at(keys[1]), 102);
+    EXPECT_EQ(after.at(keys[2]), 777);
+    // Every other species is as the update shipped it.
+    for (qint64 key : keys)
+        after.erase(key);
+    for (const auto &[key, pointer] : after)
+        EXPECT_EQ(pointer, untouchedBefore.at(key)) << key;
 }
 
 TEST_F(RefUpdateTest, UnreadableUpdateEndsTheProgramAndLeavesBothFiles)

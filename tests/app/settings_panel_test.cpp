@@ -307,4 +307,23 @@ TEST_F(SettingsPanelTest, IdentityBoxesKeyRules)
     EXPECT_EQ(m.TXTDOC[2]->text(), "(555) x-1");
 }
 
+// While the panel is open its list holds the sighting database open, so the
+// re-sequencing chord is refused; other chords do nothing, and the locked menus' keys too.
+TEST_F(SettingsPanelTest, KeysWhileThePanelIsOpen)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    QWidget *box = QApplication::focusWidget();
+    ASSERT_EQ(box, m.TXTDOC[0]);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_F11);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    dlg_->expect("Can't perform operation -- database still open.", "RE-SEQUENCE FUNCTION UNAVAILABLE",
+                 ui::vbOK);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(dlg_->shown().size(), 1u);
+    EXPECT_TRUE(m.settings_open());
+}
+
 } // namespace

@@ -195,13 +195,10 @@ TEST_F(MaintenanceTest, FailedFileStepKeepsTheDatabase)
     {
         const char *name;
         bool failKeep;
-        bool bakAfterwards; // the old state kept as BRELMOND.BAK before the failing step
     };
-    const Case cases[] = {{"keeping the backup", true, false},
-                          {"moving the compacted file in", false, true}};
+    const Case cases[] = {{"keeping the backup", true}, {"moving the compacted file in", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(file("BRELMOND.BAK"));
         const QByteArray before = contents(db());
         auto refuse = [](const QString &, const QString &) {
             sys::throw_file_error(sys::ErrPermissionDenied);
@@ -221,10 +218,8 @@ TEST_F(MaintenanceTest, FailedFileStepKeepsTheDatabase)
                                  QStringLiteral("OPERATION NOT COMPLETED!"), ui::vbCritical));
         EXPECT_EQ(contents(db()), before);
         EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
-        EXPECT_EQ(QFile::exists(file("BRELMOND.BAK")), c.bakAfterwards);
-        if (c.bakAfterwards) {
-            EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
-        }
+        // No BAK that is only a second name of the database in use.
+        EXPECT_FALSE(QFile::exists(file("BRELMOND.BAK")));
     }
     EXPECT_EQ(unlocks_, 2);
     EXPECT_EQ(dlg_->beeps(), 0);
