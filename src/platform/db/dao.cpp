@@ -54,7 +54,10 @@ bool Workspace::Impl::is_open(const QString &canonicalPath) const
     return it != connections.end() && !it->second.expired();
 }
 
-Workspace::Workspace() : d(std::make_unique<Impl>()) {}
+Workspace::Workspace() : d(std::make_unique<Impl>())
+{
+    d->self = this;
+}
 
 Workspace::~Workspace()
 {
@@ -133,8 +136,10 @@ bool Workspace::InTransaction() const
 void Workspace::Close()
 {
     const auto open = d->databases;
-    for (Database::Impl *db : open)
+    for (Database::Impl *db : open) {
         db->close();
+        db->ws = nullptr;
+    }
     while (d->depth > 0) {
         try {
             Rollback();
@@ -154,7 +159,8 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
         raise(ErrDatabaseOpen, source);
     if (QFileInfo::exists(destination))
         raise(ErrFileExists);
-    auto c = detail::Connection::open(canonical(source), true);
+    // Read-write, so that a journal left by a crash is rolled back before copying.
+    auto c = detail::Connection::open(canonical(source), false);
     try {
         Statement vacuum(c->handle(), QStringLiteral("VACUUM INTO ?1"), Op::Other);
         vacuum.bind_text(1, destination);
@@ -286,7 +292,7 @@ bool Database::IsOpen() const
 
 Workspace *Database::workspace() const
 {
-    return d->open() ? &Workspace::Default() : nullptr;
+    return d->open() && d->ws ? d->ws->self : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,7 +387,8 @@ QVariant Recordset::Impl::field(int i)
         if (bc >= 0 && dirty[size_t(bc)])
             return detail::decode(buffer[size_t(bc)], fields[size_t(i)].kind);
         if (editMode == dbEditAdd)
-            return {};
+            return bc >= 0 ? detail::decode(base->columns[size_t(bc)].defaultValue, fields[size_t(i)].kind)
+                           : QVariant();
     }
     return current_value(i);
 }
@@ -579,7 +586,8 @@ void Recordset::Impl::write_failed(const DbError &e, Op op, qint64 rowid)
             for (const QString &name : conn->table_names()) {
                 const detail::TableInfo *child = conn->table(name);
                 for (const detail::ForeignKey &fk : child ? child->foreignKeys : std::vector<detail::ForeignKey>{}) {
-                    if (fk.parent.compare(base->name, Qt::CaseInsensitive) != 0)
+                    if (fk.parent.compare(base->name, Qt::CaseInsensitive) != 0
+                        || (op == Op::Delete ? fk.deleteCascades : fk.updateCascades))
                         continue;
                     QVariantList values;
                     for (const QString &c : fk.parentColumns)
@@ -598,7 +606,6 @@ void Recordset::Impl::write_failed(const DbError &e, Op op, qint64 rowid)
     }
     if (e.number() == ErrRelatedRecord || e.number() == ErrRowReferenced)
         raise(e.number(), table.isEmpty() ? base->name : table);
-    Q_UNUSED(op);
     throw e;
 }
 

@@ -23,6 +23,7 @@ struct FieldInfo
 
 struct Workspace::Impl
 {
+    Workspace *self = nullptr;
     std::map<QString, std::weak_ptr<detail::Connection>> connections; // by canonical path
     std::vector<Database::Impl *> databases;
     int depth = 0; // open BeginTrans levels

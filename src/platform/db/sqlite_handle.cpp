@@ -813,7 +813,7 @@ const TableInfo *Connection::table(const QString &name)
     if (!find_schema_object(db_, "'table','view'", name, info->name, owner))
         return nullptr;
     {
-        Statement s(db_, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"));
+        Statement s(db_, QStringLiteral("SELECT name, type, \"notnull\", pk, dflt_value FROM pragma_table_info(?1)"));
         s.bind_text(1, info->name);
         int pkColumns = 0, pkColumn = -1;
         while (s.step()) {
@@ -826,6 +826,13 @@ const TableInfo *Connection::table(const QString &name)
             c.declared = s.column_raw(1).toString();
             c.kind = kind_from_decltype(c.declared);
             c.notNull = s.column_int64(2) != 0;
+            if (!s.column_is_null(4)) {
+                try {
+                    c.defaultValue = Statement(db_, QStringLiteral("SELECT ") + s.column_raw(4).toString()).scalar();
+                } catch (const DbError &) {
+                    // a default SQLite cannot evaluate alone; the row gets it when written
+                }
+            }
             info->byName.insert(c.name.toUpper(), int(info->columns.size()));
             info->columns.push_back(c);
         }
@@ -833,14 +840,19 @@ const TableInfo *Connection::table(const QString &name)
             info->rowidColumn = pkColumn;
     }
     {
-        Statement s(db_, QStringLiteral("SELECT id, \"table\", \"from\", \"to\" FROM "
+        Statement s(db_, QStringLiteral("SELECT id, \"table\", \"from\", \"to\", on_update, on_delete FROM "
                                         "pragma_foreign_key_list(?1) ORDER BY id, seq"));
         s.bind_text(1, info->name);
         qint64 lastId = -1;
         while (s.step()) {
             const qint64 id = s.column_int64(0);
             if (id != lastId) {
-                info->foreignKeys.push_back({s.column_raw(1).toString(), {}, {}});
+                const auto acts = [](const QVariant &action) {
+                    const QString a = action.toString().toUpper();
+                    return a != QLatin1String("NO ACTION") && a != QLatin1String("RESTRICT");
+                };
+                info->foreignKeys.push_back({s.column_raw(1).toString(), {}, {}, acts(s.column_raw(5)),
+                                             acts(s.column_raw(4))});
                 lastId = id;
             }
             ForeignKey &fk = info->foreignKeys.back();

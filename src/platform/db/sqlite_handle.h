@@ -113,6 +113,8 @@ struct ForeignKey
     QString parent;
     QStringList childColumns;
     QStringList parentColumns;
+    bool deleteCascades = false; // ON DELETE does something other than refuse
+    bool updateCascades = false;
 };
 
 struct ColumnInfo
@@ -122,6 +124,7 @@ struct ColumnInfo
     ColumnKind kind = ColumnKind::Numeric;
     bool notNull = false;
     bool foreignKey = false; // a child column of a foreign key
+    QVariant defaultValue;   // what a new row gets when the column is not set
 };
 
 struct TableInfo

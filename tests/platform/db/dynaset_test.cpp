@@ -153,6 +153,28 @@ TEST_F(DbTest, FindWithNumbersAndDates)
     EXPECT_EQ(error_of([&] { doc->FindFirst("NO_SUCH_FIELD = 1"); }), ErrUnknownName);
 }
 
+TEST_F(DbTest, FindSeesRowsChangedSinceTheLastFind)
+{
+    auto rs = query("SELECT * FROM SITE ORDER BY SITE_ID");
+    rs->FindFirst("SITE_NAME = 'Heron Point'");
+    EXPECT_TRUE(rs->NoMatch());
+    rs->MoveLast();
+    rs->Edit();
+    rs->SetField("SITE_NAME", "Heron Point");
+    rs->Update();
+    rs->FindFirst("SITE_NAME = 'Heron Point'");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Field("SITE_ID").toString(), "MARSH");
+    // A row added through the dynaset is found too.
+    rs->AddNew();
+    rs->SetField("SITE_ID", "HERON");
+    rs->SetField("SITE_NAME", "Heron Point");
+    rs->Update();
+    rs->FindNext("SITE_NAME = 'Heron Point'");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Field("SITE_ID").toString(), "HERON");
+}
+
 TEST_F(DbTest, AddNewUpdateKeepsThePreviousRowAndLastModifiedGivesTheNewOne)
 {
     auto rs = query("SELECT * FROM SITE ORDER BY SITE_NAME");

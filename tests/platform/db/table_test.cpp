@@ -183,4 +183,77 @@ TEST_F(DbTest, FieldsByOrdinalFollowTheTableColumnOrder)
     EXPECT_EQ(rs->Field("FAMILY.FAMILY_NAME").toString(), "Ducks");
 }
 
+TEST_F(DbTest, ANewRowShowsTheColumnDefaultsUntilSet)
+{
+    auto rs = table("SPECIES", "SPECIESX");
+    rs->AddNew();
+    EXPECT_EQ(rs->Field("LIFER").toString(), "N");
+    EXPECT_FALSE(rs->Field("SPECIES_ID").isValid()); // the counter comes with the update
+    rs->SetField("SPEC_NAME", "Common Loon");
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Field("LIFER").toString(), "N");
+    EXPECT_EQ(rs->Field("SPECIES_ID").toInt(), 15);
+}
+
+// More rows than one read brings in, with writes in the middle of the walk.
+TEST_F(DbTest, LongWalksBothWaysWithWritesOnTheWay)
+{
+    {
+        Transaction t(ws());
+        auto rs = table("MINOR_AREA");
+        for (int i = 0; i < 1500; ++i) {
+            rs->AddNew();
+            rs->SetField("MIN_AREA_NAME", QString("Area %1").arg(i, 4, 10, QChar('0')));
+            rs->Update();
+        }
+        t.commit();
+    }
+    auto rs = table("MINOR_AREA", "MINX");
+    long forward = 0;
+    while (!rs->Eof()) {
+        const int id = rs->Field("MINOR_AREA_ID").toInt();
+        if (id > 3 && id % 100 == 0)
+            rs->Delete(); // no current row now; the walk goes on after it
+        ++forward;
+        rs->MoveNext();
+    }
+    EXPECT_EQ(forward, 1503);
+    EXPECT_EQ(rs->RecordCount(), 1503 - 15);
+    rs->MoveLast();
+    long back = 0, last = 1 << 30;
+    while (!rs->BOF()) {
+        const int id = rs->Field("MINOR_AREA_ID").toInt();
+        EXPECT_LT(id, last);
+        last = id;
+        ++back;
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(back, 1503 - 15);
+}
+
+TEST_F(DbTest, BookmarksOnATableRecordset)
+{
+    auto rs = table("SITE", "SITEX");
+    rs->MoveNext();
+    const Bookmark beta = rs->GetBookmark();
+    rs->MoveLast();
+    rs->Move(0, beta);
+    EXPECT_EQ(rs->Field("SITE_ID").toString(), "BETA");
+    rs->MoveNext();
+    EXPECT_EQ(rs->Field("SITE_ID").toString(), "GAMMA");
+    const Bookmark gamma = rs->GetBookmark();
+    rs->Delete();
+    EXPECT_EQ(error_of([&] { rs->SetBookmark(gamma); }), ErrRecordDeleted);
+    rs->SetBookmark(beta);
+    // BETA's locations would go with it, but a census still uses the site.
+    try {
+        rs->Delete();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), ErrRowReferenced);
+        EXPECT_TRUE(e.text().contains("'CENSUS'")) << e.text().toStdString();
+    }
+}
+
 } // namespace

@@ -47,6 +47,25 @@ TEST_F(DbTest, OpenCountIncludesEveryDatabaseObject)
     EXPECT_FALSE(db().IsOpen());
 }
 
+// An open recordset sitting on a row must not keep other connections to the file from
+// writing (the benchmark and the build tools write beside the program).
+TEST_F(DbTest, OpenRecordsetsDoNotHoldTheFile)
+{
+    auto dynaset = query("SELECT CENSUS.* FROM CENSUS ORDER BY DATE");
+    dynaset->FindFirst("DATE = #7/4/1999#");
+    auto tableRs = table("SIGHTING", "SIGHTINGX2");
+    tableRs->MoveNext();
+    auto copy = query("SELECT COUNT(*) FROM SITE", RecordsetType::Snapshot);
+
+    Workspace other;
+    auto db2 = other.OpenDatabase(path());
+    auto rs = db2->OpenRecordset("FAMILY", RecordsetType::Table);
+    rs->AddNew();
+    rs->SetField("FAMILY_ID", "LOON");
+    EXPECT_EQ(error_of([&] { rs->Update(); }), 0);
+    EXPECT_EQ(count_rows("FAMILY"), 4);
+}
+
 TEST_F(DbTest, RollbackWithoutTransactionRaisesAnIgnorableError)
 {
     EXPECT_EQ(error_of([&] { ws().Rollback(); }), ErrNoTransaction);
