@@ -120,11 +120,17 @@ void COMPACT_DATABASE(MaintenanceHost &host)
     // The database keeps its name throughout: it is kept as BRELMOND.BAK by a second name,
     // and the compacted file then takes its place in one step. A failure of either step
     // leaves the database as it was.
+    bool kept = false;
     try {
         keep_backup(database, backup);
+        kept = true;
         replace_database(compacted, database);
     } catch (const dao::DbError &err) {
         discard(compacted);
+        // A kept name may be a second name of the very file still in use, which would go
+        // on changing with it: no backup at all is more honest than that.
+        if (kept)
+            discard(backup);
         give_up(err.text(), QStringLiteral("OPERATION NOT COMPLETED!"));
         return;
     }

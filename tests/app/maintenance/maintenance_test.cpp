@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -150,6 +151,9 @@ TEST_F(MaintenanceTest, FirstCompactionKeepsTheOldDatabaseAsBak)
                              QStringLiteral("OPERATION SUCCESSFUL"), ui::vbInformation));
     EXPECT_EQ(dlg_->shown().front().style, ui::vbYesNo | ui::vbQuestion);
     EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+    // Two files, not two names of one: work on the database leaves the BAK as it was.
+    EXPECT_FALSE(std::filesystem::equivalent(db().toStdString(),
+                                             file("BRELMOND.BAK").toStdString()));
     EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
     EXPECT_EQ(species_rows(db()), species);
     EXPECT_EQ(dlg_->beeps(), 1);
