@@ -159,6 +159,8 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
         raise(ErrDatabaseOpen, source);
     if (QFileInfo::exists(destination))
         raise(ErrFileExists);
+    if (!QFileInfo(destination).absoluteDir().exists())
+        raise(ErrInvalidPath, destination);
     // Read-write, so that a journal left by a crash is rolled back before copying.
     auto c = detail::Connection::open(canonical(source), false);
     try {

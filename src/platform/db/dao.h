@@ -35,6 +35,7 @@ enum ErrorNumber : int {
     ErrReadOnly = 3027,
     ErrNoTransaction = 3034,    // Rollback/CommitTrans without BeginTrans
     ErrDiskIo = 3043,
+    ErrInvalidPath = 3044,      // a folder that does not exist
     ErrCannotOpen = 3049,       // damaged file
     ErrCouldNotLock = 3050,     // file in use / cannot be opened shared
     ErrEmptyIndexField = 3058,

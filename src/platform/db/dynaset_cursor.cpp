@@ -28,7 +28,8 @@ constexpr int kFindParameter = 2000;
 class QueryCursor final : public Recordset::Impl
 {
 public:
-    QueryCursor(Database::Impl *owner, RecordsetType kind, const QString &sql, const QVariantList &params)
+    QueryCursor(Database::Impl *owner, RecordsetType kind, const QString &source, const QString &sql,
+                const QVariantList &params)
         : Recordset::Impl(owner, kind), params_(params)
     {
         shape_ = detail::analyse_query(sql);
@@ -36,7 +37,7 @@ public:
             raise(ErrTooFewParameters, QString::number(shape_.parameters - params_.size()));
 
         // The whole query first: its errors are the caller's, and it names the fields.
-        Statement whole(conn->handle(), shape_.sql);
+        Statement whole = prepare_whole(source);
         QHash<QString, QString> aliases;
         for (const detail::FromTable &t : shape_.tables)
             aliases.insert(t.ref.toUpper().remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"')), t.name);
@@ -301,6 +302,17 @@ public:
     }
 
 private:
+    Statement prepare_whole(const QString &source)
+    {
+        try {
+            return Statement(conn->handle(), shape_.sql);
+        } catch (const DbError &e) {
+            if (e.number() == ErrSyntaxInQuery) // name the text as the caller wrote it
+                raise(ErrSyntaxInQuery, source);
+            throw;
+        }
+    }
+
     // Builds the key and row statements; false when the query cannot be keyed after all
     // (a view, a table without rowids), in which case its rows are copied.
     bool prepare_keyed()
@@ -642,7 +654,7 @@ std::unique_ptr<Recordset::Impl> open_query(Database::Impl *db, const QString &s
     } else {
         sql = jet::translate_query(source);
     }
-    return std::make_unique<QueryCursor>(db, type, sql, params);
+    return std::make_unique<QueryCursor>(db, type, source, sql, params);
 }
 
 } // namespace dao

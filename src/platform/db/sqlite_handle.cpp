@@ -47,6 +47,7 @@ const char *raw_text(int number)
         return "You tried to commit or rollback a transaction without first beginning a "
                "transaction.";
     case ErrDiskIo: return "Disk or network error.";
+    case ErrInvalidPath: return "'|' isn't a valid path.  Make sure that the path name is spelled correctly and that you are connected to the server on which the file resides.";
     case ErrCannotOpen:
         return "Cannot open database '|'.  It may not be a database that your application "
                "recognizes, or the file may be corrupt.";

@@ -419,7 +419,13 @@ TEST_F(DbTest, QueryErrorsCarryTheirNumbers)
 {
     EXPECT_EQ(error_of([&] { query("SELECT NO_SUCH FROM SITE"); }), ErrTooFewParameters);
     EXPECT_EQ(error_of([&] { query("SELECT * FROM NO_SUCH_TABLE"); }), ErrTableNotFound);
-    EXPECT_EQ(error_of([&] { query("SELECT * FROM SITE WHERE"); }), ErrSyntaxInQuery);
+    try {
+        query("SELECT * FROM SITE WHERE SITE_ID = = 'X'");
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), ErrSyntaxInQuery);
+        EXPECT_TRUE(e.text().contains("SITE_ID = = 'X'")) << e.text().toStdString();
+    }
     EXPECT_EQ(error_of([&] { table("NO_SUCH_TABLE"); }), ErrTableNotFound);
     EXPECT_EQ(error_of([&] { db().OpenRecordset("SELECT * FROM SITE", RecordsetType::Table); }),
               ErrInvalidOperation);

@@ -295,6 +295,7 @@ TEST_F(DbTest, CompactionCopiesAClosedFileAndRefusesAnOpenOneOrAnExistingTarget)
     }
     EXPECT_EQ(error_of([&] { ws().CompactDatabase(path(), target); }), ErrFileExists);
     EXPECT_EQ(error_of([&] { ws().CompactDatabase(path("NONE.DTB"), path("X.DTB")); }), ErrDatabaseNotFound);
+    EXPECT_EQ(error_of([&] { ws().CompactDatabase(path(), path("NOFOLDER/X.DTB")); }), ErrInvalidPath);
     EXPECT_FALSE(QFile::exists(path("X.DTB")));
 }
 
