@@ -409,11 +409,6 @@ void Recordset::Impl::set_field(int i, const QVariant &value)
     dirty[size_t(bc)] = 1;
 }
 
-void Recordset::Impl::leave_edit()
-{
-    editMode = dbEditNone;
-}
-
 void Recordset::Impl::add_new()
 {
     check_open();

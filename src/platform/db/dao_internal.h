@@ -89,7 +89,7 @@ struct Recordset::Impl : detail::ChangeListener
     void update();
     void cancel_update();
     void remove();
-    void leave_edit(); // a move throws a pending edit away
+    void leave_edit() { editMode = dbEditNone; } // a move throws a pending edit away
     void close();
 
     Bookmark make_bookmark(qint64 value) const;

@@ -595,11 +595,13 @@ void Statement::copy_row(RowBuffer &into) const
         }
         into.cells_.push_back(c);
     }
+    ++into.rows_;
 }
 
 void RowBuffer::clear(int columns)
 {
     columns_ = columns;
+    rows_ = 0;
     cells_.clear();
     text_.clear();
 }

@@ -40,7 +40,7 @@ class RowBuffer
 {
 public:
     void clear(int columns);
-    int rows() const { return columns_ ? int(cells_.size()) / columns_ : 0; }
+    int rows() const { return rows_; }
     int columns() const { return columns_; }
     QVariant value(int row, int column, ColumnKind kind) const;
     QVariant raw(int row, int column) const;
@@ -55,6 +55,7 @@ private:
         double d;   // real, or length of a text or blob
     };
     int columns_ = 0;
+    int rows_ = 0;
     std::vector<Cell> cells_;
     std::string text_;
 };
