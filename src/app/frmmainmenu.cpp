@@ -80,7 +80,11 @@ FRMMAINMENU *FRMMAINMENU::instance()
 void FRMMAINMENU::build_window()
 {
     auto *client = new QWidget(this);
-    set_colours(client, kCyan, Qt::black);
+    // Only the background: the buttons keep the ordinary button face.
+    QPalette cyan = client->palette();
+    cyan.setColor(QPalette::Window, kCyan);
+    client->setPalette(cyan);
+    client->setAutoFillBackground(true);
     client->setFixedSize(ui::twips_to_pixels_x(8680), ui::twips_to_pixels_y(6885));
     setCentralWidget(client);
     client->setFont(form_font(8.25, true));

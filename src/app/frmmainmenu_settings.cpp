@@ -120,6 +120,11 @@ void FRMMAINMENU::build_settings_panel()
     OPTENTRY[1] = new QRadioButton(QStringLiteral("Select Species From a Default List"), page);
     for (int i = 0; i < 2; ++i) {
         set_colours(OPTENTRY[i], Qt::black, Qt::white);
+        // The round indicator keeps a light face so it shows on the black.
+        QPalette indicator = OPTENTRY[i]->palette();
+        indicator.setColor(QPalette::Base, Qt::white);
+        indicator.setColor(QPalette::Text, Qt::black);
+        OPTENTRY[i]->setPalette(indicator);
         place(OPTENTRY[i], 120, i == 0 ? 240 : 720, 4335, 375);
         connect(OPTENTRY[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)

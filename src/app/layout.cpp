@@ -10,6 +10,7 @@ QLabel *make_label(QWidget *parent, const QString &text, const QColor &backgroun
     auto *label = new QLabel(text, parent);
     set_colours(label, background, colour);
     label->setAlignment(align | Qt::AlignVCenter);
+    label->setIndent(4); // keep the text off the edge of its colour
     return label;
 }
 
