@@ -1,0 +1,71 @@
+#include "refdata/site_windows.h"
+
+#include "app/form.h"
+#include "app/layout.h"
+#include "data/brelmond.h"
+#include "ui/screen.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMetaObject>
+
+namespace refdata {
+
+using namespace BRELMOND;
+
+namespace {
+
+const QString kEditor = QStringLiteral("FRMREFDATA");
+
+} // namespace
+
+void show_editor()
+{
+    if (app::Form *editor = app::form(kEditor))
+        editor->Show();
+}
+
+void editor_returner(const QString &status)
+{
+    if (app::Form *editor = app::form(kEditor))
+        QMetaObject::invokeMethod(editor, "RETURNER", Qt::DirectConnection, Q_ARG(QString, status));
+}
+
+QString site_name_of(const QString &siteId)
+{
+    if (!SITE_RS)
+        return {};
+    SITE_RS->Seek(QStringLiteral("="), siteId);
+    if (SITE_RS->NoMatch())
+        return {};
+    return rtrim(SITE_RS->Field(QStringLiteral("SITE_NAME")).toString());
+}
+
+QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
+{
+    auto *client = new QWidget(window);
+    app::set_colours(client, kSiteGrey, Qt::black);
+    client->setFont(app::form_font(8.25, true));
+    client->setFixedSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
+    window->setCentralWidget(client);
+    return client;
+}
+
+QLabel *make_banner(QWidget *parent, const QString &text, const char *name)
+{
+    QLabel *banner = app::make_label(parent, text, kSiteRed, Qt::white, Qt::AlignHCenter);
+    banner->setObjectName(QString::fromLatin1(name));
+    banner->setFont(app::form_font(13.5, true));
+    banner->hide();
+    return banner;
+}
+
+QString rtrim(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+} // namespace refdata

@@ -1,0 +1,61 @@
+#pragma once
+// What the site minor-areas and site links windows share: the editor they hand back to, and
+// a few small helpers.
+//
+// The two windows are children of the reference-data editor: they work on the database and
+// the table recordsets the editor opened, stay loaded (hidden) between uses, and are
+// unloaded by the editor's unload. They reach the editor through the form registry and
+// its public method RETURNER, so they depend on nothing else of it.
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QMainWindow;
+
+namespace refdata {
+
+// Shows the reference-data editor again (it stays loaded while a site window is in front).
+void show_editor();
+// The editor's public method RETURNER with "OK" or "STOP".
+void editor_returner(const QString &status);
+
+// The site's SITE_NAME without trailing blanks, or "" when SITE_RS does not hold the site.
+// Engine errors are thrown.
+QString site_name_of(const QString &siteId);
+
+// Text without trailing blanks (stored names and codes are shown that way).
+QString rtrim(const QString &text);
+
+// The windows' colours.
+inline const QColor kSiteGrey{0x80, 0x80, 0x80};
+inline const QColor kSiteCyan{0x00, 0xFF, 0xFF};
+inline const QColor kSiteGreen{0x00, 0xFF, 0x00};
+inline const QColor kSiteRed{0xFF, 0x00, 0x00};
+
+// The grey client area of a site window, in the windows' font, sized in twips.
+QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips);
+// A wizard step's banner: white bold text centred on red, hidden until the wizard shows it.
+QLabel *make_banner(QWidget *parent, const QString &text, const char *name);
+
+// Each site window has one instance, kept loaded (hidden) between uses.
+template <class Window>
+Window *loaded_window(const QPointer<Window> &slot)
+{
+    return slot && slot->loaded() ? slot.data() : nullptr;
+}
+template <class Window>
+Window *loaded_or_new_window(QPointer<Window> &slot)
+{
+    if (Window *w = loaded_window(slot))
+        return w;
+    slot = new Window;
+    return slot.data();
+}
+
+// A control's own Visible setting, whether or not its window is on screen.
+inline bool visible(const QWidget *w) { return !w->isHidden(); }
+
+} // namespace refdata
