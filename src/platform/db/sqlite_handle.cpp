@@ -472,10 +472,21 @@ bool Statement::step()
     throw_sqlite(db_, rc, op_, op_ == Op::Query ? sql_ : QString());
 }
 
+namespace {
+quint64 fullScanSteps = 0;
+}
+
+quint64 full_scan_steps()
+{
+    return fullScanSteps;
+}
+
 void Statement::reset()
 {
-    if (st_)
+    if (st_) {
+        fullScanSteps += quint64(sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1));
         sqlite3_reset(st_);
+    }
 }
 
 bool Statement::busy() const

@@ -60,6 +60,10 @@ private:
     std::string text_;
 };
 
+// Rows SQLite has stepped through in full scans, over all statements (how tests tell an
+// index walk from a scan).
+quint64 full_scan_steps();
+
 class Statement
 {
 public:

@@ -213,9 +213,9 @@ private:
         QStringList asc, desc;
         if (idx) {
             for (qsizetype k = 0; k < idx->columns.size(); ++k) {
-                const QString coll = idx->collations.value(k);
-                const QString expr = quote_identifier(idx->columns[k])
-                                     + (coll.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + coll);
+                // No COLLATE here: the column's own collation is the index's, and a COLLATE
+                // inside a row value keeps SQLite from using the index for the range.
+                const QString expr = quote_identifier(idx->columns[k]);
                 keyCols_.push_back(base->column(idx->columns[k]));
                 keyExpr_.push_back(expr);
                 asc << expr;

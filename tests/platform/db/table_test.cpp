@@ -2,6 +2,8 @@
 
 #include "db_fixture.h"
 
+#include "db/sqlite_handle.h"
+
 using namespace dao;
 using namespace dbtest;
 
@@ -230,6 +232,52 @@ TEST_F(DbTest, LongWalksBothWaysWithWritesOnTheWay)
         rs->MovePrevious();
     }
     EXPECT_EQ(back, 1503 - 15);
+}
+
+// Each read of the next rows must start where the last one ended, also among equal keys.
+TEST_F(DbTest, WalkingAnIndexWithManyEqualKeysReadsEachRowOnce)
+{
+    // Thousands of rows under one SPECIES_ID, each with a census of its own.
+    {
+        Transaction t(ws());
+        auto census = table("CENSUS");
+        auto sighting = table("SIGHTING");
+        for (int i = 0; i < 3000; ++i) {
+            census->AddNew();
+            census->SetField("SITE_ID", "MARSH");
+            census->SetField("DATE", QDate(2002, 1, 1).addDays(i));
+            census->Update();
+            census->SetBookmark(census->LastModified());
+            sighting->AddNew();
+            sighting->SetField("CENSUS_ID", census->Field("CENSUS_ID"));
+            sighting->SetField("SPECIES_ID", 12);
+            sighting->SetField("MINOR_AREA_ID", 1);
+            sighting->Update();
+        }
+        t.commit();
+    }
+    const long total = count_rows("SIGHTING");
+    auto rs = table("SIGHTING", "SIGHTINGX2");
+    const quint64 before = dao::detail::full_scan_steps();
+    long n = 0;
+    qint64 lastSpecies = 0;
+    while (!rs->Eof()) {
+        const qint64 species = rs->Field("SPECIES_ID").toLongLong();
+        EXPECT_GE(species, lastSpecies);
+        lastSpecies = species;
+        ++n;
+        rs->MoveNext();
+    }
+    EXPECT_EQ(n, total);
+    // A walk that started every read from the top would step through the rows many times.
+    EXPECT_LT(dao::detail::full_scan_steps() - before, quint64(2 * total));
+    rs->MoveLast();
+    n = 0;
+    while (!rs->BOF()) {
+        ++n;
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(n, total);
 }
 
 TEST_F(DbTest, BookmarksOnATableRecordset)
