@@ -326,4 +326,21 @@ TEST_F(SettingsPanelTest, KeysWhileThePanelIsOpen)
     EXPECT_TRUE(m.settings_open());
 }
 
+// Without its database the panel has nothing to show: it says why and closes again, and the
+// stored default list is not replaced.
+TEST_F(SettingsPanelTest, PanelWithoutItsDatabaseClosesAndSavesNothing)
+{
+    store("USER", "LIST", "NA");
+    FRMMAINMENU &m = load_menu();
+    BRELMOND::DB_PATH = folder_.file("NOSUCH.DTB");
+    dlg_->answer(ui::vbOK);
+    m.MNUUSR->trigger();
+    EXPECT_EQ(dlg_->last().title, "REQUEST CANCELLED");
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR: "));
+    EXPECT_FALSE(m.settings_open());
+    EXPECT_TRUE(m.CMDMAINMENU[4]->isEnabled());
+    EXPECT_EQ(stored("USER", "LIST"), "NA");
+    EXPECT_FALSE(BRELMOND::LOADING);
+}
+
 } // namespace
