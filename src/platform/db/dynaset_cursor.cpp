@@ -80,6 +80,8 @@ public:
             raise(ErrRecordDeleted);
         if (!keyed_)
             return detail::decode(rows_[size_t(cur_)][size_t(i)], fields[size_t(i)].kind);
+        if (loadedFromBatch_ >= 0)
+            return batch_.value(loadedFromBatch_, nk_ + i, fields[size_t(i)].kind);
         if (!loadedFromBase_)
             return row_.value(0, i, fields[size_t(i)].kind);
         const int bc = fields[size_t(i)].baseColumn;
@@ -291,10 +293,15 @@ public:
         loaded_ = -1;
     }
 
-    void detach() override { loaded_ = -1; }
+    void detach() override
+    {
+        loaded_ = -1;
+        batchValid_ = false;
+    }
 
     void release() override
     {
+        batchStatement_ = nullptr;
         findStatements_.clear();
         fetch_ = nullptr;
         baseFetch_ = nullptr;
@@ -386,6 +393,7 @@ private:
         gone_.assign(size_t(n_), 0);
         alive_ = n_;
         loaded_ = -1;
+        batchValid_ = false;
     }
 
     void first_row()
@@ -407,7 +415,18 @@ private:
     {
         if (!keyed_ || loaded_ == p)
             return !gone_[size_t(p)];
+        // A walk reads the rows ahead of it in batches; a jump reads one row.
+        const int dir = p == lastLoaded_ + 1 ? +1 : (p == lastLoaded_ - 1 ? -1 : 0);
+        lastLoaded_ = p;
+        if (dir != 0 && !in_batch(p))
+            read_batch(p, dir);
         loaded_ = -1;
+        loadedFromBatch_ = -1;
+        if (in_batch(p) && batchRowOf_[size_t(p - batchFrom_)] >= 0) {
+            loaded_ = p;
+            loadedFromBatch_ = batchRowOf_[size_t(p - batchFrom_)];
+            return true;
+        }
         const qint64 *k = &keys_[size_t(p * nk_)];
         fetch_->reset();
         for (int j = 0; j < nk_; ++j)
@@ -437,6 +456,88 @@ private:
         gone_[size_t(p)] = 1;
         --alive_;
         return false;
+    }
+
+    bool in_batch(qint64 p) const
+    {
+        return batchValid_ && p >= batchFrom_ && p < batchFrom_ + qint64(batchRowOf_.size());
+    }
+
+    // Reads the rows of up to kBatchRows positions from p on, going dir, in one statement.
+    void read_batch(qint64 p, int dir)
+    {
+        if (!batch_statement())
+            return;
+        std::vector<qint64> wanted;
+        for (qint64 q = p; q >= 0 && q < n_ && int(wanted.size()) < kBatchRows; q += dir)
+            if (!gone_[size_t(q)])
+                wanted.push_back(q);
+        if (wanted.empty())
+            return;
+        const qint64 lo = *std::min_element(wanted.begin(), wanted.end());
+        const qint64 hi = *std::max_element(wanted.begin(), wanted.end());
+        Statement &st = *batchStatement_;
+        st.reset();
+        bind_params(st);
+        std::unordered_map<std::string, qint64> positionOf;
+        for (int r = 0; r < kBatchRows; ++r)
+            for (int j = 0; j < nk_; ++j) {
+                const int index = kKeyParameter + r * nk_ + j;
+                if (r < int(wanted.size()))
+                    st.bind_int64(index, keys_[size_t(wanted[size_t(r)] * nk_ + j)]);
+                else
+                    st.bind_null(index);
+            }
+        for (qint64 q : wanted)
+            positionOf.emplace(tuple_at(q), q);
+        batch_.clear(st.column_count());
+        batchRowOf_.assign(size_t(hi - lo + 1), -1);
+        batchFrom_ = lo;
+        std::string t(size_t(nk_) * sizeof(qint64), '\0');
+        while (st.step()) {
+            for (int j = 0; j < nk_; ++j) {
+                const qint64 v = st.column_int64(j);
+                std::memcpy(t.data() + j * sizeof(qint64), &v, sizeof v);
+            }
+            auto it = positionOf.find(t);
+            if (it == positionOf.end() || batchRowOf_[size_t(it->second - lo)] >= 0)
+                continue;
+            batchRowOf_[size_t(it->second - lo)] = batch_.rows();
+            st.copy_row(batch_);
+        }
+        st.reset();
+        batchValid_ = true;
+    }
+
+    // The row statement for many keys at once: the keys as a table of their own, joined
+    // to each table of the query by rowid.
+    bool batch_statement()
+    {
+        if (batchStatement_)
+            return true;
+        if (batchFailed_)
+            return false;
+        QStringList rows, keys, pins;
+        for (int r = 0; r < kBatchRows; ++r) {
+            QStringList row;
+            for (int j = 0; j < nk_; ++j)
+                row << QLatin1Char('?') + QString::number(kKeyParameter + r * nk_ + j);
+            rows << QLatin1Char('(') + row.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        for (int j = 0; j < nk_; ++j) {
+            keys << QStringLiteral("__keys.column") + QString::number(j + 1);
+            pins << shape_.tables[size_t(j)].ref + QStringLiteral(".rowid = __keys.column") + QString::number(j + 1);
+        }
+        try {
+            batchStatement_ = &cached(QStringLiteral("SELECT ") + keys.join(QLatin1String(", ")) + QStringLiteral(", ")
+                                      + shape_.selectListExpanded + QStringLiteral(" FROM (VALUES ") + rows.join(QLatin1Char(','))
+                                      + QStringLiteral(") AS __keys, ") + shape_.from + QStringLiteral(" WHERE ")
+                                      + pins.join(QLatin1String(" AND ")));
+        } catch (const DbError &) {
+            batchFailed_ = true; // rows are then read one by one
+            return false;
+        }
+        return true;
     }
 
     // Makes the first row that still exists from p on (going dir) current.
@@ -618,6 +719,16 @@ private:
     Statement *fetch_ = nullptr;
     Statement *baseFetch_ = nullptr;
     detail::RowBuffer row_; // the row last read
+    // Rows read ahead by a walk: batchRowOf_[p - batchFrom_] is p's row in batch_, or -1.
+    static constexpr int kBatchRows = 64;
+    Statement *batchStatement_ = nullptr;
+    bool batchFailed_ = false;
+    detail::RowBuffer batch_;
+    std::vector<int> batchRowOf_;
+    qint64 batchFrom_ = 0;
+    bool batchValid_ = false;
+    int loadedFromBatch_ = -1;
+    qint64 lastLoaded_ = -2;
     qint64 loaded_ = -1;
     bool loadedFromBase_ = false;
 

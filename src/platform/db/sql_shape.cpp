@@ -333,6 +333,27 @@ QueryShape analyse_query(const QString &sqliteSql)
         expectTable = false;
     }
     q.keyable = keyable && !q.tables.empty();
+
+    // A bare * would also take in columns of tables a statement adds to the FROM clause.
+    QStringList everyTable;
+    for (const FromTable &ft : q.tables)
+        everyTable << ft.ref + QStringLiteral(".*");
+    QString expanded;
+    qsizetype copied = t[size_t(selectStart)].start;
+    depth = 0;
+    for (qsizetype i = selectStart; i < fromAt; ++i) {
+        const Token &k = t[size_t(i)];
+        if (is_punct(s, k, '('))
+            ++depth;
+        else if (is_punct(s, k, ')'))
+            --depth;
+        else if (depth == 0 && is_punct(s, k, '*') && (i == selectStart || is_punct(s, t[size_t(i - 1)], ','))) {
+            expanded += s.mid(copied, k.start - copied) + everyTable.join(QLatin1String(", "));
+            copied = k.end;
+        }
+    }
+    expanded += s.mid(copied, t[size_t(fromAt)].start - copied);
+    q.selectListExpanded = expanded.trimmed();
     return q;
 }
 

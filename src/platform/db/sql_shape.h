@@ -23,6 +23,7 @@ struct QueryShape
     int parameters = 0;   // number of bare ? found
     bool keyable = false; // one plain SELECT over inner-joined tables, no grouping
     QString selectList;
+    QString selectListExpanded; // the same with a bare * spelled out as each table's .*
     QString from;         // the FROM clause without the keyword
     QString where;        // the WHERE condition without the keyword, or empty
     QString rest;         // everything after the FROM clause (WHERE ... ORDER BY ... LIMIT ...)

@@ -718,7 +718,10 @@ std::shared_ptr<Connection> Connection::open(const QString &path, bool readOnly)
     sqlite3_busy_timeout(c->db_, 2000);
     // Reading the schema is the first touch of the file: a file that is not a database
     // fails here rather than on the first query.
-    rc = sqlite3_exec(c->db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;",
+    // Dynasets read their rows by key, all over the file: a larger page cache and a memory
+    // map keep those reads off the disk.
+    rc = sqlite3_exec(c->db_, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-32768; "
+                              "PRAGMA mmap_size=268435456; SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int code = rc & 0xff;

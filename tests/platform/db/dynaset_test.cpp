@@ -331,6 +331,66 @@ TEST_F(DbTest, UpdatableJoinWritesThroughItsFirstTable)
     EXPECT_EQ(column(*check, "SPECIES_ID"), QStringList({"11", "12", "13"}));
 }
 
+// A walk reads rows ahead in batches; every row must still come with its own values,
+// in the keyset's order, both ways, with edits and deletes on the way.
+TEST_F(DbTest, LongJoinWalksReadEachRowsOwnValues)
+{
+    {
+        Transaction t(ws());
+        auto census = table("CENSUS");
+        auto sighting = table("SIGHTING");
+        for (int i = 0; i < 300; ++i) {
+            census->AddNew();
+            census->SetField("SITE_ID", i % 2 ? "MARSH" : "BETA");
+            census->SetField("DATE", QDate(2005, 1, 1).addDays(i));
+            census->Update();
+            census->SetBookmark(census->LastModified());
+            sighting->AddNew();
+            sighting->SetField("CENSUS_ID", census->Field("CENSUS_ID"));
+            sighting->SetField("SPECIES_ID", 10 + i % 5);
+            sighting->SetField("MINOR_AREA_ID", 1);
+            sighting->SetField("NUMBER", 1000 + i);
+            sighting->Update();
+        }
+        t.commit();
+    }
+    auto rs = query("SELECT SIGHTING.*, CENSUS.*, SITE_NAME FROM SIGHTING, CENSUS, SITE WHERE "
+                    "SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND CENSUS.SITE_ID = SITE.SITE_ID "
+                    "AND NUMBER >= 1000 ORDER BY NUMBER DESC");
+    int expect = 1299;
+    while (!rs->Eof()) {
+        ASSERT_EQ(rs->Field("NUMBER").toInt(), expect);
+        const int i = expect - 1000;
+        EXPECT_EQ(rs->Field("DATE").toDate(), QDate(2005, 1, 1).addDays(i));
+        EXPECT_EQ(rs->Field("SITE_NAME").toString(), i % 2 ? "O'Brien's Marsh" : "Beta Woods");
+        EXPECT_EQ(rs->Field("SIGHTING.CENSUS_ID"), rs->Field("CENSUS.CENSUS_ID"));
+        if (i % 50 == 0) {
+            rs->Edit();
+            rs->SetField("REMARKS", QString("seen %1").arg(i));
+            rs->Update();
+        }
+        if (i % 70 == 0)
+            rs->Delete();
+        --expect;
+        rs->MoveNext();
+    }
+    EXPECT_EQ(expect, 999);
+    EXPECT_EQ(rs->RecordCount(), 300 - 5);
+    rs->MoveLast();
+    expect = 1000;
+    while (!rs->BOF()) {
+        if ((expect - 1000) % 70 == 0)
+            ++expect;
+        ASSERT_EQ(rs->Field("NUMBER").toInt(), expect);
+        if ((expect - 1000) % 50 == 0) {
+            EXPECT_EQ(rs->Field("REMARKS").toString(), QString("seen %1").arg(expect - 1000));
+        }
+        ++expect;
+        rs->MovePrevious();
+    }
+    EXPECT_EQ(expect, 1300);
+}
+
 TEST_F(DbTest, JoinFieldsByQualifiedNameAndOrdinal)
 {
     auto rs = query("SELECT SPECIES.*, FAMILY.* FROM SPECIES, FAMILY WHERE "
