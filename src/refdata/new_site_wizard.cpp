@@ -1,0 +1,150 @@
+// The editor's side of the new-site wizard: step 1 (the SITE row) runs in this window; steps
+// 2 and 3 run in the site minor-areas and site links windows, which hand control back
+// through RETURNER. The site-detail buttons open the same two windows for a saved site.
+
+#include "refdata/frmrefdata.h"
+
+#include "data/brelmond.h"
+#include "refdata/frmlinkdata.h"
+#include "refdata/frmplacedata.h"
+#include "ui/bound_text_box.h"
+#include "ui/data_control.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace refdata {
+
+using namespace BRELMOND;
+
+// Step 1 for the row the caller has just started.
+void FRMREFDATA::START_NEW_SITE()
+{
+    NEW_SITE_MODE = true;
+    LBL6->show();
+    DTAREF->setEnabled(false);
+    SET_ENABLED(false, {CMDFIND, CMDDELETE, CMDADDNEW, MNUFIND, MNUDELETE, MNUADDNEW, MNUNEXT[0],
+                        MNUNEXT[1], MNUABANDON, CMDSITE_DETAILS[0], CMDSITE_DETAILS[1],
+                        MNUTABLES->menuAction()});
+}
+
+void FRMREFDATA::END_NEW_SITE()
+{
+    NEW_SITE_MODE = false;
+    LBL6->hide();
+    DTAREF->setEnabled(true);
+    SET_ENABLED(true, {CMDFIND, CMDDELETE, CMDADDNEW, MNUFIND, MNUDELETE, MNUADDNEW, MNUNEXT[0],
+                       MNUNEXT[1], MNUABANDON, CMDSITE_DETAILS[0], CMDSITE_DETAILS[1],
+                       MNUTABLES->menuAction()});
+}
+
+void FRMREFDATA::SAVE_NEW_SITE()
+{
+    SAVE_OK = true;
+    try {
+        ui::DcRecordset &rs = DTAREF->Recordset();
+        rs.Update(); // Validate trims and checks the code and name on the way
+        if (edit_mode() == dao::dbEditNone && SAVE_OK)
+            rs.Move(0, rs.LastModified());
+        if (!adding() && SAVE_OK) {
+            CURRENT_SITE_ID = rs.Field(QStringLiteral("SITE_ID")).toString();
+            begin_site_areas_step();
+        }
+    } catch (const dao::DbError &err) {
+        REF_DB_ERROR(err.number(), err.text());
+    }
+}
+
+void FRMREFDATA::begin_site_areas_step()
+{
+    if (SHOW_SITE_AREAS()) {
+        hide();
+        return;
+    }
+    // The site's rows could not be opened (the window said why): the site is saved, so the
+    // wizard ends here rather than leave the editor locked; its places can be added later
+    // through the site-detail button.
+    END_NEW_SITE();
+    REF_RESET_FOCUS();
+}
+
+void FRMREFDATA::CANCEL_NEW_SITE_STEP1()
+{
+    try {
+        if (adding())
+            DTAREF->Recordset().CancelUpdate();
+        DTAREF->Refresh();
+        if (row_source_empty()) {
+            DTAREF->Recordset().AddNew();
+            START_NEW_SITE();
+        } else {
+            END_NEW_SITE();
+        }
+    } catch (const dao::DbError &err) {
+        REF_DB_ERROR(err.number(), err.text());
+    }
+    REF_RESET_FOCUS();
+}
+
+void FRMREFDATA::RETURNER(const QString &status)
+{
+    if (status == QLatin1String("OK")) {
+        END_NEW_SITE();
+    } else if (status == QLatin1String("STOP")) {
+        try {
+            DTAREF->Refresh(); // the cancelled site is gone
+            if (row_source_empty()) {
+                DTAREF->Recordset().AddNew();
+                START_NEW_SITE();
+            } else {
+                END_NEW_SITE();
+            }
+        } catch (const dao::DbError &err) {
+            REF_DB_ERROR(err.number(), err.text());
+        }
+    }
+    REF_RESET_FOCUS();
+}
+
+void FRMREFDATA::CMDSITE_DETAILS_Click(int Index)
+{
+    if (CURRENT_TABLE != QLatin1String("SITE") || adding())
+        return;
+    CHECK_RECORD_CHANGED();
+    if (RECORD_CHANGED) {
+        ui::MsgBox(AccessDeniedTables, ui::vbCritical, QStringLiteral("ACCESS DENIED"));
+        REF_RESET_FOCUS();
+        return;
+    }
+    ui::hourglass();
+    try {
+        CURRENT_SITE_ID = DTAREF->Recordset().Field(QStringLiteral("SITE_ID")).toString();
+    } catch (const dao::DbError &) {
+        ui::arrow();
+        return;
+    }
+    const bool shown = show_site_window(Index);
+    REF_RESET_FOCUS();
+    if (shown)
+        hide();
+    ui::arrow();
+}
+
+bool FRMREFDATA::show_site_window(int Index)
+{
+    return Index == 0 ? SHOW_SITE_AREAS() : SHOW_SITE_LINKS();
+}
+
+void FRMREFDATA::unload_site_windows()
+{
+    if (FRMLINKDATA *links = FRMLINKDATA::instance())
+        links->Unload();
+    if (FRMPLACEDATA *places = FRMPLACEDATA::instance())
+        places->Unload();
+}
+
+} // namespace refdata

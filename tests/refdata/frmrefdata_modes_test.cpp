@@ -1,0 +1,290 @@
+// The editor's window and its table modes: opening and leaving it, the switch between the
+// ten tables (what each shows, its menu, refusals and pending rows), moves and look-ups.
+
+#include "refdata_fixture.h"
+
+#include "data/brelmond.h"
+#include "ui/bound_label.h"
+#include "ui/bound_text_box.h"
+#include "ui/data_control.h"
+#include "ui/screen.h"
+#include "ui/two_column_combo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using refdata::FRMREFDATA;
+
+namespace {
+
+struct ModeCase
+{
+    const char *word;
+    const char *display;
+    const char *txt1Caption;
+    int txt1Top;
+    std::vector<const char *> shown; // boxes and look-up labels shown
+    int txt1Limit;
+};
+
+const ModeCase kModes[] = {
+    {"FAMILY", "Family", "Family Code:", 120, {"TXT1", "TXT2"}, 4},
+    {"SPECIES", "Species", "Sequence Number:", 120, {"TXT1", "TXT2", "TXT3", "TXT4", "LBLLOOKUP", "CBOCOMBO"}, 8},
+    {"NLIST", "List Name", "List ID Code:", 120, {"TXT1", "TXT2"}, 4},
+    {"SLIST", "Species List", "Species ID Code:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO"}, 8},
+    {"MAJOR", "Major Area", "Major Area Name:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"}, 30},
+    {"MAJORT", "Major Area Type", "Major Area Type Code:", 120, {"TXT1", "TXT2"}, 3},
+    {"MINOR", "Minor Area", "Minor Area Name:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"}, 30},
+    {"MINORT", "Minor Area Type", "Minor Area Type Code:", 120, {"TXT1", "TXT2"}, 3},
+    {"SITE", "Site", "Site ID Code:", 120, {"TXT1", "TXT2"}, 5},
+    {"COUNTRY", "Country", "Country ID Code:", 840, {"TXT1", "TXT2", "LBLLOOKUP", "CBOCOMBO"}, 3},
+};
+
+QList<QAction *> table_items(FRMREFDATA &w)
+{
+    return {w.MNUFAMILY, w.MNUSPECIES, w.MNULISTNAME, w.MNUCREATELIST, w.MNUMAJOR,
+            w.MNUMAJORTYPE, w.MNUMINOR, w.MNUMINORTYPE, w.MNUSITES, w.MNUCOUNTRY};
+}
+
+int top_of(const QWidget *w) { return w->geometry().top(); }
+
+// Makes the row on screen changed the way a user would in that table.
+void change_row(FRMREFDATA &w)
+{
+    const QString &t = w.CURRENT_TABLE;
+    if (t == "SLIST" || t == "MAJOR" || t == "MINOR")
+        w.TXT1->setText(w.TXT1->text() + "9");
+    else if (t == "SPECIES")
+        w.TXT3->setText(w.TXT3->text() + "x");
+    else
+        w.TXT2->setText(w.TXT2->text() + "x");
+}
+
+} // namespace
+
+TEST_F(RefDataTest, OpensOnSitesAndLeavesThroughExit)
+{
+    FRMREFDATA &w = open_editor();
+    EXPECT_EQ(w.windowTitle(), "TORVEL Brelmonde Reference Form");
+    EXPECT_EQ(w.CURRENT_TABLE, "SITE");
+    EXPECT_EQ(w.LBLCURRENT[1]->text(), "Site");
+    EXPECT_FALSE(w.MNUSITES->isEnabled());
+    EXPECT_EQ(w.DTAREF->Caption(), "  Editing Data");
+    EXPECT_EQ(w.DTAREF->BackColor(), 255);
+    EXPECT_FALSE(w.TXT1->isEnabled()); // a saved site's code cannot be typed over
+    EXPECT_FALSE(w.CMDSITE_DETAILS[0]->isHidden());
+    EXPECT_EQ(w.TXT1->TypedLimit(), 5);
+    EXPECT_EQ(w.TXT2->TypedLimit(), 35);
+    // The first site in name order, and the shared recordsets are open.
+    EXPECT_EQ(w.TXT2->text(), value("SELECT SITE_NAME FROM SITE ORDER BY SITE_NAME").toString());
+    EXPECT_TRUE(BRELMOND::SITE_RS && BRELMOND::SPECIES_RS && BRELMOND::LINK_RS
+                && BRELMOND::SITE_LOCATION_RS && BRELMOND::MAJOR_AREA_RS && BRELMOND::MINOR_AREA_RS);
+
+    dlg_->expect("Do you wish to return to the Main Menu?", "EXIT REFERENCE FORM?", ui::vbNo);
+    w.CMDEXIT_Click();
+    EXPECT_TRUE(w.loaded());
+
+    w.TXT2->setText("Renamed but not saved");
+    dlg_->expect("The current record has not yet been saved.  Do you still wish to exit the form?",
+                 "ABANDON RECORD?", ui::vbYes);
+    w.MNUEXIT_Click();
+    EXPECT_FALSE(w.loaded());
+    EXPECT_FALSE(BRELMOND::SIGHTING_DB);
+    EXPECT_FALSE(BRELMOND::SITE_RS);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SITE WHERE SITE_NAME = 'Renamed but not saved'"), 0);
+}
+
+TEST_F(RefDataTest, EachModeShowsItsTableAndOnlyItsMenuItemIsDisabled)
+{
+    FRMREFDATA &w = open_editor();
+    const QStringList all = {"TXT1", "TXT2", "TXT3", "TXT4", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"};
+    for (const ModeCase &m : kModes) {
+        SCOPED_TRACE(m.word);
+        // Leave SITE for another table first, so every mode is reached by a switch.
+        w.open_table(QString::fromLatin1(m.word) == "FAMILY" ? "COUNTRY" : "FAMILY");
+        w.CMDFIND->setText("Find Next");
+        w.FIND_NEXT_PENDING = true;
+        w.open_table(m.word);
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_EQ(w.CURRENT_TABLE, m.word);
+        EXPECT_EQ(w.LBLCURRENT[1]->text(), m.display);
+        EXPECT_EQ(w.LBLFIELD1->text(), m.txt1Caption);
+        EXPECT_EQ(top_of(w.TXT1), ui::twips_to_pixels(0, m.txt1Top, 10, 10).top());
+        EXPECT_EQ(w.TXT1->TypedLimit(), m.txt1Limit);
+        EXPECT_EQ(w.CMDFIND->text(), "Find");
+        EXPECT_FALSE(w.FIND_NEXT_PENDING);
+        for (const QString &name : all) {
+            auto *control = w.findChild<QWidget *>(name);
+            const bool expected = std::find_if(m.shown.begin(), m.shown.end(), [&](const char *s) {
+                                      return name == QLatin1String(s);
+                                  }) != m.shown.end();
+            EXPECT_EQ(!control->isHidden(), expected) << qPrintable(name);
+        }
+        const QList<QAction *> items = table_items(w);
+        for (int k = 0; k < items.size(); ++k)
+            EXPECT_EQ(items[k]->isEnabled(), k != int(&m - kModes)) << qPrintable(items[k]->objectName());
+        // The first row of the table is on screen, not a new one.
+        EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+        // Extra menus only in their own tables.
+        EXPECT_EQ(w.MNUUPDATE->menuAction()->isVisible(), QString(m.word) == "SPECIES");
+        EXPECT_EQ(w.MNUIMPORT->isVisible(), QString(m.word) == "NLIST");
+        EXPECT_EQ(w.MNUSPECLIST->isVisible(), QString(m.word) == "NLIST");
+        EXPECT_EQ(w.MNUGOTOSTART->isVisible(), QString(m.word) == "SLIST");
+        EXPECT_EQ(w.CMDSITE_DETAILS[0]->isHidden(), QString(m.word) != "SITE");
+    }
+    // The lowered first row goes back to the top on the next switch.
+    w.open_table("FAMILY");
+    EXPECT_EQ(top_of(w.TXT1), ui::twips_to_pixels(0, 120, 10, 10).top());
+}
+
+TEST_F(RefDataTest, ListModesShowTheNamesOfParentAndType)
+{
+    FRMREFDATA &w = open_editor();
+    w.open_table("MAJOR");
+    EXPECT_EQ(w.LBLLOOKUP->text(), "United States of America");
+    EXPECT_EQ(w.LBLLOOKUP1->text(), "State");
+    EXPECT_EQ(w.CBOCOMBO->ListIndex(), -1);
+    EXPECT_EQ(w.LBLCOMBO->text(), "Select a Country-->");
+    EXPECT_EQ(w.LBLCOMBO1->text(), "Select a Major Area Type-->");
+    EXPECT_EQ(w.CBOCOMBO1->ListCount(), count("SELECT COUNT(*) FROM MAJOR_AREA_TYPE"));
+
+    w.open_table("SLIST");
+    EXPECT_EQ(w.LBLFIELD3->text(), "Species Name:");
+    EXPECT_EQ(w.LBLLOOKUP->text(), "North American List");
+    EXPECT_EQ(w.LBLLOOKUP1->text(), value("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = 1").toString());
+    // The life list is never offered for members.
+    EXPECT_EQ(w.CBOCOMBO->SearchText("My Life List"), -1);
+    EXPECT_GE(w.CBOCOMBO->SearchText("North American List"), 0);
+
+    w.open_table("MINOR");
+    const QString firstMinorMajor = value("SELECT MAJ_AREA_NAME FROM MINOR_AREA M JOIN MAJOR_AREA A "
+                                          "ON A.MAJ_AREA_ID = M.MAJ_AREA_ID ORDER BY M.MAJ_AREA_ID, MIN_AREA_NAME")
+                                        .toString();
+    EXPECT_EQ(w.LBLLOOKUP->text(), firstMinorMajor);
+    // A numeric code enters the list in its plain decimal form.
+    EXPECT_EQ(w.CBOCOMBO->List(0, ui::TwoColumnCombo::KeyColumn),
+              value("SELECT MAJ_AREA_ID FROM MAJOR_AREA ORDER BY MAJ_AREA_NAME").toString());
+}
+
+TEST_F(RefDataTest, SwitchIsRefusedWhileTheRowIsChanged)
+{
+    add_row("COUNTRY", {{"COUNTRY_ID", "CAN"}, {"CONTINENT_ID", "NA"}, {"NAME_OF_COUNTRY", "Canada"}});
+    FRMREFDATA &w = open_editor();
+    for (const ModeCase &m : kModes) {
+        for (bool byList : {false, true}) {
+            if (byList && !QString(m.word).contains(QRegularExpression("SPECIES|COUNTRY|SLIST|MAJOR$|MINOR$")))
+                continue;
+            SCOPED_TRACE(std::string(m.word) + (byList ? " list choice" : " typed"));
+            w.open_table(m.word);
+            w.MNUNEXT_Click(0); // a row that is not the first
+            const dao::Bookmark row = w.DTAREF->Recordset().Bookmark();
+            if (byList)
+                w.CBOCOMBO->setListIndex(0);
+            else
+                change_row(w);
+            dlg_->expect(texts::AccessDenied, "ACCESS DENIED", ui::vbOK);
+            w.open_table(QString(m.word) == "FAMILY" ? "SITE" : "FAMILY");
+            EXPECT_EQ(w.CURRENT_TABLE, m.word);
+            EXPECT_EQ(w.DTAREF->Recordset().Bookmark(), row);
+            EXPECT_TRUE(byList ? w.CBOCOMBO->ListIndex() == 0 : true);
+            dlg_->forget();
+            w.MNUABANDON_Click();
+            w.CBOCOMBO->setListIndex(-1);
+        }
+    }
+}
+
+TEST_F(RefDataTest, AnUntouchedNewRowIsDroppedSilentlyOnASwitch)
+{
+    FRMREFDATA &w = open_editor();
+    for (const ModeCase &m : kModes) {
+        SCOPED_TRACE(m.word);
+        w.open_table(m.word);
+        const int rows = w.DTAREF->Recordset().engine().RecordCount();
+        start_new_row();
+        EXPECT_EQ(w.DTAREF->Caption(), "  Adding Data");
+        EXPECT_EQ(w.DTAREF->BackColor(), 0);
+        EXPECT_FALSE(w.CMDDELETE->isEnabled());
+        w.open_table(QString(m.word) == "FAMILY" ? "COUNTRY" : "FAMILY");
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+        w.open_table(m.word);
+        w.DTAREF->Recordset().MoveLast();
+        EXPECT_EQ(w.DTAREF->Recordset().engine().RecordCount(), rows);
+        // In the site table Add New began the wizard's first step; the switch ended it.
+        EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
+    }
+}
+
+TEST_F(RefDataTest, AnEmptyTableOpensOnANewRow)
+{
+    // The shipped database has no sites, countries or areas yet.
+    FRMREFDATA &w = open_editor("BRELMOND.DTB");
+    EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+    EXPECT_EQ(w.DTAREF->Caption(), "  Adding Data");
+    EXPECT_TRUE(w.TXT1->isEnabled());
+    // An empty site table starts the new-site wizard at once.
+    EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_FALSE(w.LBL6->isHidden());
+    EXPECT_FALSE(w.DTAREF->isEnabled());
+    EXPECT_FALSE(w.MNUTABLES->menuAction()->isEnabled());
+
+    for (const char *word : {"COUNTRY", "MAJOR", "MINOR"}) {
+        SCOPED_TRACE(word);
+        w.open_table(word);
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+        EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
+        EXPECT_TRUE(w.LBL6->isHidden());
+        EXPECT_TRUE(w.DTAREF->isEnabled());
+    }
+    // Moving in an empty table says so and does nothing.
+    dlg_->expect("There are currently no records in the table.", "TABLE IS EMPTY", ui::vbOK);
+    w.MNUNEXT_Click(0);
+    EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+
+    // Back to the sites: the wizard starts again on the empty table.
+    w.MNUSITES_Click();
+    EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_FALSE(w.LBL6->isHidden());
+}
+
+TEST_F(RefDataTest, MovesStopAtBothEnds)
+{
+    FRMREFDATA &w = open_editor();
+    w.open_table("MAJOR"); // two rows
+    dlg_->expect("At first record in table.", "FIRST RECORD", ui::vbOK);
+    w.MNUNEXT_Click(1);
+    const QString first = w.TXT1->text();
+    w.MNUNEXT_Click(0);
+    const QString last = w.TXT1->text();
+    EXPECT_NE(first, last);
+    dlg_->expect("At last record in table.", "LAST RECORD", ui::vbOK);
+    w.MNUNEXT[0]->trigger();
+    EXPECT_EQ(w.TXT1->text(), last);
+
+    // A move from a changed row asks first; No drops the change and moves on.
+    w.TXT1->setText("Changed");
+    dlg_->expect("Do you wish to save your\r\nchanges to this record?", "SAVE CHANGES?", ui::vbNo);
+    w.MNUNEXT_Click(1);
+    EXPECT_EQ(w.TXT1->text(), first);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Changed'"), 0);
+}
+
+TEST_F(RefDataTest, UnexpectedErrorsShowTheirNumberUnderZud19)
+{
+    FRMREFDATA &w = open_editor();
+    dlg_->expect("ERROR:  3075 Syntax error", "ZUD19", ui::vbOK);
+    w.REF_DB_ERROR(3075, "Syntax error");
+    EXPECT_EQ(dlg_->last().style, ui::vbOKOnly);
+    dlg_->expect("Duplicate Key in Index.  Please correct value.", "DUPLICATE KEY ERROR", ui::vbOK);
+    w.REF_DB_ERROR(3022);
+    // 3021: a fresh new row, in the site table through the wizard.
+    dlg_->expect("There are currently no records in the table.", "TABLE IS EMPTY", ui::vbOK);
+    w.REF_DB_ERROR(3021);
+    EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+    EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+}

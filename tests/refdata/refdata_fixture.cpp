@@ -1,0 +1,108 @@
+#include "refdata_fixture.h"
+
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "db/jet_sql.h"
+#include "sys/files.h"
+#include "sys/program_folder.h"
+#include "sys/settings_store.h"
+#include "ui/data_control.h"
+#include "ui/screen.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+RefDataTest::RefDataTest()
+{
+    sys::set_program_folder(folder_.path());
+    sys::set_settings_folder(settings_.path());
+    BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
+    BRELMOND::DEFAULT_LIST_ID = QStringLiteral("NA");
+    BRELMOND::LIFE_LIST_SHOWN = false;
+    BRELMOND::LIFE_LIST_TOTAL = 0;
+    BRELMOND::NEW_SITE_MODE = false;
+    BRELMOND::ADD_PENDING = false;
+    dbPath_ = folder_.file(QStringLiteral("TUTORIAL.DTB"));
+}
+
+RefDataTest::~RefDataTest()
+{
+    if (editor_ && editor_->loaded())
+        editor_->Unload();
+    delete editor_.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BRELMOND::ROLLBACK_WORK();
+    BRELMOND::close_all_databases();
+    sys::CloseAll();
+    BRELMOND::set_end_hook({});
+    BRELMOND::NEW_SITE_MODE = false;
+    ui::arrow();
+    sys::set_settings_folder({});
+    sys::set_program_folder({});
+}
+
+refdata::FRMREFDATA &RefDataTest::open_editor(const QString &dbFile)
+{
+    dbPath_ = folder_.file(dbFile);
+    BRELMOND::DB_PATH = dbPath_;
+    editor_ = new refdata::FRMREFDATA;
+    EXPECT_TRUE(editor_->Load());
+    return *editor_;
+}
+
+QVariant RefDataTest::value(const QString &sql)
+{
+    auto db = dao::Workspace::Default().OpenDatabase(dbPath_);
+    QVariant v;
+    {
+        auto rs = db->OpenRecordset(sql, dao::RecordsetType::Snapshot);
+        if (!rs->Eof())
+            v = rs->Field(0);
+        rs->Close();
+    }
+    db->Close();
+    return v;
+}
+
+void RefDataTest::add_row(const QString &table, const QVariantMap &fields)
+{
+    auto db = dao::Workspace::Default().OpenDatabase(dbPath_);
+    {
+        auto rs = db->OpenRecordset(table, dao::RecordsetType::Table);
+        rs->AddNew();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            rs->SetField(it.key(), it.value());
+        rs->Update();
+        rs->Close();
+    }
+    db->Close();
+}
+
+QVariant RefDataTest::field(const QString &name)
+{
+    return editor_->DTAREF->Recordset().Field(name);
+}
+
+void RefDataTest::start_new_row()
+{
+    if (editor_->edit_mode() != dao::dbEditAdd)
+        editor_->CMDADDNEW_Click();
+    ASSERT_EQ(editor_->edit_mode(), dao::dbEditAdd);
+}
+
+void RefDataTest::show_species(int speciesId)
+{
+    if (editor_->CURRENT_TABLE != QLatin1String("SPECIES"))
+        editor_->MNUSPECIES_Click();
+    editor_->DTAREF->Recordset().FindFirst(QStringLiteral("SPECIES_ID = %1").arg(speciesId));
+    ASSERT_FALSE(editor_->DTAREF->Recordset().NoMatch()) << speciesId;
+}
+
+QString RefDataTest::write_file(const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder_.file(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+}

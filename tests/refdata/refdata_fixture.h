@@ -1,0 +1,62 @@
+#pragma once
+// What the reference-data tests start from: a temporary program folder with the shipped
+// databases and list files, a temporary settings store, the scripted dialogs, an end of
+// the program that throws, and the editor loaded on one of the databases.
+
+#include "db/dao.h"
+#include "program_folder.h"
+#include "refdata/frmrefdata.h"
+#include "scripted_dialogs.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+struct ProgramEnded
+{
+};
+
+class RefDataTest : public ::testing::Test
+{
+protected:
+    RefDataTest();
+    ~RefDataTest() override;
+
+    // The editor, loaded on the database of the program folder (as the main menu opens it).
+    refdata::FRMREFDATA &open_editor(const QString &dbFile = QStringLiteral("TUTORIAL.DTB"));
+    refdata::FRMREFDATA &ed() { return *editor_; }
+    bool editor_open() const { return editor_ && editor_->loaded(); }
+
+    // Reads and writes on the database in use, on a connection of their own.
+    QVariant value(const QString &sql);
+    int count(const QString &sql) { return value(sql).toInt(); }
+    void add_row(const QString &table, const QVariantMap &fields);
+
+    // The editor's current row, read through its data control.
+    QVariant field(const QString &name);
+    // Starts a new row in the editor (F2 from a saved row; a new row stays new).
+    void start_new_row();
+    // A species on the editor's screen by its code, in the species table.
+    void show_species(int speciesId);
+    // A file in the program folder with exactly these bytes.
+    QString write_file(const QString &name, const QByteArray &bytes);
+
+    TestProgramFolder folder_;
+    QTemporaryDir settings_;
+    ScriptedDialogsGuard dlg_;
+    QString dbPath_;
+
+private:
+    QPointer<refdata::FRMREFDATA> editor_;
+};
+
+// The texts the tests look for.
+namespace texts {
+inline const QString MissingKeys =
+    QStringLiteral("Values need to be entered in required fields before this record can be saved.");
+inline const QString AccessDenied = QStringLiteral(
+    "The current record has been changed.  Changes should be saved before accessing other tables.");
+inline const QString NoMatch = QStringLiteral("No matching records found.");
+} // namespace texts
