@@ -7,7 +7,7 @@
 #include "data/services.h"
 #include "data/user_settings.h"
 #include "sys/files.h"
-#include "app/pending_platform.h"
+#include "ui/help_window.h"
 #include "sys/program_folder.h"
 #include "ui/dialogs.h"
 #include "ui/keys.h"
@@ -249,7 +249,7 @@ bool FRMMAINMENU::Form_Load()
 
     DB_PATH = sys::program_file(QStringLiteral("BRELMOND.DTB"));
     HELP_PATH = sys::program_file(QStringLiteral("BRELMOND.HLP"));
-    sys::set_help_file(HELP_PATH);
+    ui::set_help_file(HELP_PATH);
     WINHELP_FILE = HELP_PATH;
     NL = QStringLiteral("\r\n");
 
@@ -388,7 +388,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
             CMDMAINMENU[4]->setFocus();
             return;
         }
-        sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_QUIT, 0);
+        ui::WinHelp(this, BRELMOND::WINHELP_FILE, ui::HELP_QUIT, 0);
         BRELMOND::end_program();
         return;
     case 4:

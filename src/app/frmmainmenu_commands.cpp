@@ -7,7 +7,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "sys/files.h"
-#include "app/pending_platform.h"
+#include "ui/help_window.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
 #include "sys/shell.h"
@@ -63,17 +63,17 @@ void FRMMAINMENU::MNUABOUT_Click()
 
 void FRMMAINMENU::MNUCONTENTS_Click()
 {
-    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_CONTENTS, 0);
+    ui::WinHelp(this, BRELMOND::WINHELP_FILE, ui::HELP_CONTENTS, 0);
 }
 
 void FRMMAINMENU::MNUSEARCH_Click()
 {
-    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_PARTIALKEY, 0);
+    ui::WinHelp(this, BRELMOND::WINHELP_FILE, ui::HELP_PARTIALKEY, 0);
 }
 
 void FRMMAINMENU::MNUHOW_Click()
 {
-    sys::WinHelp(this, BRELMOND::WINHELP_FILE, sys::HELP_HELPONHELP, 0);
+    ui::WinHelp(this, BRELMOND::WINHELP_FILE, ui::HELP_HELPONHELP, 0);
 }
 
 void FRMMAINMENU::MNUEXIT_Click()

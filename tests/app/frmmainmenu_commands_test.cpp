@@ -6,11 +6,13 @@
 #include "data/brelmond.h"
 #include "db/dao.h"
 #include "sys/shell.h"
+#include "ui/help_window.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUrl>
 
 namespace {
@@ -237,6 +239,34 @@ TEST_F(DocumentsTest, DocumentThatCannotBeOpenedIsReported)
     dlg_->expect("Error Opening File.", "REQUEST CANCELLED", ui::vbOK);
     m.MNUPRINTDOC[0]->trigger();
     EXPECT_EQ(opened_.size(), 1u);
+}
+
+// The help entries open the program's own help file; ending the program closes it.
+TEST_F(AppTest, HelpEntriesShowContentsIndexAndHelpOnHelp)
+{
+    FRMMAINMENU &m = load_menu();
+    const QString file = folder_.file("BRELMOND.HLP");
+    EXPECT_EQ(BRELMOND::WINHELP_FILE, file);
+    EXPECT_EQ(ui::help_file(), file);
+
+    m.MNUCONTENTS->trigger();
+    ui::HelpWindow *help = ui::help_window(file);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->tabs()->currentIndex(), 0);
+    EXPECT_GT(help->current_topic(), 0);
+
+    m.MNUSEARCH->trigger();
+    EXPECT_EQ(ui::help_window(file), help);
+    EXPECT_EQ(help->tabs()->currentIndex(), 1);
+
+    m.MNUHOW->trigger();
+    EXPECT_EQ(help->current_topic(), ui::HelpWindow::kHelpOnHelp);
+    EXPECT_TRUE(dlg_->showed_nothing());
+
+    dlg_->expect("Do you really want to\r\nquit the application?", "END SESSION?", ui::vbYes);
+    EXPECT_THROW(m.CMDMAINMENU[3]->click(), ProgramEnded);
+    EXPECT_EQ(ui::help_window(file), nullptr);
 }
 
 } // namespace
