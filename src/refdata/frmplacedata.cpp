@@ -669,9 +669,7 @@ void FRMPLACEDATA::CANCEL_NEW_SITE()
 {
     // Deleting the site takes whatever it owns with it (locations, links).
     try {
-        SITE_RS->Seek(QStringLiteral("="), CURRENT_SITE_ID);
-        if (!SITE_RS->NoMatch())
-            SITE_RS->Delete();
+        delete_site_row(CURRENT_SITE_ID);
     } catch (const dao::DbError &err) {
         // The site is still there: step 2 goes on, so it can be finished or cancelled again.
         PLACE_DB_ERROR(err.number(), err.text());

@@ -41,6 +41,13 @@ QString site_name_of(const QString &siteId)
     return rtrim(SITE_RS->Field(QStringLiteral("SITE_NAME")).toString());
 }
 
+void delete_site_row(const QString &siteId)
+{
+    SITE_RS->Seek(QStringLiteral("="), siteId);
+    if (!SITE_RS->NoMatch())
+        SITE_RS->Delete();
+}
+
 QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 {
     auto *client = new QWidget(window);

@@ -26,6 +26,10 @@ void editor_returner(const QString &status);
 // Engine errors are thrown.
 QString site_name_of(const QString &siteId);
 
+// Deletes the site's SITE row when SITE_RS holds it; its locations and links go with it.
+// Engine errors are thrown (3200 while a census uses the site).
+void delete_site_row(const QString &siteId);
+
 // Text without trailing blanks (stored names and codes are shown that way).
 QString rtrim(const QString &text);
 
