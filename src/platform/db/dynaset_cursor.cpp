@@ -268,7 +268,7 @@ public:
         gone_.push_back(0);
         ++n_;
         if (positionsBuilt_)
-            positions_.emplace(tuple_at(n_ - 1), n_ - 1);
+            byKey_.insert(std::upper_bound(byKey_.begin(), byKey_.end(), n_ - 1, key_less()), n_ - 1);
         ++alive_;
         lastModified = make_bookmark(n_ - 1);
     }
@@ -276,11 +276,8 @@ public:
     void after_update(qint64 rowid) override
     {
         if (keyed_ && keys_[size_t(cur_ * nk_)] != rowid) {
-            if (positionsBuilt_)
-                positions_.erase(tuple_at(cur_));
             keys_[size_t(cur_ * nk_)] = rowid;
-            if (positionsBuilt_)
-                positions_.emplace(tuple_at(cur_), cur_);
+            positionsBuilt_ = false; // a row's key changed: sort again when next needed
         }
         lastModified = make_bookmark(cur_);
     }
@@ -364,7 +361,7 @@ private:
 
     void fill()
     {
-        positions_.clear();
+        byKey_.clear();
         positionsBuilt_ = false;
         findRows_ = -1;
         keys_.clear();
@@ -573,16 +570,41 @@ private:
         return std::string(reinterpret_cast<const char *>(&keys_[size_t(p * nk_)]), size_t(nk_) * sizeof(qint64));
     }
 
+    // Orders positions by their keys, so a key found by a query gives its position.
+    struct KeyLess
+    {
+        const QueryCursor *c;
+        bool operator()(qint64 a, qint64 b) const
+        {
+            return std::lexicographical_compare(c->k_begin(a), c->k_begin(a) + c->nk_, c->k_begin(b),
+                                                c->k_begin(b) + c->nk_);
+        }
+    };
+    KeyLess key_less() const { return KeyLess{this}; }
+
     void ensure_positions()
     {
         if (positionsBuilt_)
             return;
-        positions_.clear();
-        positions_.reserve(size_t(n_));
+        byKey_.resize(size_t(n_));
         for (qint64 p = 0; p < n_; ++p)
-            positions_.emplace(tuple_at(p), p);
+            byKey_[size_t(p)] = p;
+        std::sort(byKey_.begin(), byKey_.end(), key_less());
         positionsBuilt_ = true;
     }
+
+    // The position of a key tuple, or -1.
+    qint64 position_of(const qint64 *key) const
+    {
+        auto it = std::lower_bound(byKey_.begin(), byKey_.end(), key, [this](qint64 p, const qint64 *k) {
+            return std::lexicographical_compare(&keys_[size_t(p * nk_)], &keys_[size_t(p * nk_ + nk_)], k, k + nk_);
+        });
+        if (it == byKey_.end() || !std::equal(k_begin(*it), k_begin(*it) + nk_, key))
+            return -1;
+        return *it;
+    }
+
+    const qint64 *k_begin(qint64 p) const { return &keys_[size_t(p * nk_)]; }
 
     qint64 find_keyed(const QString &criterion, const QString &condition, qint64 from, int dir)
     {
@@ -597,15 +619,13 @@ private:
             for (qsizetype j = 0; j < constants.size(); ++j)
                 st.bind(kFindParameter + int(j), constants[j]);
             findHits_.clear();
-            std::string t(size_t(nk_) * sizeof(qint64), '\0');
+            std::vector<qint64> key(static_cast<size_t>(nk_));
             while (st.step()) {
-                for (int j = 0; j < nk_; ++j) {
-                    const qint64 v = st.column_int64(j);
-                    std::memcpy(t.data() + j * sizeof(qint64), &v, sizeof v);
-                }
-                auto it = positions_.find(t);
-                if (it != positions_.end())
-                    findHits_.push_back(it->second);
+                for (int j = 0; j < nk_; ++j)
+                    key[size_t(j)] = st.column_int64(j);
+                const qint64 p = position_of(key.data());
+                if (p >= 0)
+                    findHits_.push_back(p);
             }
             st.reset();
             std::sort(findHits_.begin(), findHits_.end());
@@ -733,7 +753,7 @@ private:
     bool loadedFromBase_ = false;
 
     // Find: the positions of the last criterion's rows, and the way from keys to positions.
-    std::unordered_map<std::string, qint64> positions_;
+    std::vector<qint64> byKey_; // positions in the order of their keys
     bool positionsBuilt_ = false;
     std::unordered_map<QString, Statement *> findStatements_;
     QString findShape_;
