@@ -89,7 +89,8 @@ public:
 
     RecordsetType type() const;
 
-    // Navigation
+    // Navigation. MoveFirst/MoveLast on an empty recordset, and moving on past BOF/EOF,
+    // raise 3021; a move throws a pending edit away.
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -97,8 +98,11 @@ public:
     void Move(int rows, const Bookmark &start = {}); // Move 0 from a bookmark makes it current
     bool BOF() const;
     bool Eof() const;          // EOF (a C macro name, hence the spelling)
-    long RecordCount() const;  // rows visited so far; exact after MoveLast; 0 iff empty on open
-    long AbsolutePosition() const;
+    // The number of rows: exact at all times (so 0 right after opening exactly when empty,
+    // and the full count after MoveLast); rows added through the recordset count, deleted
+    // ones do not. A table recordset counts its table.
+    long RecordCount() const;
+    long AbsolutePosition() const;      // 0-based; -1 with no current row (dynasets, snapshots)
     void SetAbsolutePosition(long pos);
 
     // Fields: by name (qualified "T.F" accepted on joins) or by ordinal in column order.
@@ -110,7 +114,9 @@ public:
     void SetField(int ordinal, const QVariant &value);
     bool HasField(const QString &name) const;
 
-    // Editing
+    // Editing. Fields read during AddNew give what was set, else the column's default; a
+    // failed Update keeps the edit so it can be mended and saved again. Only the first table
+    // of a join is written through.
     int EditMode() const;
     void AddNew();
     void Edit();
@@ -121,21 +127,24 @@ public:
     // Table recordsets: named index and Seek
     void SetIndex(const QString &indexName);
     QString Index() const;
-    void Seek(const QString &op, const QVariantList &keys); // "=", ">=", ">", "<=", "<"
+    // "=", ">=", ">", "<=", "<" on the leading keys of the index. Without a match NoMatch is
+    // set and the recordset stands past its end (BOF for "<" and "<=", else EOF).
+    void Seek(const QString &op, const QVariantList &keys);
     void Seek(const QString &op, const QVariant &key) { Seek(op, QVariantList{key}); }
 
-    // Dynasets and snapshots: find with a criterion in the desktop dialect
+    // Dynasets and snapshots: find with a criterion in the desktop dialect. Without a match
+    // NoMatch is set and the current row stays as it was.
     void FindFirst(const QString &criterion);
     void FindNext(const QString &criterion);
     void FindPrevious(const QString &criterion);
     void FindLast(const QString &criterion);
     bool NoMatch() const;
 
-    Bookmark GetBookmark() const;
-    void SetBookmark(const Bookmark &b);
-    Bookmark LastModified() const;
+    Bookmark GetBookmark() const;        // 3021 without a current row
+    void SetBookmark(const Bookmark &b); // 3159 for another recordset's; 3167 for a deleted row
+    Bookmark LastModified() const;       // the row last added or edited; 3021 when none
 
-    void Requery();
+    void Requery(); // runs the query again, from its first row; old bookmarks become invalid
     void Close();
     bool IsOpen() const;
 
