@@ -253,6 +253,7 @@ QueryShape analyse_query(const QString &sqliteSql)
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("TOTAL"),
         QStringLiteral("GROUP_CONCAT")};
     QSet<QString> aliases;
+    std::vector<qsizetype> stars; // bare * of the select list
     depth = 0;
     for (qsizetype i = selectStart; i < fromAt; ++i) {
         const Token &k = t[size_t(i)];
@@ -260,6 +261,8 @@ QueryShape analyse_query(const QString &sqliteSql)
             ++depth;
         else if (is_punct(s, k, ')'))
             --depth;
+        else if (depth == 0 && is_punct(s, k, '*') && (i == selectStart || is_punct(s, t[size_t(i - 1)], ',')))
+            stars.push_back(i);
         else if (k.kind == Tok::Word && aggregates.contains(k.upper) && i + 1 < fromAt
                  && is_punct(s, t[size_t(i + 1)], '('))
             keyable = false;
@@ -340,17 +343,10 @@ QueryShape analyse_query(const QString &sqliteSql)
         everyTable << ft.ref + QStringLiteral(".*");
     QString expanded;
     qsizetype copied = t[size_t(selectStart)].start;
-    depth = 0;
-    for (qsizetype i = selectStart; i < fromAt; ++i) {
+    for (qsizetype i : stars) {
         const Token &k = t[size_t(i)];
-        if (is_punct(s, k, '('))
-            ++depth;
-        else if (is_punct(s, k, ')'))
-            --depth;
-        else if (depth == 0 && is_punct(s, k, '*') && (i == selectStart || is_punct(s, t[size_t(i - 1)], ','))) {
-            expanded += s.mid(copied, k.start - copied) + everyTable.join(QLatin1String(", "));
-            copied = k.end;
-        }
+        expanded += s.mid(copied, k.start - copied) + everyTable.join(QLatin1String(", "));
+        copied = k.end;
     }
     expanded += s.mid(copied, t[size_t(fromAt)].start - copied);
     q.selectListExpanded = expanded.trimmed();

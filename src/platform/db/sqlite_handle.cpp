@@ -402,17 +402,11 @@ void Statement::bind(int index, const QVariant &raw)
         sqlite3_bind_null(st_, index);
         return;
     }
-    switch (raw.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (is_integral(raw)) {
         sqlite3_bind_int64(st_, index, raw.toLongLong());
-        break;
+        return;
+    }
+    switch (raw.typeId()) {
     case QMetaType::Bool:
         sqlite3_bind_int64(st_, index, raw.toBool() ? 1 : 0);
         break;
