@@ -97,8 +97,9 @@ void build(const fs::path &target, const fs::path &output, const std::vector<fs:
     const std::vector<std::string> integrity = db.column("PRAGMA integrity_check");
     if (integrity.size() != 1 || integrity.front() != "ok")
         throw std::runtime_error(output.string() + ": integrity check failed: " + integrity.front());
-    // No ANALYZE: statistics of the near-empty shipped tables would mislead the planner
-    // once the user's records grow.
+    // No ANALYZE of the shipped rows: statistics of near-empty tables would mislead the
+    // planner once the user's records grow. The sighting databases carry the statistics
+    // of a lifetime of records instead (planner_stats.sql).
     db.exec("VACUUM", "vacuum");
 }
 

@@ -276,8 +276,15 @@ TEST(ShippedFiles, AreWholeAndConsistent)
         Db db(shipped(file), true);
         EXPECT_EQ(db.value("PRAGMA integrity_check"), "ok");
         EXPECT_TRUE(db.rows("PRAGMA foreign_key_check").empty());
-        // statistics of the near-empty shipped tables would mislead the planner later
-        EXPECT_EQ(db.number("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"), 0);
+        // the sighting databases carry the planner statistics of a lifetime of records,
+        // never those of their own near-empty tables
+        const bool sightings = QString(file) != "BMREF.MDB";
+        EXPECT_EQ(db.number("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"),
+                  sightings ? 1 : 0);
+        if (sightings) {
+            EXPECT_EQ(db.value("SELECT stat FROM sqlite_stat1 WHERE idx = 'SIGHTINGX'"),
+                      "1000000 20 1 1");
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The plans SQLite makes of every catalogued query that reads sightings, on the shipped
-// sighting database: once with the statistics of a lifetime of records, once as shipped
-// (no statistics: the program never runs ANALYZE). A query may search an index of SIGHTING
+// sighting database with the planner statistics it ships (those of a lifetime of
+// records, assets/sql/planner_stats.sql). A query may search an index of SIGHTING
 // or walk one per visit, area or species; it may scan the whole table only where it has
 // to read every sighting anyway, and then it is named below with the reason.
 
@@ -25,48 +25,6 @@ namespace {
 
 using namespace query_catalogue;
 
-// What ANALYZE writes for the benchmark database (bench/gen_bench_db.cpp: 1,000,000
-// sightings, 50,000 visits, 3,000 minor areas, 1,000 species, 2,000 sites). Written by
-// hand so the test needs no million rows; an index the schema gains needs its row here.
-struct Stat
-{
-    const char *table;
-    const char *index;
-    const char *stat;
-};
-
-const Stat kBenchmarkStats[] = {
-    {"CENSUS", "CENSUSX", "50000 1"},
-    {"CENSUS", "CENSUSX2", "50000 25 1"},
-    {"CENSUS", "CENSUSX3", "50000 5"},
-    {"CONTINENT", "CONTINENTX", "8 1"},
-    {"COUNTRY", "COUNTRYX", "60 1"},
-    {"COUNTRY", "COUNTRYX2", "60 8"},
-    {"DOCUMENTATION", "DOCUMENTATIONX", "200 2 1"}, // the benchmark writes none
-    {"FAMILY", "FAMILYX", "116 1"},
-    {"LINK", "LINKX", "2476 2 1"},
-    {"LINK", "LINKX2", "2476 2"},
-    {"LIST_NAME", "LISTX", "2 1"},
-    {"MAJOR_AREA", "MAJX", "300 1"},
-    {"MAJOR_AREA", "MAJX2", "300 5 1"},
-    {"MAJOR_AREA_TYPE", "MATX", "8 1"},
-    {"MINOR_AREA", "MINX", "3000 1"},
-    {"MINOR_AREA", "MINX2", "3000 10 1"},
-    {"MINOR_AREA_TYPE", "MNTX", "14 1"},
-    {"SIGHTING", "SIGHTINGX", "1000000 20 1 1"},
-    {"SIGHTING", "SIGHTINGX2", "1000000 1000"},
-    {"SIGHTING", "SIGHTINGX3", "1000000 509 3"},
-    {"SITE", "SITEX", "2000 1"},
-    {"SITE_LOCATION", "SITE_LX", "3213 2 1"},
-    {"SITE_LOCATION", "SITE_LX2", "3213 2"},
-    {"SPECIES", "SPECIESX", "1000 1"},
-    {"SPECIES", "SPECIESX2", "1000 1"},
-    {"SPECIES", "SPECIESX3", "1000 1000 1"},
-    {"SPECIES", "SPECIESX4", "1000 9"},
-    {"SPECIES_LIST", "SLX", "684 684 1"},
-    {"SPECIES_LIST", "SLX2", "684 1"},
-};
-
 // A query allowed to scan SIGHTING, by catalogue label.
 struct Allowed
 {
@@ -77,13 +35,6 @@ struct Allowed
 // Queries that read every sighting whatever the indexes.
 const Allowed kAllowedScans[] = {
     {"Q41 species by major area", "pairs every sighting's species with its major area; nothing narrows it"},
-};
-
-// Without statistics SQLite takes every table for a million rows, and some joins come
-// out the wrong way round; no index turns them, only statistics in the database would.
-// Each still scans (checked), so the entry goes when the shipped database is mended.
-const Allowed kScansAsShipped[] = {
-    {"Q38 YEARTODATE", "walks SIGHTINGX2 for DISTINCT instead of this year's visits by CENSUSX3"},
 };
 
 bool listed(const QString &label, const Allowed *begin, const Allowed *end)
@@ -208,20 +159,9 @@ protected:
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // Gives the copy the benchmark's statistics; the planner reads them on the next open.
-    void write_benchmark_statistics()
-    {
-        Connection db(path_, SQLITE_OPEN_READWRITE);
-        db.exec(QStringLiteral("ANALYZE sqlite_schema")); // creates sqlite_stat1
-        db.exec(QStringLiteral("DELETE FROM sqlite_stat1"));
-        for (const Stat &s : kBenchmarkStats)
-            db.exec(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('%1', '%2', '%3')")
-                        .arg(QLatin1String(s.table), QLatin1String(s.index), QLatin1String(s.stat)));
-    }
-
     // Fails for each query whose plan scans SIGHTING and is not allowed to; returns the
     // labels of those that scan, allowed or not.
-    QSet<QString> check_plans(const Allowed *alsoBegin = nullptr, const Allowed *alsoEnd = nullptr)
+    QSet<QString> check_plans()
     {
         const Connection db(path_);
         QSet<QString> scanning;
@@ -237,8 +177,7 @@ protected:
             if (!scans_sightings(q.sql, plan))
                 continue;
             scanning.insert(q.label);
-            if (!listed(q.label, std::begin(kAllowedScans), std::end(kAllowedScans))
-                && !listed(q.label, alsoBegin, alsoEnd))
+            if (!listed(q.label, std::begin(kAllowedScans), std::end(kAllowedScans)))
                 ADD_FAILURE() << q.label.toStdString() << " reads every sighting:\n  " << q.sql.toStdString()
                               << "\n  " << plan.join(QLatin1String("\n  ")).toStdString();
         }
@@ -254,9 +193,7 @@ TEST_F(QueryPlan, StatisticsNameEveryIndexOfTheSchema)
     const Connection db(path_);
     QStringList schema = db.column(QStringLiteral(
         "SELECT tbl_name || '.' || name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL"));
-    QStringList written;
-    for (const Stat &s : kBenchmarkStats)
-        written << QLatin1String(s.table) + QLatin1Char('.') + QLatin1String(s.index);
+    QStringList written = db.column(QStringLiteral("SELECT tbl || '.' || idx FROM sqlite_stat1"));
     schema.sort();
     written.sort();
     EXPECT_EQ(written, schema);
@@ -269,15 +206,12 @@ TEST_F(QueryPlan, EveryListedQueryIsACataloguedSightingQuery)
         labels.insert(q.label);
     for (const Allowed &a : kAllowedScans)
         EXPECT_TRUE(labels.contains(QLatin1String(a.label))) << a.label;
-    for (const Allowed &a : kScansAsShipped)
-        EXPECT_TRUE(labels.contains(QLatin1String(a.label))) << a.label;
 }
 
 // The check itself: a full read of SIGHTING shows, in table or index order, by its name in
 // any case or by an alias; a search by an index or a scan of another table does not.
 TEST_F(QueryPlan, AScanOfSightingsIsRecognised)
 {
-    write_benchmark_statistics();
     const Connection db(path_);
     const struct
     {
@@ -300,23 +234,15 @@ TEST_F(QueryPlan, AScanOfSightingsIsRecognised)
     }
 }
 
-TEST_F(QueryPlan, WithTheBenchmarkStatisticsNoQueryScansSightingsWhereAnIndexServes)
+TEST_F(QueryPlan, NoQueryScansSightingsWhereAnIndexServes)
 {
-    write_benchmark_statistics();
     {
         const Connection db(path_);
         ASSERT_EQ(db.column(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'SIGHTINGX2'")),
-                  QStringList{QStringLiteral("1000000 1000")});
+                  QStringList{QStringLiteral("1000000 1000")})
+            << "the shipped database lost its planner statistics";
     }
     check_plans();
-}
-
-TEST_F(QueryPlan, AsShippedNoQueryScansSightingsWhereAnIndexServes)
-{
-    const QSet<QString> scanning = check_plans(std::begin(kScansAsShipped), std::end(kScansAsShipped));
-    for (const Allowed &a : kScansAsShipped)
-        EXPECT_TRUE(scanning.contains(QLatin1String(a.label)))
-            << a.label << " no longer scans as shipped: take it off the list";
 }
 
 } // namespace
