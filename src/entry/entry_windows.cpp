@@ -1,0 +1,82 @@
+#include "entry/entry_windows.h"
+
+#include "app/layout.h"
+#include "ui/bound_control.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+namespace entry {
+
+void fill_background(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QPushButton *make_button(QWidget *parent, const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void make_command_buttons(QWidget *parent, std::array<QPushButton **, 5> into, int top, int width,
+                          int step)
+{
+    static const char *const captions[] = {"&Add New", "Find", "&Save", "&Delete", "E&xit"};
+    static const char *const names[] = {"CMDADDNEW", "CMDFIND", "CMDSAVE", "CMDDELETE", "CMDEXIT"};
+    for (int i = 0; i < 5; ++i) {
+        *into[i] = make_button(parent, QString::fromLatin1(captions[i]), names[i]);
+        app::place(*into[i], 120 + i * step, top, width, 420);
+    }
+}
+
+namespace {
+
+class WindowShortcutsFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (ui::window_shortcut_claims(w, static_cast<QKeyEvent *>(event))) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void pass_window_shortcuts(QWidget *listWithEdit)
+{
+    // The list hands the key to its edit box directly; either may have the focus.
+    listWithEdit->installEventFilter(new WindowShortcutsFirst(listWithEdit));
+    auto *combo = qobject_cast<QComboBox *>(listWithEdit);
+    if (combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(new WindowShortcutsFirst(combo->lineEdit()));
+}
+
+BRELMOND::RecordsetPtr open_table(const QString &table, const QString &index)
+{
+    BRELMOND::RecordsetPtr rs = BRELMOND::SIGHTING_DB->OpenRecordset(table, dao::RecordsetType::Table);
+    rs->SetIndex(index);
+    return rs;
+}
+
+} // namespace entry

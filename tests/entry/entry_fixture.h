@@ -1,0 +1,72 @@
+#pragma once
+// What every test of observation entry starts from: a temporary program folder whose
+// BRELMOND.DTB holds a small fixture written through the engine, a temporary settings store,
+// the scripted dialogs, and an end of the program that throws instead of ending the run.
+//
+// Fixture (besides the shipped species): New Jersey (Cape May 1, Atlantic 2, Ocean 3),
+// Delaware (no minor areas), Pennsylvania (Berks 4). Sites ONE (Cape May), TWO (Atlantic,
+// Ocean), THREE (Cape May, Atlantic, Berks), BARE and ZZZ without minor areas. The default
+// list "TST" holds species 1, 3, 5, 7 and 9 (CLO order); 1, 5 and 9 are on the life list.
+
+#include "db/dao.h"
+#include "program_folder.h"
+#include "scripted_dialogs.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace entry {
+class FRMCENSUSDATA;
+class FRMPICKLIST;
+class FRMSIGHTINGDATA;
+} // namespace entry
+
+// Thrown by the tests' end of the program.
+struct ProgramEnded
+{
+};
+
+using Row = std::map<QString, QVariant>;
+
+class EntryTest : public ::testing::Test
+{
+protected:
+    EntryTest();
+    ~EntryTest() override;
+
+    // Rows through the engine on the folder's BRELMOND.DTB.
+    void add_row(const QString &table, const Row &row);
+    void set_field(const QString &table, const QString &where, const QString &field, const QVariant &value);
+    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
+    QVariant value(const QString &sql);
+    // "species,number,area" of a census's sightings in CLO order.
+    QStringList sightings(int censusId);
+    // A census with its sightings (species, number, area).
+    int add_census(const QString &site, const QString &isoDate, const QString &weather = {},
+                   const QString &observers = {});
+    void add_sighting(int censusId, int species, int minorArea, int number, const QString &remarks = {});
+
+    // The census window, loaded and shown; nullptr when it refused to load.
+    entry::FRMCENSUSDATA *open_census();
+    entry::FRMCENSUSDATA &census();
+    entry::FRMPICKLIST *pick_list();
+    entry::FRMSIGHTINGDATA *sightings_window();
+
+    // A key as the user presses it, to whatever has the focus (or the window).
+    void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(QWidget *box, const QString &text);
+
+    // A new census typed into the census window: site chosen in the list, date, weather.
+    void type_new_census(const QString &site, const QString &date, const QString &weather = QStringLiteral("Clear"));
+
+    TestProgramFolder folder_;
+    QTemporaryDir settings_;
+    ScriptedDialogsGuard dlg_;
+
+private:
+    std::unique_ptr<dao::Database> db_;
+    void build_fixture();
+};

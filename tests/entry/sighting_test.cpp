@@ -1,0 +1,576 @@
+// The observation window: binding, entering sightings by code with the area lists, the
+// validation, the life-list question, Find, Repeat Remarks, moves, Delete, Exit and F4.
+
+#include "entry_fixture.h"
+
+#include "app/form.h"
+#include "data/brelmond.h"
+#include "entry/frmcensusdata.h"
+#include "entry/frmpicklist.h"
+#include "entry/frmsightingdata.h"
+#include "ui/bound_label.h"
+#include "ui/bound_memo_box.h"
+#include "ui/bound_text_box.h"
+#include "ui/data_control.h"
+#include "ui/two_column_combo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace BRELMOND;
+using entry::FRMCENSUSDATA;
+using entry::FRMSIGHTINGDATA;
+
+namespace {
+
+const QString kMissing = QStringLiteral(
+    "Values for Species Code, Minor Area ID, and NUMBER SEEN must be specified before this record can be saved.");
+const QString kNotSiteArea = QStringLiteral(
+    "Note: A record for this Minor Area has not been entered in the SITE_LOCATION table for this Site.");
+const QString kAccessDenied = QStringLiteral(
+    "The current record has been changed.  Changes should be saved before accessing other forms.");
+const QString kNoRecords = QStringLiteral("There are currently no records for this Census.");
+
+// A documentation window stand-in that records what the observation window asked of it.
+class FakeDocumentation : public app::Form
+{
+    Q_OBJECT
+public:
+    static inline int loads = 0;
+    static inline int species = -1;
+    Q_INVOKABLE void FORMLOAD2()
+    {
+        if (FRMSIGHTINGDATA *s = FRMSIGHTINGDATA::instance())
+            species = s->current_species_id();
+    }
+
+protected:
+    bool Form_Load() override
+    {
+        ++loads;
+        return true;
+    }
+};
+
+} // namespace
+
+class SightingTest : public EntryTest
+{
+protected:
+    // The census window on the census, then F4.
+    FRMSIGHTINGDATA *open_on(int censusId)
+    {
+        FRMCENSUSDATA *w = open_census();
+        if (!w)
+            return nullptr;
+        while (w->DTACENSUS->Recordset().Field(QStringLiteral("CENSUS_ID")).toInt() != censusId)
+            w->DTACENSUS->Recordset().MoveNext();
+        press(w, Qt::Key_F4);
+        FRMSIGHTINGDATA *s = sightings_window();
+        if (s) {
+            s->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(s));
+        }
+        return s;
+    }
+    // Types a species code, a number and remarks into a new row.
+    void enter(FRMSIGHTINGDATA *s, const QString &species, const QString &number, const QString &remarks = {})
+    {
+        type(s->TXTSPECIES_ID, species);
+        s->TXTNUMBER->setFocus();
+        s->TXTNUMBER->selectAll();
+        QTest::keyClicks(s->TXTNUMBER, number);
+        if (!remarks.isEmpty())
+            type(s->TXTNOTES, remarks);
+    }
+    void choose_areas(FRMSIGHTINGDATA *s, const QString &major, const QString &minor)
+    {
+        s->CBOMAJOR->SearchAndSelect(major);
+        emit s->CBOMAJOR->SelChange();
+        s->CBOMINOR->SearchAndSelect(minor);
+    }
+};
+
+// ---- Binding --------------------------------------------------------------------------------------
+
+TEST_F(SightingTest, ACensusWithoutSightingsOpensAddingWithNumberOne)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+
+    EXPECT_TRUE(s->adding());
+    EXPECT_EQ(s->DTASIGHTING->Caption(), QStringLiteral("  Adding Observation Data"));
+    EXPECT_EQ(s->DTASIGHTING->BackColor(), 0);
+    EXPECT_EQ(s->TXTNUMBER->text(), QStringLiteral("1"));
+    EXPECT_EQ(s->LBLCENSUS_ID->Caption(), QString::number(c));
+    EXPECT_FALSE(s->CMDDELETE->isEnabled());
+    EXPECT_TRUE(s->TXTMINOR_AREA_ID->isHidden());
+    EXPECT_TRUE(s->LBL_MINOR_AREA_EDIT->isHidden());
+    EXPECT_FALSE(s->CBOMAJOR->isHidden());
+    EXPECT_TRUE(s->LBLMAJ_AREA_NAME->isHidden());
+    // A site in two minor areas: nothing is preselected.
+    EXPECT_EQ(s->CBOMAJOR->ListIndex(), -1);
+    EXPECT_EQ(s->CBOMINOR->ListCount(), 0);
+    EXPECT_EQ(s->LBLDATE->text(), QStringLiteral("04/01/2023--Brigantine"));
+    // Code mode: the code box, with the caret.
+    EXPECT_EQ(s->LBLSPECIES_CODE->text(), QStringLiteral("Species ID Code:"));
+    EXPECT_TRUE(s->CBOCOMBO->isHidden());
+    EXPECT_TRUE(s->MNUSPECID[0]->isChecked());
+    EXPECT_FALSE(s->MNUINVOKE->isEnabled());
+    // The major areas in MAJ_AREA_ID order.
+    ASSERT_EQ(s->CBOMAJOR->ListCount(), 3);
+    EXPECT_EQ(s->CBOMAJOR->List(1), QStringLiteral("Delaware"));
+}
+
+TEST_F(SightingTest, F2OnAnUntouchedNewRowAndANumberOfZeroAreRefused)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->CBOMINOR->Text(), QStringLiteral("Cape May")); // preselected
+
+    dlg_->expect(kMissing, QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
+    press(s, Qt::Key_F2);
+    EXPECT_TRUE(dlg_->showed(kMissing, QStringLiteral("MISSING KEY VALUE"), ui::vbCritical));
+
+    enter(s, QStringLiteral("1"), QStringLiteral("0"));
+    dlg_->expect(kMissing, QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
+    press(s, Qt::Key_F2);
+    EXPECT_EQ(count(QStringLiteral("SIGHTING")), 0);
+    EXPECT_TRUE(s->adding());
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("1"));
+}
+
+TEST_F(SightingTest, CodeAndNumberBoxesTakeAtMostEightDigits)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    for (ui::BoundTextBox *box : {s->TXTSPECIES_ID, s->TXTNUMBER}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->selectAll();
+        dlg_->forget();
+        const int before = dlg_->beeps();
+        QTest::keyClicks(box, QStringLiteral("12.5x"));
+        EXPECT_EQ(box->text(), QStringLiteral("125")); // a fraction cannot even be typed
+        EXPECT_EQ(dlg_->beeps(), before + 2);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("12345678"));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("9")); // all eight selected: still refused
+        EXPECT_EQ(box->text(), QStringLiteral("12345678"));
+        EXPECT_EQ(dlg_->beeps(), before + 3);
+    }
+}
+
+TEST_F(SightingTest, SightingsAreSavedAndTheNextRowOffersTheSameAreas)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    enter(s, QStringLiteral("9"), QStringLiteral("14"), QStringLiteral("  flock overhead  "));
+    EXPECT_EQ(s->LBLCOMMON_NAME->text(), QStringLiteral("Canada Goose -- Branta canadensis"));
+    choose_areas(s, QStringLiteral("New Jersey"), QStringLiteral("Ocean"));
+
+    press(s, Qt::Key_F2);
+
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(sightings(c), (QStringList{"9,14,3"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT REMARKS FROM SIGHTING")).toString(), QStringLiteral("flock overhead"));
+    // A fresh new row with the same areas chosen.
+    EXPECT_TRUE(s->adding());
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QString());
+    EXPECT_EQ(s->TXTNUMBER->text(), QStringLiteral("1"));
+    EXPECT_EQ(s->TXTNOTES->text(), QString());
+    EXPECT_EQ(s->CBOMAJOR->Text(), QStringLiteral("New Jersey"));
+    EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Ocean"));
+    EXPECT_EQ(QApplication::focusWidget(), s->TXTSPECIES_ID);
+
+    // The next one needs no area input.
+    enter(s, QStringLiteral("1"), QStringLiteral("3"));
+    press(s, Qt::Key_F3);
+    EXPECT_EQ(sightings(c), (QStringList{"1,3,3", "9,14,3"}));
+    // F3 leaves the saved row on display with its names.
+    EXPECT_FALSE(s->adding());
+    EXPECT_EQ(s->DTASIGHTING->Caption(), QStringLiteral("  Editing Observation Data"));
+    EXPECT_EQ(s->LBLMAJ_AREA_NAME->text(), QStringLiteral("New Jersey"));
+    EXPECT_EQ(s->LBLMIN_AREA_NAME->text(), QStringLiteral("Ocean"));
+    EXPECT_FALSE(s->TXTMINOR_AREA_ID->isHidden());
+    EXPECT_EQ(s->TXTMINOR_AREA_ID->text(), QStringLiteral("3"));
+}
+
+TEST_F(SightingTest, AMinorAreaOutsideTheCensusSiteIsRefused)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    enter(s, QStringLiteral("9"), QStringLiteral("2"));
+    // Cape May is offered under New Jersey, but the site does not lie in it.
+    choose_areas(s, QStringLiteral("New Jersey"), QStringLiteral("Cape May"));
+    dlg_->expect(kNotSiteArea, QStringLiteral("UNABLE TO SAVE RECORD"), ui::vbOK);
+    press(s, Qt::Key_F3);
+    EXPECT_TRUE(dlg_->showed(kNotSiteArea, QStringLiteral("UNABLE TO SAVE RECORD"), ui::vbCritical));
+    EXPECT_EQ(count(QStringLiteral("SIGHTING")), 0);
+    EXPECT_TRUE(s->adding());
+
+    // A major area without minor areas says so and leaves the minor list empty.
+    const QString none = QStringLiteral("No Minor Areas exist for this Major Area.");
+    dlg_->expect(none, QStringLiteral("SEARCH FAILED"), ui::vbOK);
+    choose_areas(s, QStringLiteral("Delaware"), QString());
+    EXPECT_TRUE(dlg_->showed(none, QStringLiteral("SEARCH FAILED"), ui::vbExclamation));
+    EXPECT_EQ(s->CBOMINOR->ListCount(), 0);
+    dlg_->expect(kMissing, QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
+    press(s, Qt::Key_F3);
+}
+
+TEST_F(SightingTest, ASavedRowsMinorAreaCodeIsCheckedAgainstTheSite)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 9, 2, 4);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->LBLMIN_AREA_NAME->text(), QStringLiteral("Atlantic"));
+    struct Case
+    {
+        const char *code;
+        const char *minorName;
+        bool saved;
+    };
+    const Case cases[] = {{"77", "", false}, {"3x", "", false}, {"1", "Cape May", false}, {"3", "Ocean", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.code);
+        dlg_->forget();
+        s->TXTMINOR_AREA_ID->setFocus();
+        s->TXTMINOR_AREA_ID->selectAll();
+        QTest::keyClicks(s->TXTMINOR_AREA_ID, QString::fromLatin1(k.code));
+        s->TXTNUMBER->setFocus(); // leaving the box shows the names
+        EXPECT_EQ(s->LBLMIN_AREA_NAME->text(), QString::fromLatin1(k.minorName));
+        if (!k.saved)
+            dlg_->answer(ui::vbOK);
+        press(s, Qt::Key_F3);
+        if (!k.saved) {
+            EXPECT_EQ(dlg_->shown().back().title, QStringLiteral("UNABLE TO SAVE RECORD"));
+        }
+    }
+    EXPECT_EQ(sightings(c), (QStringList{"9,4,3"}));
+}
+
+TEST_F(SightingTest, FirstSightingQuestionStoresLiferAtOnceAndRaisesTheShownTotal)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 3, 1, 1); // Emperor Goose, not on the life list
+    LIFE_LIST_SHOWN = true;
+    LIFE_LIST_TOTAL = 3;
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(dlg_->showed_nothing()); // the binding's first row asks nothing
+
+    const QString lifer = QStringLiteral("This may be the first record in the database for Brant.  "
+                                         "Would you like your LIFELIST updated?");
+    press(s, Qt::Key_F2); // a new row
+    dlg_->expect(lifer, QStringLiteral("A LIFER!"), ui::vbYes);
+    type(s->TXTSPECIES_ID, QStringLiteral("7"));
+    s->TXTNUMBER->setFocus(); // leaving the code box looks the species up
+    EXPECT_TRUE(dlg_->showed(lifer, QStringLiteral("A LIFER!"), ui::vbQuestion | ui::vbYesNo));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(LIFE_LIST_TOTAL, 4);
+
+    // Abandoning the row keeps the life-list change; back on the saved row of a species not
+    // on the life list, the question comes again, and No leaves it "N".
+    const QString emperor = QStringLiteral("This may be the first record in the database for Emperor "
+                                           "Goose.  Would you like your LIFELIST updated?");
+    dlg_->expect(emperor, QStringLiteral("A LIFER!"), ui::vbNo);
+    s->MNUABANDON_Click();
+    EXPECT_EQ(count(QStringLiteral("SIGHTING"), QStringLiteral("SPECIES_ID = 7")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("3"));
+
+    // Each time the row becomes current.
+    dlg_->expect(emperor, QStringLiteral("A LIFER!"), ui::vbNo);
+    dlg_->expect(QStringLiteral("At first record for this Census."), QStringLiteral("FIRST RECORD"), ui::vbOK);
+    press(s, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 3")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(LIFE_LIST_TOTAL, 4);
+}
+
+TEST_F(SightingTest, AnUnknownSpeciesCodeShowsNoNameAndAsksNothing)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    type(s->TXTSPECIES_ID, QStringLiteral("99999"));
+    s->TXTNUMBER->setFocus();
+    EXPECT_EQ(s->LBLCOMMON_NAME->text(), QString());
+    EXPECT_TRUE(dlg_->showed_nothing());
+    // The database refuses the row: the error routine says so and the window stays.
+    dlg_->answer(ui::vbOK);
+    press(s, Qt::Key_F3);
+    EXPECT_EQ(count(QStringLiteral("SIGHTING")), 0);
+    ASSERT_EQ(dlg_->shown().size(), 1u);
+    EXPECT_EQ(dlg_->shown()[0].title, QStringLiteral("DATABASE INTEGRITY ERROR"));
+    EXPECT_TRUE(s->adding());
+    EXPECT_TRUE(s->isVisible());
+}
+
+// ---- Find, moves, delete --------------------------------------------------------------------------
+
+TEST_F(SightingTest, FindBySpeciesName)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 1, 1, 1);
+    add_sighting(c, 5, 1, 2);
+    add_sighting(c, 9, 1, 3);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    const QString prompt = QStringLiteral("Please enter the name of the Species whose record you want to find:");
+    struct Case
+    {
+        const char *answer;
+        const char *message;
+        const char *title;
+        const char *speciesAfter;
+    };
+    const Case cases[] = {
+        {"", "Null value specified; request cancelled.", "FIND CANCELLED", "1"},
+        {"Dodo", "No matching records found.", "SEARCH FAILED", "1"},
+        {"Brant", "No matching records found.", "SEARCH FAILED", "1"}, // not seen on this census
+        {"  ross's goose ", nullptr, nullptr, "5"},                      // apostrophe, any case
+        {"Canada Goose", nullptr, nullptr, "9"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.answer);
+        dlg_->forget();
+        dlg_->expect_input(prompt, QString::fromLatin1(k.answer));
+        if (k.message)
+            dlg_->expect(QString::fromLatin1(k.message), QString::fromLatin1(k.title), ui::vbOK);
+        press(s, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(s->TXTSPECIES_ID->text(), QString::fromLatin1(k.speciesAfter));
+    }
+}
+
+TEST_F(SightingTest, FindAndMovesOnACensusWithoutSavedRowsSaySo)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    dlg_->answer_input(QStringLiteral("Brant"));
+    dlg_->expect(kNoRecords, QStringLiteral("NO MATCHING RECORDS"), ui::vbOK);
+    press(s, Qt::Key_F, Qt::ControlModifier);
+    dlg_->expect(kNoRecords, QStringLiteral("NO MATCHING RECORDS"), ui::vbOK);
+    press(s, Qt::Key_F7);
+    EXPECT_TRUE(s->adding());
+}
+
+TEST_F(SightingTest, MovesStopAtEitherEndOfTheCensus)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 1, 1, 1);
+    add_sighting(c, 9, 1, 3);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    dlg_->expect(QStringLiteral("At first record for this Census."), QStringLiteral("FIRST RECORD"), ui::vbOK);
+    press(s, Qt::Key_F7, Qt::ShiftModifier);
+    press(s, Qt::Key_F7);
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("9"));
+    dlg_->expect(QStringLiteral("At last record for this Census."), QStringLiteral("LAST RECORD"), ui::vbOK);
+    press(s, Qt::Key_F7);
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("9"));
+}
+
+TEST_F(SightingTest, DeletingTheLastRowLeavesANewRow)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 1, 1, 1);
+    add_sighting(c, 9, 1, 3);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    const QString sure = QStringLiteral("Are you sure you want to delete this record?");
+    dlg_->expect(sure, QStringLiteral("Delete Record?"), ui::vbYes);
+    press(s, Qt::Key_F9);
+    EXPECT_EQ(sightings(c), (QStringList{"9,3,1"}));
+    EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("9"));
+    dlg_->expect(sure, QStringLiteral("Delete Record?"), ui::vbYes);
+    press(s, Qt::Key_F9);
+    EXPECT_TRUE(sightings(c).isEmpty());
+    EXPECT_TRUE(s->adding());
+    EXPECT_EQ(s->TXTNUMBER->text(), QStringLiteral("1"));
+    EXPECT_EQ(s->LBLCENSUS_ID->Caption(), QString::number(c));
+    // Delete on the new row.
+    dlg_->expect(QStringLiteral("Delete operation only available for saved records."),
+                 QStringLiteral("DELETE ERROR"), ui::vbOK);
+    s->CMDDELETE_Click();
+}
+
+// ---- Repeat Remarks -------------------------------------------------------------------------------
+
+TEST_F(SightingTest, CtrlRCarriesTheRemarksIntoEveryNewRow)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    const QString needText = QStringLiteral("One or more characters must be entered into the REMARKS "
+                                            "field before you can use this function.");
+    dlg_->expect(needText, QStringLiteral("REQUEST CANCELLED"), ui::vbOK);
+    press(s, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(s->LBLNOTES->text(), QStringLiteral("Remarks:"));
+
+    enter(s, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral(" heard only "));
+    press(s, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(s->LBLNOTES->text(), QStringLiteral("Repeat Remarks:"));
+    EXPECT_EQ(REPEAT_REMARKS_TEXT, QStringLiteral("heard only"));
+    dlg_->forget();
+    press(s, Qt::Key_F2);
+    EXPECT_EQ(s->TXTNOTES->text(), QStringLiteral("heard only"));
+    // The repeated remarks of the new row are no change of the user's.
+    EXPECT_TRUE(dlg_->showed_nothing());
+    s->CMDEXIT_Click();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_TRUE(s->isHidden());
+
+    // Back in: the binding switches the mode off.
+    census().CMDFORM_Click();
+    EXPECT_EQ(s->LBLNOTES->text(), QStringLiteral("Remarks:"));
+    EXPECT_FALSE(REPEAT_REMARKS);
+    EXPECT_EQ(value(QStringLiteral("SELECT REMARKS FROM SIGHTING")).toString(), QStringLiteral("heard only"));
+}
+
+TEST_F(SightingTest, CtrlRTogglesOff)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 1, 1, 1, QStringLiteral("at dawn"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    press(s, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(REPEAT_REMARKS);
+    press(s, Qt::Key_F2);
+    EXPECT_EQ(s->TXTNOTES->text(), QStringLiteral("at dawn"));
+    press(s, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(REPEAT_REMARKS);
+    EXPECT_EQ(s->LBLNOTES->text(), QStringLiteral("Remarks:"));
+    EXPECT_TRUE(REPEAT_REMARKS_TEXT.isEmpty());
+}
+
+// ---- Exit and F4 ----------------------------------------------------------------------------------
+
+TEST_F(SightingTest, ExitHidesTheWindowAndAsksOnlyWhenTheRowChanged)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 1, 1, 1);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    type(s->TXTNUMBER, QStringLiteral("5"));
+    const QString abandon = QStringLiteral("The current record has not yet been saved.  Do you still wish to exit the form?");
+    dlg_->expect(abandon, QStringLiteral("ABANDON RECORD?"), ui::vbNo);
+    press(s, Qt::Key_F11);
+    EXPECT_TRUE(s->isVisible());
+
+    dlg_->expect(abandon, QStringLiteral("ABANDON RECORD?"), ui::vbYes);
+    s->CMDFORM_Click();
+    EXPECT_TRUE(s->isHidden());
+    EXPECT_EQ(sightings_window(), s); // still loaded
+    EXPECT_TRUE(census().isVisible());
+    EXPECT_EQ(sightings(c), (QStringList{"1,1,1"}));
+}
+
+TEST_F(SightingTest, F4IsRefusedOnANewOrChangedRowAndOpensNothingWithoutTheDocumentationWindow)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 5, 1, 1);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+
+    type(s->TXTNUMBER, QStringLiteral("3"));
+    dlg_->expect(kAccessDenied, QStringLiteral("ACCESS DENIED"), ui::vbOK);
+    press(s, Qt::Key_F4);
+    s->MNUABANDON_Click();
+
+    press(s, Qt::Key_F2);
+    dlg_->expect(kAccessDenied, QStringLiteral("ACCESS DENIED"), ui::vbOK);
+    press(s, Qt::Key_F4);
+    s->MNUABANDON_Click();
+
+    // A saved, unchanged row: no documentation window in this program yet.
+    press(s, Qt::Key_F4);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(dlg_->showed(kAccessDenied, QStringLiteral("ACCESS DENIED"), ui::vbCritical));
+    EXPECT_EQ(dlg_->shown().size(), 2u);
+}
+
+TEST_F(SightingTest, F4HandsASavedRowToTheDocumentationWindow)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 5, 1, 1);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    FakeDocumentation::loads = 0;
+    FakeDocumentation::species = -1;
+    app::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return new FakeDocumentation; });
+
+    press(s, Qt::Key_F4);
+
+    EXPECT_EQ(FakeDocumentation::loads, 1);
+    EXPECT_EQ(FakeDocumentation::species, 5);
+    EXPECT_TRUE(s->isHidden());
+    if (app::Form *doc = app::form(QStringLiteral("FRMDOCUMENTATION")))
+        doc->Unload();
+    app::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return nullptr; });
+}
+
+// ---- Faults mended --------------------------------------------------------------------------------
+
+TEST_F(SightingTest, TheSingleAreaPreselectionIsWorkedOutForEachCensusSite)
+{
+    // One at a time on a single-area site first: that hand-off sets the flag for its site.
+    DATA_ENTRY_MODE = QStringLiteral("C");
+    const int other = add_census(QStringLiteral("TWO"), QStringLiteral("2023-06-01"));
+    FRMCENSUSDATA *w = open_census();
+    ASSERT_NE(w, nullptr);
+    w->CMDADDNEW_Click();
+    type_new_census(QStringLiteral("Higbee Beach"), QStringLiteral("5/1/2023"));
+    press(w, Qt::Key_F2);
+    ASSERT_NE(sightings_window(), nullptr);
+    EXPECT_EQ(sightings_window()->CBOMINOR->Text(), QStringLiteral("Cape May"));
+    sightings_window()->CMDEXIT_Click();
+
+    // Then F4 on a census of a site in two minor areas: nothing left over is preselected.
+    w->DTACENSUS->Recordset().MoveFirst();
+    while (w->DTACENSUS->Recordset().Field(QStringLiteral("CENSUS_ID")).toInt() != other)
+        w->DTACENSUS->Recordset().MoveNext();
+    w->CMDFORM_Click();
+    FRMSIGHTINGDATA *s = sightings_window();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(SINGLE_MINOR_AREA);
+    EXPECT_EQ(s->CBOMAJOR->ListIndex(), -1);
+    EXPECT_EQ(s->CBOMINOR->ListCount(), 0);
+}
+
+TEST_F(SightingTest, AfterAPickListOnAnotherSiteTheSingleAreaIsStillFound)
+{
+    // The pick list of a three-area site leaves the shared recordset past that site's rows.
+    const int single = add_census(QStringLiteral("ONE"), QStringLiteral("2023-06-01"));
+    FRMCENSUSDATA *w = open_census();
+    ASSERT_NE(w, nullptr);
+    w->CMDADDNEW_Click();
+    type_new_census(QStringLiteral("Tri-County Ramble"), QStringLiteral("5/1/2023"));
+    press(w, Qt::Key_F2);
+    ASSERT_NE(pick_list(), nullptr);
+    pick_list()->CMDEXIT_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w->DTACENSUS->Recordset().MoveFirst();
+    while (w->DTACENSUS->Recordset().Field(QStringLiteral("CENSUS_ID")).toInt() != single)
+        w->DTACENSUS->Recordset().MoveNext();
+    w->CMDFORM_Click();
+    FRMSIGHTINGDATA *s = sightings_window();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(SINGLE_MINOR_AREA);
+    EXPECT_EQ(s->CBOMAJOR->Text(), QStringLiteral("New Jersey"));
+    EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Cape May"));
+}
+
+#include "sighting_test.moc"
