@@ -10,6 +10,7 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -40,11 +41,20 @@ const QColor kRed(0xFF, 0x00, 0x00);
 constexpr int kValueLeft = 2640;
 constexpr int kValueWidth = 4000;
 
+// Disabled controls show it: their text is greyed.
+void grey_when_disabled(QWidget *w, QPalette::ColorRole role, const QColor &grey)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Disabled, role, grey);
+    w->setPalette(p);
+}
+
 ui::BoundTextBox *make_box(QWidget *parent, const char *name)
 {
     auto *box = new ui::BoundTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     app::set_colours(box, kCyan, Qt::black);
+    grey_when_disabled(box, QPalette::Text, QColor(0x60, 0x60, 0x60));
     return box;
 }
 
@@ -54,6 +64,14 @@ QLabel *make_caption(QWidget *parent, const char *name, int top)
     label->setObjectName(QString::fromLatin1(name));
     place(label, 0, top, 2600, 360);
     return label;
+}
+
+ui::TwoColumnCombo *make_list(QWidget *parent, const char *name)
+{
+    auto *list = new ui::TwoColumnCombo(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    app::set_colours(list, Qt::white, Qt::black);
+    return list;
 }
 
 } // namespace
@@ -75,8 +93,9 @@ void FRMREFDATA::build_window()
 {
     client = new QWidget(this);
     app::set_colours(client, kGrey, Qt::black);
+    grey_when_disabled(client, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
     client->setFont(app::form_font(8.25, true));
-    client->setFixedSize(ui::twips_to_pixels_x(8500), ui::twips_to_pixels_y(5150));
+    client->setMinimumSize(ui::twips_to_pixels_x(8500), ui::twips_to_pixels_y(5150));
     setCentralWidget(client);
 
     LBLFIELD1 = make_caption(client, "LBLFIELD1", 120);
@@ -94,8 +113,7 @@ void FRMREFDATA::build_window()
 
     LBLCOMBO = make_caption(client, "LBLCOMBO", 1575);
     place(LBLCOMBO, 0, 1575, 2595, 360);
-    CBOCOMBO = new ui::TwoColumnCombo(client);
-    CBOCOMBO->setObjectName(QStringLiteral("CBOCOMBO"));
+    CBOCOMBO = make_list(client, "CBOCOMBO");
     place(CBOCOMBO, kValueLeft, 1575, kValueWidth, 345);
 
     LBLFIELD5 = make_caption(client, "LBLFIELD5", 1950);
@@ -104,8 +122,7 @@ void FRMREFDATA::build_window()
     place(LBLLOOKUP, kValueLeft, 1950, kValueWidth, 300);
 
     LBLCOMBO1 = make_caption(client, "LBLCOMBO1", 2325);
-    CBOCOMBO1 = new ui::TwoColumnCombo(client);
-    CBOCOMBO1->setObjectName(QStringLiteral("CBOCOMBO1"));
+    CBOCOMBO1 = make_list(client, "CBOCOMBO1");
     place(CBOCOMBO1, kValueLeft, 2325, kValueWidth, 345);
 
     LBLFIELD6 = make_caption(client, "LBLFIELD6", 2725);
@@ -337,6 +354,7 @@ bool FRMREFDATA::eventFilter(QObject *watched, QEvent *event)
 
 bool FRMREFDATA::Form_Load()
 {
+    ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 8615, 6070);
     ui::center_window(this);
 
@@ -352,8 +370,8 @@ bool FRMREFDATA::Form_Load()
         box->setDataSource(DTAREF);
     TXT1->setDataField(QStringLiteral("SITE_ID"));
     TXT2->setDataField(QStringLiteral("SITE_NAME"));
-    LBLFIELD1->setText(QStringLiteral("Site ID Code:"));
-    LBLFIELD2->setText(QStringLiteral("Name of Site:"));
+    set_caption(LBLFIELD1, QStringLiteral("Site ID Code:"));
+    set_caption(LBLFIELD2, QStringLiteral("Name of Site:"));
     CURRENT_TABLE = QStringLiteral("SITE");
     MNUSITES->setEnabled(false);
     FIND_NEXT_PENDING = false;
@@ -563,6 +581,17 @@ void FRMREFDATA::new_record_defaults(data::NewRow)
 }
 
 // ---- Generic control helpers -----------------------------------------------------------------
+
+void FRMREFDATA::set_caption(QLabel *label, const QString &text)
+{
+    // A caption too long for its fixed width is set a little smaller rather than cut off.
+    QFont font = label->parentWidget()->font();
+    const int room = label->width() - 4;
+    while (font.pointSizeF() > 6.5 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+    label->setText(text);
+}
 
 void FRMREFDATA::SET_VISIBLE(bool visible, std::initializer_list<QWidget *> controls)
 {

@@ -239,6 +239,7 @@ protected:
 
 private:
     void build_window();
+    static void set_caption(QLabel *label, const QString &text);
     void build_menus();
     void connect_controls();
     QAction *add_table_item(const QString &caption, const char *name, const QString &word);

@@ -196,7 +196,7 @@ void FRMREFDATA::set_up_mode(const TableMode &mode)
                 continue;
             SET_VISIBLE(true, {captions[i], boxes[i]});
             boxes[i]->setDataField(QString::fromLatin1(box.field));
-            captions[i]->setText(QString::fromLatin1(box.caption));
+            set_caption(captions[i], QString::fromLatin1(box.caption));
         }
     };
     const auto limit = [&](size_t i, int current) { return mode.boxes[i].field ? mode.boxes[i].limit : current; };
@@ -245,15 +245,15 @@ void FRMREFDATA::set_up_mode(const TableMode &mode)
     if (mode.lbl2Field)
         LBL2->setDataField(QString::fromLatin1(mode.lbl2Field));
     SET_VISIBLE(true, {LBLFIELD5, LBLLOOKUP});
-    LBLFIELD5->setText(QString::fromLatin1(mode.field5Caption));
+    set_caption(LBLFIELD5, QString::fromLatin1(mode.field5Caption));
     if (mode.field6Caption) {
         SET_VISIBLE(true, {LBLFIELD6, LBLLOOKUP1});
-        LBLFIELD6->setText(QString::fromLatin1(mode.field6Caption));
+        set_caption(LBLFIELD6, QString::fromLatin1(mode.field6Caption));
     }
     if (mode.field3Caption) {
         // The list member's species name stands where the third box would be.
         SET_VISIBLE(true, {LBLFIELD3, LBLLOOKUP1});
-        LBLFIELD3->setText(QString::fromLatin1(mode.field3Caption));
+        set_caption(LBLFIELD3, QString::fromLatin1(mode.field3Caption));
         place(LBLLOOKUP1, 2640, 840, 4000, 300);
     }
     if (mode.txt1Top != 120) {
@@ -272,7 +272,7 @@ void FRMREFDATA::set_up_mode(const TableMode &mode)
         list->setColumnHeader(ui::TwoColumnCombo::NameColumn, QString::fromLatin1(spec.header));
         list->setListIndex(-1);
         list->show();
-        label->setText(QString::fromLatin1(spec.caption));
+        set_caption(label, QString::fromLatin1(spec.caption));
     };
     show_list(CBOCOMBO, LBLCOMBO, mode.list);
     if (mode.list1.query)
