@@ -3,6 +3,7 @@
 
 #include "refdata_fixture.h"
 
+#include "app/frmmainmenu.h"
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
@@ -287,4 +288,72 @@ TEST_F(RefDataTest, UnexpectedErrorsShowTheirNumberUnderZud19)
     w.REF_DB_ERROR(3021);
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
     EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+}
+
+TEST_F(RefDataTest, LeavingWritesTheLifeListTotalOnTheMainMenu)
+{
+    app::FRMMAINMENU menu;
+    ASSERT_TRUE(menu.Load());
+    menu.LBLLIFELIST->setText("Life List Total: 0");
+    BRELMOND::LIFE_LIST_SHOWN = true;
+    BRELMOND::LIFE_LIST_TOTAL = count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
+    FRMREFDATA &w = open_editor();
+    show_species(value("SELECT SPECIES_ID FROM SPECIES WHERE LIFER = 'N' ORDER BY CLO").toInt());
+    w.MNUTOGGLE_Click();
+    dlg_->expect("Do you wish to return to the Main Menu?", "EXIT REFERENCE FORM?", ui::vbYes);
+    w.CMDEXIT_Click();
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(menu.LBLLIFELIST->text(),
+              "Life List Total: " + QString::number(count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'")));
+    EXPECT_FALSE(menu.isHidden()); // Exit shows the main menu again
+
+    // With the total not on display the label is left alone.
+    BRELMOND::LIFE_LIST_SHOWN = false;
+    menu.LBLLIFELIST->setText("untouched");
+    open_editor().Unload();
+    EXPECT_EQ(menu.LBLLIFELIST->text(), "untouched");
+    menu.Unload();
+}
+
+TEST_F(RefDataTest, ADamagedTableClosesTheEditorUnderZud16)
+{
+    exec_raw("DROP INDEX FAMILYX");
+    FRMREFDATA &w = open_editor();
+    dlg_->answer(ui::vbOK);
+    w.MNUSPECIES_Click();
+    EXPECT_EQ(dlg_->last().title, "ZUD16--Fatal Error--Closing Form");
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  3015 ")) << qPrintable(dlg_->last().text);
+    EXPECT_FALSE(w.loaded());
+    EXPECT_FALSE(BRELMOND::SIGHTING_DB);
+}
+
+TEST_F(RefDataTest, ADatabaseThatWillNotOpenEndsTheProgram)
+{
+    BRELMOND::DB_PATH = folder_.file("MISSING.DTB");
+    refdata::FRMREFDATA w;
+    dlg_->answer(ui::vbOK);
+    EXPECT_THROW(w.Load(), ProgramEnded);
+    EXPECT_EQ(dlg_->last().title, "ZUD3");
+}
+
+TEST_F(RefDataTest, SiteDetailsOnlyForASavedUnchangedSite)
+{
+    FRMREFDATA &w = open_editor();
+    w.TXT2->setText("Renamed");
+    dlg_->expect(texts::AccessDenied, "ACCESS DENIED", ui::vbOK);
+    w.CMDSITE_DETAILS_Click(0);
+    w.MNUABANDON_Click();
+    // Nothing while a new site is being added, nor from another table.
+    start_new_row();
+    BRELMOND::CURRENT_SITE_ID = "none";
+    w.CMDSITE_DETAILS_Click(1);
+    EXPECT_EQ(BRELMOND::CURRENT_SITE_ID, "none");
+    w.CMDEXIT_Click(); // out of the wizard's first step
+    w.MNUFAMILY_Click();
+    w.CMDSITE_DETAILS_Click(0);
+    EXPECT_EQ(BRELMOND::CURRENT_SITE_ID, "none");
+    // A saved site: its code is handed on.
+    w.MNUSITES_Click();
+    w.CMDSITE_DETAILS_Click(0);
+    EXPECT_EQ(BRELMOND::CURRENT_SITE_ID, w.TXT1->text());
 }

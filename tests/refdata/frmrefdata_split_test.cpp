@@ -269,3 +269,20 @@ TEST_F(SplitTest, TheSightingKeysAreReadBeforeAnyChange)
     EXPECT_EQ(sightings(low_), 3);
     EXPECT_TRUE(refdata::visit_date_text(QDate(2023, 3, 4)) == "03/04/2023");
 }
+
+TEST_F(SplitTest, AnotherErrorEndsTheRunUnderZud18)
+{
+    add_sightings();
+    exec_raw("DROP INDEX SIGHTINGX");
+    FRMREFDATA &w = begin(high_);
+    dlg_->answer(ui::vbOK);
+    w.MNUSPLIT_Click(0);
+    EXPECT_EQ(dlg_->last().title, "OPERATION NOT COMPLETED!--ZUD18");
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  ")) << qPrintable(dlg_->last().text);
+    // The window is left adding a blank species row; nothing was re-pointed.
+    EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+    EXPECT_EQ(w.TXT3->text(), "");
+    EXPECT_EQ(sightings(old_), 3);
+    EXPECT_FALSE(BRELMOND::SIGHTING_RS);
+    EXPECT_FALSE(BRELMOND::DB_WORKSPACE->InTransaction());
+}

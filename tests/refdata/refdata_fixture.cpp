@@ -10,6 +10,7 @@
 #include "ui/screen.h"
 
 #include <QCoreApplication>
+#include <sqlite3.h>
 #include <QFile>
 
 RefDataTest::RefDataTest()
@@ -76,6 +77,17 @@ void RefDataTest::add_row(const QString &table, const QVariantMap &fields)
         rs->Close();
     }
     db->Close();
+}
+
+void RefDataTest::exec_raw(const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath_.toUtf8().constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 QVariant RefDataTest::field(const QString &name)

@@ -33,6 +33,8 @@ protected:
     QVariant value(const QString &sql);
     int count(const QString &sql) { return value(sql).toInt(); }
     void add_row(const QString &table, const QVariantMap &fields);
+    // A statement on the database file itself, past the engine (to damage it on purpose).
+    void exec_raw(const QString &sql);
 
     // The editor's current row, read through its data control.
     QVariant field(const QString &name);
