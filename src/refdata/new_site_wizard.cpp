@@ -7,6 +7,7 @@
 #include "data/brelmond.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
+#include "refdata/site_windows.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
@@ -61,15 +62,23 @@ void FRMREFDATA::SAVE_NEW_SITE()
 
 void FRMREFDATA::begin_site_areas_step()
 {
+    // Step 2: the site's minor areas.
     if (SHOW_SITE_AREAS()) {
         hide();
         return;
     }
-    // The site's rows could not be opened (the window said why): the site is saved, so the
-    // wizard ends here rather than leave the editor locked; its places can be added later
-    // through the site-detail button.
-    END_NEW_SITE();
-    REF_RESET_FOCUS();
+    // Step 2 could not open (its window said why). A site without an area is not finished,
+    // so it goes again and the wizard ends as on a cancel.
+    try {
+        delete_site_row(CURRENT_SITE_ID);
+    } catch (const dao::DbError &err) {
+        REF_DB_ERROR(err.number(), err.text());
+        END_NEW_SITE();
+        REF_RESET_FOCUS();
+        return;
+    }
+    NEW_SITE_MODE = false;
+    RETURNER(QStringLiteral("STOP"));
 }
 
 void FRMREFDATA::CANCEL_NEW_SITE_STEP1()
@@ -143,8 +152,8 @@ void FRMREFDATA::unload_site_windows()
 {
     if (FRMLINKDATA *links = FRMLINKDATA::instance())
         links->Unload();
-    if (FRMPLACEDATA *places = FRMPLACEDATA::instance())
-        places->Unload();
+    if (FRMPLACEDATA *areas = FRMPLACEDATA::instance())
+        areas->Unload();
 }
 
 } // namespace refdata
