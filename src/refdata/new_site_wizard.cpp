@@ -22,6 +22,20 @@ namespace refdata {
 
 using namespace BRELMOND;
 
+namespace {
+
+// After a failure on the way back to the editor: step 1 while a new row is pending, ordinary
+// site editing otherwise; never the wizard's locks without its flag, or the flag without them.
+void settle_wizard_state(FRMREFDATA &editor)
+{
+    if (editor.edit_mode() == dao::dbEditAdd)
+        editor.START_NEW_SITE();
+    else
+        editor.END_NEW_SITE();
+}
+
+} // namespace
+
 // Step 1 for the row the caller has just started.
 void FRMREFDATA::START_NEW_SITE()
 {
@@ -95,6 +109,7 @@ void FRMREFDATA::CANCEL_NEW_SITE_STEP1()
         }
     } catch (const dao::DbError &err) {
         REF_DB_ERROR(err.number(), err.text());
+        settle_wizard_state(*this);
     }
     REF_RESET_FOCUS();
 }
@@ -114,6 +129,7 @@ void FRMREFDATA::RETURNER(const QString &status)
             }
         } catch (const dao::DbError &err) {
             REF_DB_ERROR(err.number(), err.text());
+            settle_wizard_state(*this);
         }
     }
     REF_RESET_FOCUS();

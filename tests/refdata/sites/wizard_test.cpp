@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <sqlite3.h>
 
 using namespace BRELMOND;
 using refdata::FRMLINKDATA;
@@ -179,6 +180,27 @@ TEST_F(WizardTest, Step1ExitDiscardsTheTypedSiteSilently)
     EXPECT_EQ(ed().edit_mode(), int(dao::dbEditNone));
     EXPECT_EQ(shown_site(), first); // the first site of the editor's order
     EXPECT_TRUE(ed().loaded());
+}
+
+TEST_F(WizardTest, AStep1ExitTheDatabaseRefusesStillEndsTheWizard)
+{
+    start_step1();
+    // Another program holds the file: the editor cannot read its sites again.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(DB_PATH.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dlg_->answer(ui::vbOK);
+    ed().CMDEXIT_Click();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD19"));
+    EXPECT_TRUE(dlg_->last().text.startsWith(QStringLiteral("ERROR:  3050 "))) << dlg_->last().describe();
+    // No half state: the flag and the locks agree.
+    EXPECT_FALSE(NEW_SITE_MODE);
+    EXPECT_TRUE(ed().LBL6->isHidden());
+    EXPECT_TRUE(ed().MNUTABLES->menuAction()->isEnabled());
+    EXPECT_TRUE(ed().DTAREF->isEnabled());
 }
 
 TEST_F(WizardTest, Step1SaveOpensStep2WithItsBannerAndLocks)
