@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     sys::set_program_folder(QCoreApplication::applicationDirPath());
 
+    // The windows the main menu opens, by name (see app/form.h); a button whose window is
+    // not registered opens nothing.
+
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();
 }
