@@ -3,6 +3,8 @@
 #include "app/layout.h"
 #include "ui/bound_control.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -42,10 +44,27 @@ void make_command_buttons(QWidget *parent, std::array<QPushButton **, 5> into, i
 
 namespace {
 
+// The enabled action of the window whose shortcut is the key pressed, or none.
+QAction *window_action_for(const QWidget *window, const QKeyEvent *event)
+{
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    QList<QAction *> actions = window->actions();
+    actions += window->findChildren<QAction *>();
+    for (QAction *action : std::as_const(actions)) {
+        if (!action->isEnabled())
+            continue;
+        for (const QKeySequence &shortcut : action->shortcuts()) {
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
 class WindowShortcutsFirst : public QObject
 {
 public:
-    using QObject::QObject;
+    WindowShortcutsFirst(QComboBox *list, QObject *parent) : QObject(parent), list_(list) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -56,20 +75,32 @@ protected:
                 event->ignore();
                 return true;
             }
+        } else if (event->type() == QEvent::KeyPress && list_ && watched == list_->view()) {
+            // The open list is a window of its own: the command's key closes it and runs.
+            if (QAction *action = window_action_for(list_->window(), static_cast<QKeyEvent *>(event))) {
+                list_->hidePopup();
+                action->trigger();
+                return true;
+            }
         }
         return false;
     }
+
+private:
+    QComboBox *list_;
 };
 
 } // namespace
 
 void pass_window_shortcuts(QWidget *listWithEdit)
 {
-    // The list hands the key to its edit box directly; either may have the focus.
-    listWithEdit->installEventFilter(new WindowShortcutsFirst(listWithEdit));
     auto *combo = qobject_cast<QComboBox *>(listWithEdit);
+    // The list hands the key to its edit box directly; either may have the focus.
+    listWithEdit->installEventFilter(new WindowShortcutsFirst(combo, listWithEdit));
     if (combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(new WindowShortcutsFirst(combo->lineEdit()));
+        combo->lineEdit()->installEventFilter(new WindowShortcutsFirst(combo, combo->lineEdit()));
+    if (combo)
+        combo->view()->installEventFilter(new WindowShortcutsFirst(combo, combo->view()));
 }
 
 BRELMOND::RecordsetPtr open_table(const QString &table, const QString &index)

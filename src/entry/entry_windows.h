@@ -29,8 +29,8 @@ inline bool visible(const QWidget *w)
     return !w->isHidden();
 }
 
-// Lets the window's own shortcuts (Ctrl+Z, Ctrl+R ...) past a drop-down list's edit box,
-// which would otherwise take them as its editing keys.
+// Lets the window's own shortcuts (Ctrl+Z, Ctrl+R, F11 ...) past a drop-down list: its edit
+// box would take them as editing keys, and its open list would swallow them.
 void pass_window_shortcuts(QWidget *listWithEdit);
 
 // A table recordset of SIGHTING_DB on its named index. Engine errors are thrown.

@@ -101,7 +101,6 @@ void FRMCENSUSDATA::build_window()
     auto *client = new QWidget(this);
     fill_background(client, ui::vb_color(0x808080));
     client->setFont(app::form_font(8.25, true));
-    client->setFixedSize(ui::twips_to_pixels_x(8980), ui::twips_to_pixels_y(4620));
     setCentralWidget(client);
 
     auto label = [client](const QString &text, Qt::Alignment align = Qt::AlignRight) {

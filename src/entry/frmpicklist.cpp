@@ -97,6 +97,7 @@ void FRMPICKLIST::build_window()
     CBOMINOR_AREA = new ui::TwoColumnCombo(client);
     CBOMINOR_AREA->setObjectName(QStringLiteral("CBOMINOR_AREA"));
     CBOMINOR_AREA->setKeyColumnHidden(true);
+    CBOMINOR_AREA->setHeadersVisible(false);
     CBOMINOR_AREA->setMinimumWidth(ui::twips_to_pixels_x(4800));
     CBOMINOR_AREA->hide();
 

@@ -183,7 +183,6 @@ void FRMSIGHTINGDATA::build_window()
     auto *client = new QWidget(this);
     fill_background(client, kGrey);
     client->setFont(app::form_font(8.25, true));
-    client->setFixedSize(ui::twips_to_pixels_x(8520), ui::twips_to_pixels_y(6660));
     setCentralWidget(client);
 
     const auto caption = [client](const QString &text, const QColor &back, const QColor &fore) {
@@ -395,7 +394,13 @@ void FRMSIGHTINGDATA::connect_keys()
     connect(CBOMAJOR, &ui::TwoColumnCombo::SelChange, this, [this] {
         if (AREA_COMBO_FILLING)
             return;
-        FILL_MINOR_AREAS();
+        // Choosing again the major area the minor list was filled for (Enter on the list the
+        // new row offered) keeps the minor area chosen.
+        const int major = CBOMAJOR->ListIndex() < 0
+                              ? 0
+                              : CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn).toInt();
+        if (major != minorsOfMajor_)
+            FILL_MINOR_AREAS();
         if (visible(CBOMINOR))
             CBOMINOR->setFocus();
     });

@@ -167,6 +167,9 @@ private:
     // Clears the minor list and fills it with the minor areas of one major area; says so
     // and answers false when it has none.
     bool list_minor_areas(int majorAreaId);
+    void clear_minor_list();
+    // The major area whose minor areas the minor list holds; -1 when it holds none.
+    int minorsOfMajor_ = -1;
     // The species list is filled from SPECIES_CHOICE_RS, behind the please-wait box.
     void run_fill_step(const std::function<void()> &step);
     void set_mode_marks(int index);

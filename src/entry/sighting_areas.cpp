@@ -50,9 +50,15 @@ void FRMSIGHTINGDATA::LOAD_AREA_LISTS()
     }
 }
 
-bool FRMSIGHTINGDATA::list_minor_areas(int majorAreaId)
+void FRMSIGHTINGDATA::clear_minor_list()
 {
     CBOMINOR->Clear();
+    minorsOfMajor_ = -1;
+}
+
+bool FRMSIGHTINGDATA::list_minor_areas(int majorAreaId)
+{
+    clear_minor_list();
     MINOR_AREAS_BY_MAJOR_RS->FindFirst(QStringLiteral("MAJ_AREA_ID = ") + QString::number(majorAreaId));
     if (MINOR_AREAS_BY_MAJOR_RS->NoMatch()) {
         ui::MsgBox(QStringLiteral("No Minor Areas exist for this Major Area."), ui::vbExclamation,
@@ -67,6 +73,7 @@ bool FRMSIGHTINGDATA::list_minor_areas(int majorAreaId)
             QString::number(MINOR_AREAS_BY_MAJOR_RS->Field(QStringLiteral("MINOR_AREA_ID")).toLongLong()));
         MINOR_AREAS_BY_MAJOR_RS->MoveNext();
     }
+    minorsOfMajor_ = majorAreaId;
     return true;
 }
 
@@ -109,7 +116,7 @@ void FRMSIGHTINGDATA::SHOW_AREA_CONTROLS()
     if (adding()) {
         LBLMAJ_AREA_NAME->hide();
         LBLMIN_AREA_NAME->hide();
-        CBOMINOR->Clear();
+        clear_minor_list();
         CBOMAJOR->setListIndex(-1);
         CBOMAJOR->show();
         CBOMINOR->show();
@@ -128,7 +135,7 @@ void FRMSIGHTINGDATA::RESELECT_LAST_AREAS()
     AREA_COMBO_FILLING = true;
     LBLMAJ_AREA_NAME->hide();
     LBLMIN_AREA_NAME->hide();
-    CBOMINOR->Clear();
+    clear_minor_list();
     CBOMAJOR->setListIndex(-1);
     CBOMAJOR->show();
     CBOMINOR->show();

@@ -203,6 +203,25 @@ TEST_F(SightingTest, SightingsAreSavedAndTheNextRowOffersTheSameAreas)
     EXPECT_EQ(s->TXTMINOR_AREA_ID->text(), QStringLiteral("3"));
 }
 
+TEST_F(SightingTest, ChoosingTheOfferedMajorAreaAgainKeepsTheMinorArea)
+{
+    const int c = add_census(QStringLiteral("THREE"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 9, 2, 4);
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    press(s, Qt::Key_F2); // a new row offers New Jersey / Atlantic
+    ASSERT_EQ(s->CBOMINOR->Text(), QStringLiteral("Atlantic"));
+
+    emit s->CBOMAJOR->activated(s->CBOMAJOR->ListIndex()); // Enter on the offered row
+    EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Atlantic"));
+
+    s->CBOMAJOR->setListIndex(2);
+    emit s->CBOMAJOR->activated(2); // Pennsylvania
+    EXPECT_EQ(s->CBOMINOR->ListIndex(), -1);
+    EXPECT_EQ(s->CBOMINOR->ListCount(), 1);
+    EXPECT_EQ(s->CBOMINOR->List(0), QStringLiteral("Berks"));
+}
+
 TEST_F(SightingTest, AMinorAreaOutsideTheCensusSiteIsRefused)
 {
     const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));

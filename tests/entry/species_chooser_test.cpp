@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QTest>
 
 using namespace BRELMOND;
@@ -179,4 +180,20 @@ TEST_F(SpeciesChooserTest, AFailedFillEndsTheProgramThroughTheErrorPolicy)
     EXPECT_EQ(s->SPECIES_CHOICE_RS, nullptr);
     close_quietly(SIGHTING_DB);
     SIGHTING_DB = std::move(sightings);
+}
+
+TEST_F(SpeciesChooserTest, TheWindowsKeysWorkWithTheSpeciesListOpen)
+{
+    SPECIES_ENTRY_MODE = QStringLiteral("S");
+    FRMSIGHTINGDATA *s = open_new_census();
+    ASSERT_NE(s, nullptr);
+    s->CBOCOMBO->setFocus();
+    s->CBOCOMBO->DropDown();
+    ASSERT_TRUE(s->CBOCOMBO->isDroppedDown());
+
+    QTest::keyClick(s->CBOCOMBO->view(), Qt::Key_F11); // Exit, nothing typed
+
+    EXPECT_FALSE(s->CBOCOMBO->isDroppedDown());
+    EXPECT_TRUE(s->isHidden());
+    EXPECT_TRUE(census().isVisible());
 }
