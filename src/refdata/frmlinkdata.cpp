@@ -6,6 +6,7 @@
 #include "db/jet_sql.h"
 #include "refdata/site_windows.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -214,6 +215,7 @@ void FRMLINKDATA::build_menus()
 
 bool FRMLINKDATA::Form_Load()
 {
+    ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 8500, 7800);
     ui::center_window(this);
     ADD_HINT_SHOWN = false;

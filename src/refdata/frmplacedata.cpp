@@ -9,6 +9,7 @@
 #include "ui/bound_label.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
@@ -151,11 +152,13 @@ void FRMPLACEDATA::build_window()
 
     CBOMAJOR = new ui::TwoColumnCombo(client);
     CBOMAJOR->setObjectName(QStringLiteral("CBOMAJOR"));
+    app::set_colours(CBOMAJOR, Qt::white, Qt::black);
     CBOMAJOR->setColumnHeader(ui::TwoColumnCombo::NameColumn, QStringLiteral("Major Area"));
     CBOMAJOR->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QStringLiteral("ID Code"));
     place(CBOMAJOR, kValueLeft, 1650, kValueWidth, 345);
     CBOMINOR = new ui::TwoColumnCombo(client);
     CBOMINOR->setObjectName(QStringLiteral("CBOMINOR"));
+    app::set_colours(CBOMINOR, Qt::white, Qt::black);
     CBOMINOR->setColumnHeader(ui::TwoColumnCombo::NameColumn, QStringLiteral("Name of Minor Area"));
     CBOMINOR->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QStringLiteral("ID Code"));
     place(CBOMINOR, kValueLeft, 2130, kValueWidth, 345);
@@ -269,6 +272,7 @@ void FRMPLACEDATA::connect_controls()
 
 bool FRMPLACEDATA::Form_Load()
 {
+    ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 7655, 7075);
     ui::center_window(this);
     DTAPLACE->setDatabaseName(DB_PATH);
@@ -320,16 +324,46 @@ void FRMPLACEDATA::CBOMAJOR_SelChange()
         CBOMINOR->setFocus();
 }
 
-void FRMPLACEDATA::CBOMAJOR_KeyDown(int &KeyCode, int)
+void FRMPLACEDATA::CBOMAJOR_KeyDown(int &KeyCode, int Shift)
 {
+    if (run_command_key(CBOMAJOR, KeyCode, Shift))
+        return;
     if (KeyCode == ui::vbKeyReturn)
         CBOMINOR->setFocus();
 }
 
-void FRMPLACEDATA::CBOMINOR_KeyDown(int &KeyCode, int)
+void FRMPLACEDATA::CBOMINOR_KeyDown(int &KeyCode, int Shift)
 {
+    if (run_command_key(CBOMINOR, KeyCode, Shift))
+        return;
     if (KeyCode == ui::vbKeyReturn)
         FOCUS_MAJOR_LIST();
+}
+
+bool FRMPLACEDATA::run_command_key(ui::TwoColumnCombo *list, int &KeyCode, int Shift)
+{
+    // The lists open whenever they get the focus, and an open list keeps the keys to itself:
+    // a command key (F3 to save, F11 to leave ...) closes it and runs the command, as it does
+    // while the list is closed.
+    if (!list->isDroppedDown())
+        return false;
+    Qt::KeyboardModifiers modifiers;
+    if (Shift & ui::vbShiftMask)
+        modifiers |= Qt::ShiftModifier;
+    if (Shift & ui::vbCtrlMask)
+        modifiers |= Qt::ControlModifier;
+    if (Shift & ui::vbAltMask)
+        modifiers |= Qt::AltModifier;
+    const QKeySequence pressed(QKeyCombination(modifiers, ui::qt_key(KeyCode)));
+    for (QAction *command : actions()) {
+        if (command->isEnabled() && !command->shortcut().isEmpty() && command->shortcut() == pressed) {
+            list->hidePopup();
+            KeyCode = 0;
+            command->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void FRMPLACEDATA::FOCUS_MAJOR_LIST()

@@ -133,6 +133,8 @@ private:
     void build_menus();
     void connect_controls();
     void fill_major_areas();
+    // A command key pressed in an open list; true when it ran the command.
+    bool run_command_key(ui::TwoColumnCombo *list, int &KeyCode, int Shift);
     // The wizard's Exit: a saved minor area leads to the link question, none to the cancel.
     void wizard_exit();
     bool site_has_location();

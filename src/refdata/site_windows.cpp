@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QMetaObject>
 
 namespace refdata {
@@ -52,8 +53,12 @@ QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 {
     auto *client = new QWidget(window);
     app::set_colours(client, kSiteGrey, Qt::black);
+    // Disabled buttons show it: their text is greyed.
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    client->setPalette(palette);
     client->setFont(app::form_font(8.25, true));
-    client->setFixedSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
+    client->setMinimumSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
     window->setCentralWidget(client);
     return client;
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 using namespace BRELMOND;
 using refdata::FRMPLACEDATA;
@@ -166,6 +167,23 @@ TEST_F(PlaceDataTest, AddNewSavesTheChosenAreaAndStartsTheNextRow)
     EXPECT_EQ(w.LBLSITE_CODE->Caption(), QStringLiteral("NEWS"));
     EXPECT_EQ(w.CBOMAJOR->ListIndex(), -1);
     EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(PlaceDataTest, CommandKeysWorkWhileAListIsOpen)
+{
+    add_site(QStringLiteral("NEWS"), QStringLiteral("New Site"));
+    FRMPLACEDATA &w = open(QStringLiteral("NEWS"));
+    w.show();
+    pick(w, QStringLiteral("New Jersey"), QStringLiteral("Atlantic"));
+    // Enter in the minor list puts the focus back on the major list, which opens.
+    w.CBOMAJOR->DropDown();
+    ASSERT_TRUE(w.CBOMAJOR->isDroppedDown());
+
+    QTest::keyClick(w.CBOMAJOR->listView(), Qt::Key_F3);
+
+    EXPECT_FALSE(w.CBOMAJOR->isDroppedDown());
+    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 2")), 1);
+    EXPECT_FALSE(w.adding());
 }
 
 TEST_F(PlaceDataTest, SaveWithoutAMinorAreaIsRefusedAndKeepsTheNewRow)
