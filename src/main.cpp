@@ -1,5 +1,8 @@
 // Brelmonde: the program starts with its start-up window, which hands over to the main menu.
+#include "app/form.h"
 #include "app/frmtorphoto.h"
+#include "entry/frmcensusdata.h"
+#include "refdata/frmrefdata.h"
 #include "sys/program_folder.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@ int main(int argc, char *argv[])
 
     // The windows the main menu opens, by name (see app/form.h); a button whose window is
     // not registered opens nothing.
+    app::register_form(QStringLiteral("FRMCENSUSDATA"), [] { return new entry::FRMCENSUSDATA; });
+    app::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
 
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();
