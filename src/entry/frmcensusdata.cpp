@@ -10,6 +10,7 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
@@ -217,6 +218,7 @@ void FRMCENSUSDATA::build_menus()
 bool FRMCENSUSDATA::Form_Load()
 {
     the_census_window = this;
+    ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 9100, 5360);
     ui::center_window(this);
     DTACENSUS->setDatabaseName(DB_PATH);

@@ -8,6 +8,7 @@
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
@@ -168,6 +169,7 @@ FRMPICKLIST *FRMPICKLIST::instance()
 bool FRMPICKLIST::Form_Load()
 {
     the_pick_list = this;
+    ui::set_help_file(HELP_PATH);
     ui::fill_screen(this);
     QString site = CURRENT_SITE_NAME;
     while (site.endsWith(QLatin1Char(' ')))

@@ -11,6 +11,7 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
@@ -419,6 +420,7 @@ void FRMSIGHTINGDATA::connect_keys()
 bool FRMSIGHTINGDATA::Form_Load()
 {
     the_sighting_window = this;
+    ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 8635, 7380);
     ui::center_window(this);
     DTASIGHTING->setDatabaseName(DB_PATH);
