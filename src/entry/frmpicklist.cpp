@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -118,6 +119,11 @@ void FRMPICKLIST::build_window()
     CHKPROMPT = new QCheckBox(QStringLiteral("Prompt for # of Birds Seen"), client);
     CHKPROMPT->setObjectName(QStringLiteral("CHKPROMPT"));
     app::set_colours(CHKPROMPT, Qt::black, Qt::white);
+    // The box itself stays white, so an empty one shows on the black.
+    QPalette box = CHKPROMPT->palette();
+    box.setColor(QPalette::Base, Qt::white);
+    box.setColor(QPalette::Text, Qt::black);
+    CHKPROMPT->setPalette(box);
 
     CMDOK = new QPushButton(QStringLiteral("OK"), client);
     CMDOK->setObjectName(QStringLiteral("CMDOK"));
