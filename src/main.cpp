@@ -1,7 +1,7 @@
 // Brelmonde: the program starts with its start-up window, which hands over to the main menu.
 #include "app/form.h"
 #include "app/frmtorphoto.h"
-#include "entry/frmcensusdata.h"
+#include "entry/entry_forms.h"
 #include "refdata/frmrefdata.h"
 #include "sys/program_folder.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 
     // The windows the main menu opens, by name (see app/form.h); a button whose window is
     // not registered opens nothing.
-    app::register_form(QStringLiteral("FRMCENSUSDATA"), [] { return new entry::FRMCENSUSDATA; });
+    entry::register_forms();
     app::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
 
     (new app::FRMTORPHOTO)->Load();
