@@ -33,7 +33,7 @@ const QString kAdd = QStringLiteral("ADD");
 const QString kDel = QStringLiteral("DEL");
 const QString kLookupFailed = QStringLiteral("Error during site lookup.  Request cancelled.");
 // Engine errors of this window other than those of adding a link.
-const QString kLinkErrorTitle = QStringLiteral("ZUD14");
+const QString kLinkErrorTitle = QStringLiteral("ZUD28");
 
 QPointer<FRMLINKDATA> &the_window()
 {

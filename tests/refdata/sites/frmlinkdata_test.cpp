@@ -282,7 +282,7 @@ TEST_F(LinkDataTest, AnEngineErrorWhileDeletingIsReportedAndTheLinkStays)
     choose(w.LSTLINK1, QStringLiteral("Cape May Peninsula"));
     w.CMDOK_Click();
 
-    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD14"));
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD28"));
     EXPECT_TRUE(dlg_->last().text.startsWith(QStringLiteral("ERROR:  3317 "))) << dlg_->last().describe();
     EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE1 = 'CAPE' AND SITE2 = 'CMPT'")), 1);
     EXPECT_EQ(rows(w.LSTLINK1), QStringList{QStringLiteral("Cape May Peninsula***CAPE")});
