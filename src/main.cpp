@@ -1,5 +1,5 @@
 // Brelmonde: the program starts with its start-up window, which hands over to the main menu.
-#include "app/form.h"
+#include "ui/form.h"
 #include "app/frmtorphoto.h"
 #include "entry/entry_forms.h"
 #include "refdata/frmrefdata.h"
@@ -15,10 +15,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     sys::set_program_folder(QCoreApplication::applicationDirPath());
 
-    // The windows the main menu opens, by name (see app/form.h); a button whose window is
+    // The windows the main menu opens, by name (see ui/form.h); a button whose window is
     // not registered opens nothing.
     entry::register_forms();
-    app::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
 
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();

@@ -1,7 +1,7 @@
 // The main menu: load, layout, clock, the five buttons and the two modes.
 #include "app/frmmainmenu.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "app/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -53,7 +53,7 @@ QString clock_text(const QDateTime &when)
 }
 
 FRMMAINMENU::FRMMAINMENU(QWidget *parent)
-    : Form(parent)
+    : ui::Form(parent)
 {
     // The main menu keeps its title-bar close box; closing it that way ends the program.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -87,53 +87,53 @@ void FRMMAINMENU::build_window()
     client->setAutoFillBackground(true);
     client->setFixedSize(ui::twips_to_pixels_x(8680), ui::twips_to_pixels_y(6885));
     setCentralWidget(client);
-    client->setFont(form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
 
     const auto right = Qt::AlignRight;
     const auto left = Qt::AlignLeft;
 
-    LBLTIME = make_label(client, {}, kCyan, Qt::black, left);
-    place(LBLTIME, 360, 0, 4455, 315);
-    LBLLIFELIST = make_label(client, {}, kCyan, Qt::black, right);
-    place(LBLLIFELIST, 5160, 0, 3255, 315);
+    LBLTIME = ui::make_label(client, {}, kCyan, Qt::black, left);
+    ui::place(LBLTIME, 360, 0, 4455, 315);
+    LBLLIFELIST = ui::make_label(client, {}, kCyan, Qt::black, right);
+    ui::place(LBLLIFELIST, 5160, 0, 3255, 315);
     LBLLIFELIST->hide();
 
-    LBLREFERENCE_BOOK = make_label(client, QStringLiteral("View Bird Pictures and Hear Bird Songs:"),
+    LBLREFERENCE_BOOK = ui::make_label(client, QStringLiteral("View Bird Pictures and Hear Bird Songs:"),
                                    Qt::black, Qt::white, right);
-    place(LBLREFERENCE_BOOK, 360, 525, 4455, 405);
+    ui::place(LBLREFERENCE_BOOK, 360, 525, 4455, 405);
 
-    LBLBRELMONDE2000 = make_label(client, QStringLiteral("Welcome to the Plumevault!"), kCyan,
+    LBLBRELMONDE2000 = ui::make_label(client, QStringLiteral("Welcome to the Plumevault!"), kCyan,
                                   kRed, Qt::AlignHCenter);
-    place(LBLBRELMONDE2000, 360, 1320, 8055, 375);
+    ui::place(LBLBRELMONDE2000, 360, 1320, 8055, 375);
 
-    LBLADDRECS = make_label(client, QStringLiteral("Add/Edit Records in the Database:"),
+    LBLADDRECS = ui::make_label(client, QStringLiteral("Add/Edit Records in the Database:"),
                             Qt::black, Qt::white, right);
-    place(LBLADDRECS, 360, 1800, 4455, 405);
+    ui::place(LBLADDRECS, 360, 1800, 4455, 405);
     LBLADDRECS->hide();
 
-    LBLREF = make_label(client, QStringLiteral("View or Edit Reference Data:"), Qt::black,
+    LBLREF = ui::make_label(client, QStringLiteral("View or Edit Reference Data:"), Qt::black,
                         Qt::white, right);
-    place(LBLREF, 360, 2400, 4455, 405);
+    ui::place(LBLREF, 360, 2400, 4455, 405);
     LBLREF->hide();
 
     Label1 = new QLabel(QString::fromLatin1(kIntroText), client);
-    set_colours(Label1, kBlue, Qt::white);
+    ui::set_colours(Label1, kBlue, Qt::white);
     Label1->setWordWrap(true);
     Label1->setFrameShape(QFrame::Box);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setMargin(4);
-    place(Label1, 360, 3000, 8055, 2175);
+    ui::place(Label1, 360, 3000, 8055, 2175);
 
     Image1 = new BirdPicture(client);
-    place(Image1, 2325, 2640, 3885, 2520);
+    ui::place(Image1, 2325, 2640, 3885, 2520);
     Image1->hide();
 
-    LBLREP = make_label(client, QStringLiteral("Access Bird Listing Program:"), Qt::black,
+    LBLREP = ui::make_label(client, QStringLiteral("Access Bird Listing Program:"), Qt::black,
                         Qt::white, right);
-    place(LBLREP, 360, 5280, 4455, 405);
-    LBLEXIT = make_label(client, QStringLiteral("Exit the Database Program:"), Qt::black,
+    ui::place(LBLREP, 360, 5280, 4455, 405);
+    LBLEXIT = ui::make_label(client, QStringLiteral("Exit the Database Program:"), Qt::black,
                          Qt::white, right);
-    place(LBLEXIT, 360, 5940, 4455, 405);
+    ui::place(LBLEXIT, 360, 5940, 4455, 405);
 
     struct ButtonSpec
     {
@@ -151,7 +151,7 @@ void FRMMAINMENU::build_window()
     };
     for (int i = 0; i < 5; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(specs[i].caption), client);
-        place(b, 5040, specs[i].top, 3375, 495);
+        ui::place(b, 5040, specs[i].top, 3375, 495);
         if (specs[i].tip)
             b->setToolTip(QString::fromLatin1(specs[i].tip));
         b->setAutoDefault(false);
@@ -171,8 +171,8 @@ void FRMMAINMENU::build_window()
     };
     for (int i = 0; i < 4; ++i) {
         auto *line = new QWidget(client);
-        set_colours(line, kRed, kRed);
-        place(line, rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+        ui::set_colours(line, kRed, kRed);
+        ui::place(line, rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
         line->hide();
         Line1[i] = line;
     }
@@ -344,7 +344,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
     case 0: {
         CMDMAINMENU[4]->setFocus();
         ui::hourglass();
-        Form *census = form(QStringLiteral("FRMCENSUSDATA"));
+        ui::Form *census = ui::form(QStringLiteral("FRMCENSUSDATA"));
         if (!census || !census->Show()) {
             ui::arrow();
             return;
@@ -365,7 +365,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
     case 1:
         CMDMAINMENU[4]->setFocus();
         ui::hourglass();
-        if (show_form(QStringLiteral("FRMREFDATA")))
+        if (ui::show_form(QStringLiteral("FRMREFDATA")))
             hide();
         ui::arrow();
         return;
@@ -376,7 +376,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
         }
         ui::hourglass();
         CMDMAINMENU[4]->setFocus();
-        if (show_form(QStringLiteral("FRMREPORTSMENU")))
+        if (ui::show_form(QStringLiteral("FRMREPORTSMENU")))
             hide();
         ui::arrow();
         return;
@@ -395,7 +395,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
         ui::hourglass();
         if (advanced_mode())
             switch_to_basic();
-        if (show_form(QStringLiteral("FRMREFBOOK"))) {
+        if (ui::show_form(QStringLiteral("FRMREFBOOK"))) {
             ui::arrow();
             hide();
         } else {

@@ -7,7 +7,7 @@
 //   frmmainmenu_settings.cpp     the settings panel and the menu lock
 //   frmmainmenu_maintenance.cpp  compaction, repair, backup and re-sequencing commands
 
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QString>
 #include <array>
@@ -34,7 +34,7 @@ struct MaintenanceHost;
 // The clock's text: "5 January 2000 1:04:09 PM".
 QString clock_text(const QDateTime &when);
 
-class FRMMAINMENU : public Form
+class FRMMAINMENU : public ui::Form
 {
     Q_OBJECT
 public:
@@ -46,6 +46,10 @@ public:
 
     // The program's version as major.minor.revision ("2.05.007").
     QString GETMYVERSION();
+
+    // Writes BRELMOND::LIFE_LIST_TOTAL into LBLLIFELIST: the menu's own life-list command and
+    // the windows that may have changed the total call it.
+    void SHOW_LIFE_LIST_TOTAL();
 
     // ---- Controls (public: the windows the menu opens set some of them) --------------------
     QLabel *LBLTIME = nullptr;

@@ -99,6 +99,12 @@ void FRMMAINMENU::MNUINTRO_Click()
                      INTRO_SHOW);
 }
 
+void FRMMAINMENU::SHOW_LIFE_LIST_TOTAL()
+{
+    LBLLIFELIST->setText(QStringLiteral("Life List Total: ")
+                         + QString::number(BRELMOND::LIFE_LIST_TOTAL));
+}
+
 void FRMMAINMENU::MNULL_Click()
 {
     using namespace BRELMOND;
@@ -122,7 +128,7 @@ void FRMMAINMENU::MNULL_Click()
         return;
     }
     ui::arrow();
-    LBLLIFELIST->setText(QStringLiteral("Life List Total: ") + QString::number(LIFE_LIST_TOTAL));
+    SHOW_LIFE_LIST_TOTAL();
     LBLLIFELIST->show();
     repaint();
     close_quietly(REPORT_RS);

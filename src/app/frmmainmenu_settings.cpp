@@ -2,7 +2,7 @@
 // and the lock of the main menu while it (or a maintenance command) is at work.
 #include "app/frmmainmenu.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "app/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -41,7 +41,7 @@ enum Tab { TabDefaultList = 1, TabDocumentation = 2, TabEntryMode = 3, TabDrive 
 QLineEdit *panel_box(QWidget *parent, const QColor &background, int limit)
 {
     auto *box = new QLineEdit(parent);
-    set_colours(box, background, Qt::black);
+    ui::set_colours(box, background, Qt::black);
     box->setFrame(true);
     if (limit > 0)
         box->setMaxLength(limit); // also bounds a paste
@@ -63,14 +63,14 @@ void FRMMAINMENU::build_settings_panel()
     for (const char *caption : {"Default Species List", "Documentation Info", "Data Entry Mode",
                                 "CD Drive"})
         TABSETTINGS->AddTab(QString::fromLatin1(caption));
-    place(TABSETTINGS, 360, 3000, 8055, 2175);
+    ui::place(TABSETTINGS, 360, 3000, 8055, 2175);
     TABSETTINGS->hide();
     connect(TABSETTINGS, &ui::TabStrip::BeforeClick, this, &FRMMAINMENU::TABSETTINGS_BeforeClick);
     connect(TABSETTINGS, &ui::TabStrip::Click, this, &FRMMAINMENU::TABSETTINGS_Click);
 
     for (int i = 0; i < 5; ++i) {
         auto *page = new QWidget(client);
-        set_colours(page, kGrey, Qt::black);
+        ui::set_colours(page, kGrey, Qt::black);
         ui::resize_twips(page, i < 4 ? 6735 : 1335, 1815);
         page->hide();
         PIC1[i] = page;
@@ -78,19 +78,19 @@ void FRMMAINMENU::build_settings_panel()
 
     // Page 1: the default species list.
     QWidget *page = PIC1[0];
-    LBLSPECIESNAME = make_label(page, QStringLiteral("Default Species List is Currently Set to:"),
+    LBLSPECIESNAME = ui::make_label(page, QStringLiteral("Default Species List is Currently Set to:"),
                                  kRed, Qt::white, Qt::AlignHCenter);
-    place(LBLSPECIESNAME, 120, 0, 5535, 345);
+    ui::place(LBLSPECIESNAME, 120, 0, 5535, 345);
     auto *listName = new ui::BoundLabel(page);
-    set_colours(listName, Qt::black, Qt::white);
+    ui::set_colours(listName, Qt::black, Qt::white);
     listName->setAlignment(Qt::AlignCenter);
-    place(listName, 120, 360, 5535, 375);
+    ui::place(listName, 120, 360, 5535, 375);
     LBLLIST_NAME = listName;
     DTALIST = new ui::DataControl(page);
     DTALIST->setCaption(QStringLiteral("<-- Press Arrows to Change Default List -->"));
-    place(DTALIST, 120, 720, 5535, 375);
+    ui::place(DTALIST, 120, 720, 5535, 375);
     auto *listId = new ui::BoundLabel(page);
-    place(listId, 5040, 1200, 1215, 375);
+    ui::place(listId, 5040, 1200, 1215, 375);
     listId->hide();
     LBLLIST_ID = listId;
     listName->setDataField(QStringLiteral("LIST_NAME"));
@@ -107,11 +107,11 @@ void FRMMAINMENU::build_settings_panel()
     const char *identityCaptions[4] = {"Name:", "Address:", "Phone:", "E-mail:"};
     const int rows[4] = {0, 400, 840, 1260};
     for (int i = 0; i < 4; ++i) {
-        QLabel *caption = make_label(page, QString::fromLatin1(identityCaptions[i]), Qt::black,
+        QLabel *caption = ui::make_label(page, QString::fromLatin1(identityCaptions[i]), Qt::black,
                                       Qt::white, Qt::AlignRight);
-        place(caption, 0, rows[i], 1050, 375);
+        ui::place(caption, 0, rows[i], 1050, 375);
         TXTDOC[i] = panel_box(page, i < 2 ? kCyan : kGreen, kIdentityLimits[i]);
-        place(TXTDOC[i], 1060, rows[i], 5600, 375);
+        ui::place(TXTDOC[i], 1060, rows[i], 5600, 375);
     }
 
     // Page 3: how species are entered after a new census.
@@ -119,13 +119,13 @@ void FRMMAINMENU::build_settings_panel()
     OPTENTRY[0] = new QRadioButton(QStringLiteral("Enter Species Records One at a Time"), page);
     OPTENTRY[1] = new QRadioButton(QStringLiteral("Select Species From a Default List"), page);
     for (int i = 0; i < 2; ++i) {
-        set_colours(OPTENTRY[i], Qt::black, Qt::white);
+        ui::set_colours(OPTENTRY[i], Qt::black, Qt::white);
         // The round indicator keeps a light face so it shows on the black.
         QPalette indicator = OPTENTRY[i]->palette();
         indicator.setColor(QPalette::Base, Qt::white);
         indicator.setColor(QPalette::Text, Qt::black);
         OPTENTRY[i]->setPalette(indicator);
-        place(OPTENTRY[i], 120, i == 0 ? 240 : 720, 4335, 375);
+        ui::place(OPTENTRY[i], 120, i == 0 ? 240 : 720, 4335, 375);
         connect(OPTENTRY[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 OPTENTRY_Click(i);
@@ -134,12 +134,12 @@ void FRMMAINMENU::build_settings_panel()
 
     // Page 4: the media drive.
     page = PIC1[3];
-    LBLCD1 = make_label(page, QStringLiteral("Drive Letter of CD-ROM Drive:"), Qt::black,
+    LBLCD1 = ui::make_label(page, QStringLiteral("Drive Letter of CD-ROM Drive:"), Qt::black,
                          Qt::white, Qt::AlignRight);
-    place(LBLCD1, 0, 0, 4050, 375);
+    ui::place(LBLCD1, 0, 0, 4050, 375);
     TXTCD = panel_box(page, kCyan, 0);
-    place(TXTCD, 4065, 0, 1515, 375);
-    LBLCD2 = make_label(page,
+    ui::place(TXTCD, 4065, 0, 1515, 375);
+    LBLCD2 = ui::make_label(page,
                          QStringLiteral("Enter in the box above the drive letter for your CD-ROM "
                                         "drive.  On most older computers, this will be drive D.  "
                                         "On newer computers, it may be Drive E.  If you have "
@@ -147,7 +147,7 @@ void FRMMAINMENU::build_settings_panel()
                                         "drive E, F, or G."),
                          Qt::black, Qt::white, Qt::AlignHCenter);
     LBLCD2->setWordWrap(true);
-    place(LBLCD2, 0, 405, 5550, 1335);
+    ui::place(LBLCD2, 0, 405, 5550, 1335);
 
     // The button column, and Find on page 1.
     const char *buttons[4] = {"&OK", "&Apply", "&Cancel", "Find"};
@@ -155,9 +155,9 @@ void FRMMAINMENU::build_settings_panel()
         CMDTAB[i] = new QPushButton(QString::fromLatin1(buttons[i]), i < 3 ? PIC1[4] : PIC1[0]);
         CMDTAB[i]->setAutoDefault(false);
         if (i < 3)
-            place(CMDTAB[i], 40, 600 * i, 1215, 495);
+            ui::place(CMDTAB[i], 40, 600 * i, 1215, 495);
         else
-            place(CMDTAB[i], 2160, 1200, 1215, 495);
+            ui::place(CMDTAB[i], 2160, 1200, 1215, 495);
         connect(CMDTAB[i], &QPushButton::clicked, this, [this, i] { CMDTAB_Click(i); });
     }
     CMDTAB[0]->setEnabled(false);

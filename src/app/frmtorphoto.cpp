@@ -1,7 +1,7 @@
 #include "app/frmtorphoto.h"
 
 #include "app/frmmainmenu.h"
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "app/picture.h"
 #include "app/ref_update.h"
 #include "data/brelmond.h"
@@ -48,22 +48,22 @@ protected:
 } // namespace
 
 FRMTORPHOTO::FRMTORPHOTO(QWidget *parent)
-    : Form(parent)
+    : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Another Database Solution From ..."));
     // Fixed single border, no control box, no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     auto *client = new WelcomeText(this);
-    set_colours(client, Qt::black, Qt::white);
-    client->setFont(form_font(12, true));
+    ui::set_colours(client, Qt::black, Qt::white);
+    client->setFont(ui::form_font(12, true));
     // Design size 8205 x 5625 twips, less the border and title bar.
     client->setFixedSize(ui::twips_to_pixels_x(8115), ui::twips_to_pixels_y(5235));
     setCentralWidget(client);
 
     auto *image = new BirdPicture(client);
     image->setObjectName(QStringLiteral("Image1"));
-    place(image, 1380, 2760, 4500, 2445);
+    ui::place(image, 1380, 2760, 4500, 2445);
     setFixedSize(sizeHint());
 }
 

@@ -2,13 +2,13 @@
 // The start-up window: brings a reference-book update into place, shows the welcome text for
 // seven seconds (Esc ends the wait), then hands over to the main menu.
 
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QStringList>
 
 namespace app {
 
-class FRMTORPHOTO : public Form
+class FRMTORPHOTO : public ui::Form
 {
     Q_OBJECT
 public:

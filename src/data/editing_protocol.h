@@ -6,7 +6,7 @@
 //
 // HOW A WINDOW USES IT
 //
-//   class FRMCENSUSDATA : public app::Form, private data::EditingProtocol
+//   class FRMCENSUSDATA : public ui::Form, private data::EditingProtocol
 //
 //   1. In its constructor, after creating its controls, the window calls attach() with its
 //      data control, itself, and a WindowDifferences filled with its texts and rules.

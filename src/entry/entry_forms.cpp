@@ -1,6 +1,6 @@
 #include "entry/entry_forms.h"
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
 
@@ -8,10 +8,10 @@ namespace entry {
 
 void register_forms()
 {
-    app::register_form(QStringLiteral("FRMCENSUSDATA"), [] { return new FRMCENSUSDATA; });
+    ui::register_form(QStringLiteral("FRMCENSUSDATA"), [] { return new FRMCENSUSDATA; });
     // Only SHOW_CENSUS_SIGHTINGS loads the observation window; by name it is the live one.
-    app::register_form(QStringLiteral("FRMSIGHTINGDATA"),
-                       []() -> app::Form * { return FRMSIGHTINGDATA::instance(); });
+    ui::register_form(QStringLiteral("FRMSIGHTINGDATA"),
+                       []() -> ui::Form * { return FRMSIGHTINGDATA::instance(); });
 }
 
 } // namespace entry

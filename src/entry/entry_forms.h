@@ -4,7 +4,7 @@
 namespace entry {
 
 // Registers "FRMCENSUSDATA" (the main menu's add/edit button opens it) and "FRMSIGHTINGDATA"
-// (the live observation window, for the documentation window) with app::register_form.
+// (the live observation window, for the documentation window) with ui::register_form.
 void register_forms();
 
 } // namespace entry

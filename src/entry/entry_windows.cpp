@@ -1,6 +1,6 @@
 #include "entry/entry_windows.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "ui/bound_control.h"
 
 #include <QAbstractItemView>
@@ -38,7 +38,7 @@ void make_command_buttons(QWidget *parent, std::array<QPushButton **, 5> into, i
     static const char *const names[] = {"CMDADDNEW", "CMDFIND", "CMDSAVE", "CMDDELETE", "CMDEXIT"};
     for (int i = 0; i < 5; ++i) {
         *into[i] = make_button(parent, QString::fromLatin1(captions[i]), names[i]);
-        app::place(*into[i], 120 + i * step, top, width, 420);
+        ui::place(*into[i], 120 + i * step, top, width, 420);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "entry/frmcensusdata.h"
 
 #include "app/frmmainmenu.h"
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "entry/entry_queries.h"
@@ -25,7 +25,7 @@ namespace entry {
 
 using namespace BRELMOND;
 using Command = data::EditingProtocol::Command;
-using app::place;
+using ui::place;
 
 namespace {
 
@@ -41,7 +41,7 @@ const QString kInvalidDate =
 } // namespace
 
 FRMCENSUSDATA::FRMCENSUSDATA(QWidget *parent)
-    : app::Form(parent)
+    : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMCENSUSDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: CENSUS FORM"));
@@ -101,7 +101,7 @@ void FRMCENSUSDATA::build_window()
 {
     auto *client = new QWidget(this);
     fill_background(client, ui::vb_color(0x808080));
-    client->setFont(app::form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
     auto label = [client](const QString &text, Qt::Alignment align = Qt::AlignRight) {
@@ -119,7 +119,7 @@ void FRMCENSUSDATA::build_window()
     CBOSITE_NAME->setColumnHeader(1, QStringLiteral("Site ID Code"));
     place(CBOSITE_NAME, 2040, 240, 4455, 315);
 
-    LBLLOOKUP = app::make_label(client, {}, ui::vb_color(0x00FF00), Qt::black, Qt::AlignLeft);
+    LBLLOOKUP = ui::make_label(client, {}, ui::vb_color(0x00FF00), Qt::black, Qt::AlignLeft);
     LBLLOOKUP->setObjectName(QStringLiteral("LBLLOOKUP"));
     LBLLOOKUP->setToolTip(QStringLiteral("Use List Box to select or change site name."));
     LBLLOOKUP->setIndent(4);
@@ -152,7 +152,7 @@ void FRMCENSUSDATA::build_window()
     TXTOBSERVERS->setTypedLimit(50);
     place(TXTOBSERVERS, 2040, 2100, 6615, 315);
 
-    LBL_ADD_HELP = app::make_label(client, {}, ui::vb_color(0x808080), Qt::white, Qt::AlignHCenter);
+    LBL_ADD_HELP = ui::make_label(client, {}, ui::vb_color(0x808080), Qt::white, Qt::AlignHCenter);
     LBL_ADD_HELP->setObjectName(QStringLiteral("LBL_ADD_HELP"));
     LBL_ADD_HELP->setWordWrap(true);
     place(LBL_ADD_HELP, 120, 2580, 8535, 480);
@@ -275,8 +275,7 @@ void FRMCENSUSDATA::Form_Unload()
     // The pick list and the observation window may have raised the total.
     if (LIFE_LIST_SHOWN) {
         if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-            menu->LBLLIFELIST->setText(QStringLiteral("Life List Total: ")
-                                       + QString::number(LIFE_LIST_TOTAL));
+            menu->SHOW_LIFE_LIST_TOTAL();
     }
     MINIMIZE_FORM(this);
 }
@@ -381,10 +380,10 @@ void FRMCENSUSDATA::show_mode_extras(bool isAdding)
     MNUSIGHTING->setEnabled(!isAdding);
     if (isAdding) {
         LBL_ADD_HELP->setText(kAddingHelp);
-        app::set_colours(LBL_ADD_HELP, ui::vb_color(0x808080), ui::vb_color(0xFFFFFF));
+        ui::set_colours(LBL_ADD_HELP, ui::vb_color(0x808080), ui::vb_color(0xFFFFFF));
     } else {
         LBL_ADD_HELP->setText(kEditingHelp);
-        app::set_colours(LBL_ADD_HELP, ui::vb_color(0xE0E0E0), ui::vb_color(0xFF));
+        ui::set_colours(LBL_ADD_HELP, ui::vb_color(0xE0E0E0), ui::vb_color(0xFF));
     }
 }
 

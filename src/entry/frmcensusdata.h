@@ -10,7 +10,7 @@
 // when the window refused to load (no species, sites or site locations yet), and the menu
 // then calls FORMATDATE through the meta-object system.
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/editing_protocol.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ class TwoColumnCombo;
 
 namespace entry {
 
-class FRMCENSUSDATA : public app::Form, private data::EditingProtocol
+class FRMCENSUSDATA : public ui::Form, private data::EditingProtocol
 {
     Q_OBJECT
 public:

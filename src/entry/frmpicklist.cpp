@@ -1,6 +1,6 @@
 #include "entry/frmpicklist.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "entry/entry_queries.h"
@@ -54,7 +54,7 @@ QString sought(const RecordsetPtr &rs, const QVariant &key, const QString &field
 } // namespace
 
 FRMPICKLIST::FRMPICKLIST(QWidget *parent)
-    : app::Form(parent)
+    : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMPICKLIST"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: Species Pick List Form"));
@@ -78,7 +78,7 @@ void FRMPICKLIST::build_window()
 {
     auto *client = new QWidget(this);
     fill_background(client, kDarkBlue);
-    client->setFont(app::form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
     const auto white_label = [client](const QString &text) {
@@ -118,7 +118,7 @@ void FRMPICKLIST::build_window()
 
     CHKPROMPT = new QCheckBox(QStringLiteral("Prompt for # of Birds Seen"), client);
     CHKPROMPT->setObjectName(QStringLiteral("CHKPROMPT"));
-    app::set_colours(CHKPROMPT, Qt::black, Qt::white);
+    ui::set_colours(CHKPROMPT, Qt::black, Qt::white);
     // The box itself stays white, so an empty one shows on the black.
     QPalette box = CHKPROMPT->palette();
     box.setColor(QPalette::Base, Qt::white);
@@ -151,7 +151,7 @@ void FRMPICKLIST::build_window()
 
 void FRMPICKLIST::resizeEvent(QResizeEvent *event)
 {
-    app::Form::resizeEvent(event);
+    ui::Form::resizeEvent(event);
     // The species list and its instruction take 95 % of the width.
     if (QLayout *layout = centralWidget()->layout()) {
         const int side = event->size().width() * 25 / 1000;

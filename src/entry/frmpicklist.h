@@ -5,7 +5,7 @@
 // on the life list and how many birds were seen. It works on the census window's open
 // database and hands on to the observation window.
 
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ class TwoColumnCombo;
 
 namespace entry {
 
-class FRMPICKLIST : public app::Form
+class FRMPICKLIST : public ui::Form
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "entry/frmsightingdata.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/services.h"
 #include "db/jet_sql.h"
 #include "entry/entry_queries.h"
@@ -27,7 +27,7 @@ namespace entry {
 
 using namespace BRELMOND;
 using Command = data::EditingProtocol::Command;
-using app::place;
+using ui::place;
 
 namespace {
 
@@ -131,7 +131,7 @@ void SHOW_CENSUS_SIGHTINGS()
 // ---- Window ---------------------------------------------------------------------------------------
 
 FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent)
-    : app::Form(parent)
+    : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMSIGHTINGDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: OBSERVATION FORM"));
@@ -183,11 +183,11 @@ void FRMSIGHTINGDATA::build_window()
 {
     auto *client = new QWidget(this);
     fill_background(client, kGrey);
-    client->setFont(app::form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
     const auto caption = [client](const QString &text, const QColor &back, const QColor &fore) {
-        QLabel *l = app::make_label(client, text, back, fore, Qt::AlignRight);
+        QLabel *l = ui::make_label(client, text, back, fore, Qt::AlignRight);
         l->setIndent(4);
         return l;
     };
@@ -196,7 +196,7 @@ void FRMSIGHTINGDATA::build_window()
         return w;
     };
 
-    LBLDATE = named(app::make_label(client, {}, kGrey, Qt::white, Qt::AlignHCenter), "LBLDATE");
+    LBLDATE = named(ui::make_label(client, {}, kGrey, Qt::white, Qt::AlignHCenter), "LBLDATE");
     QFont big = LBLDATE->font();
     big.setPointSizeF(12);
     LBLDATE->setFont(big);
@@ -219,7 +219,7 @@ void FRMSIGHTINGDATA::build_window()
     CBOCOMBO->hide();
     place(CBOCOMBO, 2520, 660, 5760, 345);
 
-    LBLCOMMON_NAME = named(app::make_label(client, {}, kGreen, Qt::black, Qt::AlignHCenter), "LBLCOMMON_NAME");
+    LBLCOMMON_NAME = named(ui::make_label(client, {}, kGreen, Qt::black, Qt::AlignHCenter), "LBLCOMMON_NAME");
     place(LBLCOMMON_NAME, 120, 1140, 8160, 375);
 
     LBLNUMBER = named(caption(QStringLiteral("Number Seen:"), Qt::black, Qt::white), "LBLNUMBER");
@@ -245,7 +245,7 @@ void FRMSIGHTINGDATA::build_window()
         list->setColumnHeader(1, QStringLiteral("ID Code"));
         list->hide();
         place(list, 2520, top, 4095, 345);
-        nameLabel = named(app::make_label(client, {}, kCyan, Qt::black, Qt::AlignLeft), labelName);
+        nameLabel = named(ui::make_label(client, {}, kCyan, Qt::black, Qt::AlignLeft), labelName);
         nameLabel->setIndent(4);
         nameLabel->hide();
         place(nameLabel, 2520, top, 4095, 345);
@@ -260,7 +260,7 @@ void FRMSIGHTINGDATA::build_window()
     LBL_MINOR_AREA_EDIT->hide();
     place(LBL_MINOR_AREA_EDIT, 2520, 4200, 2535, 345);
     TXTMINOR_AREA_ID = named(new ui::BoundTextBox(client), "TXTMINOR_AREA_ID");
-    app::set_colours(TXTMINOR_AREA_ID, ui::vb_color(0x0000FF), Qt::white);
+    ui::set_colours(TXTMINOR_AREA_ID, ui::vb_color(0x0000FF), Qt::white);
     TXTMINOR_AREA_ID->hide();
     place(TXTMINOR_AREA_ID, 5160, 4200, 1455, 345);
 
@@ -713,8 +713,8 @@ void FRMSIGHTINGDATA::NextWindow()
         return;
     ui::hourglass();
     // The documentation window, when the program has one.
-    if (app::form_registered(QStringLiteral("FRMDOCUMENTATION"))) {
-        app::Form *documentation = app::form(QStringLiteral("FRMDOCUMENTATION"));
+    if (ui::form_registered(QStringLiteral("FRMDOCUMENTATION"))) {
+        ui::Form *documentation = ui::form(QStringLiteral("FRMDOCUMENTATION"));
         if (documentation && documentation->Show()) {
             QMetaObject::invokeMethod(documentation, "FORMLOAD2");
             hide();

@@ -10,7 +10,7 @@
 //   sighting_species_chooser.cpp the species-entry modes and the species list
 //   sighting_areas.cpp           the major and minor area choice
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/brelmond.h"
 #include "data/editing_protocol.h"
 
@@ -38,7 +38,7 @@ namespace entry {
 // Engine errors are thrown to the caller, which reports them.
 void SHOW_CENSUS_SIGHTINGS();
 
-class FRMSIGHTINGDATA : public app::Form, private data::EditingProtocol
+class FRMSIGHTINGDATA : public ui::Form, private data::EditingProtocol
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "refdata/frmlinkdata.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "db/jet_sql.h"
@@ -22,8 +22,8 @@
 namespace refdata {
 
 using namespace BRELMOND;
-using app::make_label;
-using app::place;
+using ui::make_label;
+using ui::place;
 using ui::MsgBox;
 
 namespace {
@@ -111,7 +111,7 @@ FRMLINKDATA *FRMLINKDATA::get()
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMLINKDATA::FRMLINKDATA(QWidget *parent) : app::Form(parent)
+FRMLINKDATA::FRMLINKDATA(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMLINKDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));
@@ -143,13 +143,13 @@ void FRMLINKDATA::build_window()
     LBL2 = make_label(client, QStringLiteral("Name of site(s) to which the Current Site is linked:"),
                       kSiteGrey, Qt::white, Qt::AlignRight);
     LBL2->setObjectName(QStringLiteral("LBL2"));
-    LBL2->setFont(app::form_font(9.75, true));
+    LBL2->setFont(ui::form_font(9.75, true));
     place(LBL2, 120, 1500, 8160, 345);
 
     LSTLINK1 = new ui::ListBox(client);
     LSTLINK1->setObjectName(QStringLiteral("LSTLINK1"));
     LSTLINK1->setSorted(true);
-    app::set_colours(LSTLINK1, kSiteGreen, Qt::black);
+    ui::set_colours(LSTLINK1, kSiteGreen, Qt::black);
     place(LSTLINK1, 2640, 1920, 5640, 1680);
 
     LBL3 = make_label(client,
@@ -157,7 +157,7 @@ void FRMLINKDATA::build_window()
                                      "of the existing site from the following list:"),
                       kSiteGrey, Qt::white, Qt::AlignLeft);
     LBL3->setObjectName(QStringLiteral("LBL3"));
-    LBL3->setFont(app::form_font(9.75, true));
+    LBL3->setFont(ui::form_font(9.75, true));
     LBL3->setWordWrap(true);
     place(LBL3, 120, 3720, 8160, 600);
     LBL3->hide();
@@ -165,7 +165,7 @@ void FRMLINKDATA::build_window()
     LSTLINK2 = new ui::ListBox(client);
     LSTLINK2->setObjectName(QStringLiteral("LSTLINK2"));
     LSTLINK2->setSorted(true);
-    app::set_colours(LSTLINK2, kSiteCyan, Qt::black);
+    ui::set_colours(LSTLINK2, kSiteCyan, Qt::black);
     place(LSTLINK2, 2640, 4380, 5640, 1680);
     LSTLINK2->hide();
 
@@ -436,7 +436,7 @@ bool FRMLINKDATA::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && (watched == LSTLINK1 || watched == LSTLINK2)
         && Form_KeyPress(ui::vb_key_ascii(static_cast<QKeyEvent *>(event))))
         return true;
-    return app::Form::eventFilter(watched, event);
+    return ui::Form::eventFilter(watched, event);
 }
 
 void FRMLINKDATA::keyPressEvent(QKeyEvent *event)
@@ -445,7 +445,7 @@ void FRMLINKDATA::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    app::Form::keyPressEvent(event);
+    ui::Form::keyPressEvent(event);
 }
 
 void FRMLINKDATA::CMDEXIT_Click()

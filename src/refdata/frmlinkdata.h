@@ -11,7 +11,7 @@
 // Rows of both lists read name, "***", code; the code of a row is kept as the row's item
 // data and read from there.
 
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QString>
 
@@ -31,7 +31,7 @@ namespace refdata {
 // be read (the error was reported); the window is then not shown.
 bool SHOW_SITE_LINKS();
 
-class FRMLINKDATA : public app::Form
+class FRMLINKDATA : public ui::Form
 {
     Q_OBJECT
 public:

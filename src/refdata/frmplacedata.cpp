@@ -1,6 +1,6 @@
 #include "refdata/frmplacedata.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "db/jet_sql.h"
@@ -25,8 +25,8 @@
 namespace refdata {
 
 using namespace BRELMOND;
-using app::make_label;
-using app::place;
+using ui::make_label;
+using ui::place;
 using data::EditingProtocol;
 using data::NewRow;
 using data::SaveResult;
@@ -120,7 +120,7 @@ FRMPLACEDATA *FRMPLACEDATA::get()
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMPLACEDATA::FRMPLACEDATA(QWidget *parent) : app::Form(parent)
+FRMPLACEDATA::FRMPLACEDATA(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMPLACEDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));
@@ -141,7 +141,7 @@ void FRMPLACEDATA::build_window()
     Label1 = make_caption(client, QStringLiteral("Site Code:"), "Label1", 720);
     LBLSITE_CODE = new ui::BoundLabel(client);
     LBLSITE_CODE->setObjectName(QStringLiteral("LBLSITE_CODE"));
-    app::set_colours(LBLSITE_CODE, kSiteGreen, Qt::black);
+    ui::set_colours(LBLSITE_CODE, kSiteGreen, Qt::black);
     place(LBLSITE_CODE, kValueLeft, 720, 1200, 345);
     LBLSITE_NAME = make_label(client, {}, kSiteGreen, Qt::black, Qt::AlignLeft);
     LBLSITE_NAME->setObjectName(QStringLiteral("LBLSITE_NAME"));
@@ -152,13 +152,13 @@ void FRMPLACEDATA::build_window()
 
     CBOMAJOR = new ui::TwoColumnCombo(client);
     CBOMAJOR->setObjectName(QStringLiteral("CBOMAJOR"));
-    app::set_colours(CBOMAJOR, Qt::white, Qt::black);
+    ui::set_colours(CBOMAJOR, Qt::white, Qt::black);
     CBOMAJOR->setColumnHeader(ui::TwoColumnCombo::NameColumn, QStringLiteral("Major Area"));
     CBOMAJOR->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QStringLiteral("ID Code"));
     place(CBOMAJOR, kValueLeft, 1650, kValueWidth, 345);
     CBOMINOR = new ui::TwoColumnCombo(client);
     CBOMINOR->setObjectName(QStringLiteral("CBOMINOR"));
-    app::set_colours(CBOMINOR, Qt::white, Qt::black);
+    ui::set_colours(CBOMINOR, Qt::white, Qt::black);
     CBOMINOR->setColumnHeader(ui::TwoColumnCombo::NameColumn, QStringLiteral("Name of Minor Area"));
     CBOMINOR->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QStringLiteral("ID Code"));
     place(CBOMINOR, kValueLeft, 2130, kValueWidth, 345);
@@ -312,7 +312,7 @@ void FRMPLACEDATA::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    app::Form::keyPressEvent(event);
+    ui::Form::keyPressEvent(event);
 }
 
 // ---- Picking a minor area ------------------------------------------------------------------

@@ -9,7 +9,7 @@
 // when navigation and Delete are locked and Save and Exit lead on to the wizard's next
 // step (NEXT_WIZARD_STEP) or cancel the new site (CANCEL_NEW_SITE).
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/editing_protocol.h"
 
 #include <QString>
@@ -33,7 +33,7 @@ namespace refdata {
 // not be opened (the error was reported); the window is then not shown.
 bool SHOW_SITE_AREAS();
 
-class FRMPLACEDATA : public app::Form, private data::EditingProtocol
+class FRMPLACEDATA : public ui::Form, private data::EditingProtocol
 {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "refdata/frmrefdata.h"
 
 #include "app/frmmainmenu.h"
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "refdata/ref_tables.h"
@@ -26,8 +26,8 @@
 namespace refdata {
 
 using namespace BRELMOND;
-using app::make_label;
-using app::place;
+using ui::make_label;
+using ui::place;
 using data::EditingProtocol;
 using ui::MsgBox;
 
@@ -53,7 +53,7 @@ ui::BoundTextBox *make_box(QWidget *parent, const char *name)
 {
     auto *box = new ui::BoundTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    app::set_colours(box, kCyan, Qt::black);
+    ui::set_colours(box, kCyan, Qt::black);
     grey_when_disabled(box, QPalette::Text, QColor(0x60, 0x60, 0x60));
     return box;
 }
@@ -70,7 +70,7 @@ ui::TwoColumnCombo *make_list(QWidget *parent, const char *name)
 {
     auto *list = new ui::TwoColumnCombo(parent);
     list->setObjectName(QString::fromLatin1(name));
-    app::set_colours(list, Qt::white, Qt::black);
+    ui::set_colours(list, Qt::white, Qt::black);
     return list;
 }
 
@@ -78,7 +78,7 @@ ui::TwoColumnCombo *make_list(QWidget *parent, const char *name)
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMREFDATA::FRMREFDATA(QWidget *parent) : app::Form(parent)
+FRMREFDATA::FRMREFDATA(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FRMREFDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));
@@ -92,9 +92,9 @@ FRMREFDATA::~FRMREFDATA() = default;
 void FRMREFDATA::build_window()
 {
     client = new QWidget(this);
-    app::set_colours(client, kGrey, Qt::black);
+    ui::set_colours(client, kGrey, Qt::black);
     grey_when_disabled(client, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
-    client->setFont(app::form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(8500), ui::twips_to_pixels_y(5150));
     setCentralWidget(client);
 
@@ -133,7 +133,7 @@ void FRMREFDATA::build_window()
     // The row's foreign-key codes, written with the row.
     LBL1 = new ui::BoundTextBox(client);
     LBL1->setObjectName(QStringLiteral("LBL1"));
-    app::set_colours(LBL1, kRed, Qt::white);
+    ui::set_colours(LBL1, kRed, Qt::white);
     place(LBL1, 4080, 5760, 1000, 285);
     LBL1->setEnabled(false);
     LBL1->hide();
@@ -169,7 +169,7 @@ void FRMREFDATA::build_window()
     LBL6 = make_label(client, QStringLiteral("Creating a New Site: Step 1"), kRed, Qt::white,
                       Qt::AlignHCenter);
     LBL6->setObjectName(QStringLiteral("LBL6"));
-    LBL6->setFont(app::form_font(13.5, true));
+    LBL6->setFont(ui::form_font(13.5, true));
     place(LBL6, 1820, 3180, 4815, 420);
     LBL6->hide();
     CMDSITE_DETAILS[0] = new QPushButton(QStringLiteral("&Places Where This Site is Found . . ."), client);
@@ -192,7 +192,7 @@ void FRMREFDATA::build_window()
     LBLIMPORT->hide();
     LSTIMPORT = new ui::ListBox(client);
     LSTIMPORT->setObjectName(QStringLiteral("LSTIMPORT"));
-    app::set_colours(LSTIMPORT, kCyan, Qt::black);
+    ui::set_colours(LSTIMPORT, kCyan, Qt::black);
     place(LSTIMPORT, 5400, 1320, 2895, 2010);
     for (const RegionalList &list : regional_lists())
         LSTIMPORT->AddItem(list.entry);
@@ -347,7 +347,7 @@ bool FRMREFDATA::eventFilter(QObject *watched, QEvent *event)
         END_IMPORT();
         return true;
     }
-    return app::Form::eventFilter(watched, event);
+    return ui::Form::eventFilter(watched, event);
 }
 
 // ---- Load and unload --------------------------------------------------------------------------
@@ -422,7 +422,7 @@ void FRMREFDATA::Form_Unload()
 
     if (LIFE_LIST_SHOWN) {
         if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-            menu->LBLLIFELIST->setText(QStringLiteral("Life List Total: ") + QString::number(LIFE_LIST_TOTAL));
+            menu->SHOW_LIFE_LIST_TOTAL();
     }
     MINIMIZE_FORM(this);
 }

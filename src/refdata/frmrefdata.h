@@ -13,10 +13,10 @@
 //   frmrefdata_split.cpp    species split and merge
 //   new_site_wizard.cpp     the editor's side of the new-site wizard and the site details
 //
-// The main menu opens it by name ("FRMREFDATA", see app/form.h); Exit shows the main menu
+// The main menu opens it by name ("FRMREFDATA", see ui/form.h); Exit shows the main menu
 // again and unloads it.
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/editing_protocol.h"
 #include "db/dao.h"
 
@@ -41,7 +41,7 @@ namespace refdata {
 
 struct TableMode;
 
-class FRMREFDATA : public app::Form, private data::EditingProtocol
+class FRMREFDATA : public ui::Form, private data::EditingProtocol
 {
     Q_OBJECT
 public:

@@ -3,7 +3,7 @@
 
 #include "refdata/frmrefdata.h"
 
-#include "app/layout.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "refdata/ref_tables.h"
@@ -22,7 +22,7 @@
 namespace refdata {
 
 using namespace BRELMOND;
-using app::place;
+using ui::place;
 
 void FRMREFDATA::open_table(const QString &word)
 {

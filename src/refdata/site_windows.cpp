@@ -1,7 +1,7 @@
 #include "refdata/site_windows.h"
 
-#include "app/form.h"
-#include "app/layout.h"
+#include "ui/form.h"
+#include "ui/layout.h"
 #include "data/brelmond.h"
 #include "ui/screen.h"
 
@@ -22,13 +22,13 @@ const QString kEditor = QStringLiteral("FRMREFDATA");
 
 void show_editor()
 {
-    if (app::Form *editor = app::form(kEditor))
+    if (ui::Form *editor = ui::form(kEditor))
         editor->Show();
 }
 
 void editor_returner(const QString &status)
 {
-    if (app::Form *editor = app::form(kEditor))
+    if (ui::Form *editor = ui::form(kEditor))
         QMetaObject::invokeMethod(editor, "RETURNER", Qt::DirectConnection, Q_ARG(QString, status));
 }
 
@@ -52,12 +52,12 @@ void delete_site_row(const QString &siteId)
 QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 {
     auto *client = new QWidget(window);
-    app::set_colours(client, kSiteGrey, Qt::black);
+    ui::set_colours(client, kSiteGrey, Qt::black);
     // Disabled buttons show it: their text is greyed.
     QPalette palette = client->palette();
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
     client->setPalette(palette);
-    client->setFont(app::form_font(8.25, true));
+    client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
     window->setCentralWidget(client);
     return client;
@@ -65,9 +65,9 @@ QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 
 QLabel *make_banner(QWidget *parent, const QString &text, const char *name)
 {
-    QLabel *banner = app::make_label(parent, text, kSiteRed, Qt::white, Qt::AlignHCenter);
+    QLabel *banner = ui::make_label(parent, text, kSiteRed, Qt::white, Qt::AlignHCenter);
     banner->setObjectName(QString::fromLatin1(name));
-    banner->setFont(app::form_font(13.5, true));
+    banner->setFont(ui::form_font(13.5, true));
     banner->hide();
     return banner;
 }

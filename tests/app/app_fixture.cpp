@@ -77,7 +77,7 @@ FakeWindowLog &AppTest::fake(const QString &name)
     auto &log = logs_[name];
     log = std::make_unique<FakeWindowLog>();
     FakeWindowLog *raw = log.get();
-    app::register_form(name, [raw] { return new FakeWindow(raw); });
+    ui::register_form(name, [raw] { return new FakeWindow(raw); });
     return *raw;
 }
 

@@ -2,7 +2,7 @@
 // A stand-in for the windows the main menu opens: it records its loads and the database
 // path it would open, and can refuse to load the way a window without its data does.
 
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QString>
 #include <vector>
@@ -15,7 +15,7 @@ struct FakeWindowLog
     bool refuse = false; // tells the user why, then unloads itself during its load
 };
 
-class FakeWindow : public app::Form
+class FakeWindow : public ui::Form
 {
     Q_OBJECT
 public:

@@ -156,7 +156,7 @@ TEST_F(AppTest, WindowsNotYetBuiltOpenNothing)
 {
     FRMMAINMENU &m = load_menu();
     for (const char *name : {"FRMCENSUSDATA", "FRMREFDATA", "FRMREPORTSMENU", "FRMREFBOOK"})
-        app::register_form(name, [] { return nullptr; });
+        ui::register_form(name, [] { return nullptr; });
     m.CMDMAINMENU[2]->click();
     for (int button : {0, 1, 2, 4}) {
         m.CMDMAINMENU[button]->click();

@@ -3,7 +3,7 @@
 
 #include "entry_fixture.h"
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/brelmond.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmpicklist.h"
@@ -34,7 +34,7 @@ const QString kAccessDenied = QStringLiteral(
 const QString kNoRecords = QStringLiteral("There are currently no records for this Census.");
 
 // A documentation window stand-in that records what the observation window asked of it.
-class FakeDocumentation : public app::Form
+class FakeDocumentation : public ui::Form
 {
     Q_OBJECT
 public:
@@ -528,16 +528,16 @@ TEST_F(SightingTest, F4HandsASavedRowToTheDocumentationWindow)
     ASSERT_NE(s, nullptr);
     FakeDocumentation::loads = 0;
     FakeDocumentation::species = -1;
-    app::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return new FakeDocumentation; });
+    ui::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return new FakeDocumentation; });
 
     press(s, Qt::Key_F4);
 
     EXPECT_EQ(FakeDocumentation::loads, 1);
     EXPECT_EQ(FakeDocumentation::species, 5);
     EXPECT_TRUE(s->isHidden());
-    if (app::Form *doc = app::form(QStringLiteral("FRMDOCUMENTATION")))
+    if (ui::Form *doc = ui::form(QStringLiteral("FRMDOCUMENTATION")))
         doc->Unload();
-    app::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return nullptr; });
+    ui::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return nullptr; });
 }
 
 // ---- Faults mended --------------------------------------------------------------------------------

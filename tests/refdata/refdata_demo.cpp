@@ -5,7 +5,7 @@
 // a new site). Once the
 // main menu is up, the demo switches it to the tutorial database, presses its
 // reference-data button and opens that table.
-#include "app/form.h"
+#include "ui/form.h"
 #include "app/frmmainmenu.h"
 #include "app/frmtorphoto.h"
 #include "data/brelmond.h"
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     const QString table = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     sys::set_program_folder(folder);
     sys::set_settings_folder(QDir(folder).filePath(QStringLiteral("settings")));
-    app::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
     app::FRMTORPHOTO::wait_ms = 300;
     (new app::FRMTORPHOTO)->Load();
 
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
         poll->stop();
         BRELMOND::DB_PATH = QDir(folder).filePath(QStringLiteral("TUTORIAL.DTB"));
         menu->CMDMAINMENU_Click(1);
-        auto *editor = qobject_cast<refdata::FRMREFDATA *>(app::form(QStringLiteral("FRMREFDATA")));
+        auto *editor = qobject_cast<refdata::FRMREFDATA *>(ui::form(QStringLiteral("FRMREFDATA")));
         if (!editor || table.isEmpty())
             return;
         if (table == QLatin1String("DEFAULT")) {

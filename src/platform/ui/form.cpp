@@ -1,10 +1,10 @@
-#include "app/form.h"
+#include "ui/form.h"
 
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool show_form(const QString &name)
     return f && f->Show();
 }
 
-} // namespace app
+} // namespace ui

@@ -4,7 +4,7 @@
 // "Show a window; did it load?" — the contract every top-level window keeps:
 //
 //   - Showing a form loads it first when it is not loaded: Show() runs Form_Load() once.
-//   - A form that finds during its load that it cannot work (no sites yet, its database file
+//   - A form that finds during its load that it cannot work (nothing to work on yet, its database file
 //     missing ...) tells the user why and then either calls Unload() or returns false from
 //     Form_Load(). It is then not loaded, it never appears, and Show() returns false.
 //   - Otherwise Show() shows the window and returns true; loaded() stays true until Unload().
@@ -12,20 +12,19 @@
 //     deletes it later. A form registered by name (below) is forgotten by the registry at
 //     the same moment, so the next open makes a fresh one.
 //
-// The main menu relies on this: it hides itself only after Show() returned true, and when it
-// returned false it simply stays in front with the arrow pointer.
+// A window that opens another relies on this: it hides itself only after Show() returned
+// true, and when it returned false it simply stays in front.
 //
-// The windows of the other folders are reached by name through the registry, so the
-// application shell does not depend on them: main() registers a factory for each window the
-// program has; a window that is not registered opens nothing. Public methods the main menu
-// calls on them without knowing their class (FORMATDATE of the census window) are declared
-// Q_INVOKABLE by that window and called with QMetaObject::invokeMethod.
+// Windows are reached by name through the registry, so the window that opens another need
+// not depend on its class: the program registers a factory for each window it has; a window
+// that is not registered opens nothing. Public methods called on a window without knowing its
+// class are declared Q_INVOKABLE by that window and called with QMetaObject::invokeMethod.
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 
-namespace app {
+namespace ui {
 
 class Form : public QMainWindow
 {
@@ -72,4 +71,4 @@ Form *form(const QString &name);
 // load refused.
 bool show_form(const QString &name);
 
-} // namespace app
+} // namespace ui

@@ -1,8 +1,8 @@
-#include "app/layout.h"
+#include "ui/layout.h"
 
 #include <QLabel>
 
-namespace app {
+namespace ui {
 
 QLabel *make_label(QWidget *parent, const QString &text, const QColor &background,
                    const QColor &colour, Qt::Alignment align)
@@ -23,4 +23,4 @@ QFont form_font(double points, bool bold)
     return font;
 }
 
-} // namespace app
+} // namespace ui

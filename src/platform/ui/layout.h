@@ -1,5 +1,5 @@
 #pragma once
-// Small layout helpers for the windows of this folder: places in twips, colours, the font.
+// Small layout helpers for the windows: places in twips, colours, the font.
 
 #include "ui/screen.h"
 
@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace app {
+namespace ui {
 
 inline void place(QWidget *w, int left, int top, int width, int height)
 {
@@ -28,4 +28,4 @@ QLabel *make_label(QWidget *parent, const QString &text, const QColor &backgroun
 // The windows' font, "MS Sans Serif" at the given size, or the nearest sans serif.
 QFont form_font(double points, bool bold);
 
-} // namespace app
+} // namespace ui

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     sys::set_program_folder(folder);
     sys::set_settings_folder(QDir(folder).filePath(QStringLiteral("settings")));
-    app::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
     entry::register_forms();
     app::FRMTORPHOTO::wait_ms = 300;
     (new app::FRMTORPHOTO)->Load();

@@ -12,7 +12,7 @@ using namespace BRELMOND;
 void FakeEditor::showEvent(QShowEvent *event)
 {
     ++shows;
-    app::Form::showEvent(event);
+    ui::Form::showEvent(event);
 }
 
 void SitesTest::SetUp()
@@ -27,9 +27,9 @@ void SitesTest::SetUp()
 
 void SitesTest::register_editor()
 {
-    app::register_form(QStringLiteral("FRMREFDATA"), [] { return new FakeEditor; });
+    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FakeEditor; });
     open_editor_recordsets();
-    ASSERT_TRUE(app::form(QStringLiteral("FRMREFDATA"))->Load());
+    ASSERT_TRUE(ui::form(QStringLiteral("FRMREFDATA"))->Load());
 }
 
 void SitesTest::open_editor_recordsets()
@@ -54,7 +54,7 @@ void SitesTest::TearDown()
         w->Unload();
     if (auto *w = refdata::FRMPLACEDATA::instance())
         w->Unload();
-    if (app::Form *f = app::form(QStringLiteral("FRMREFDATA")); f && f->loaded())
+    if (ui::Form *f = ui::form(QStringLiteral("FRMREFDATA")); f && f->loaded())
         f->Unload();
     close_all_databases();
     flush_deletes();
@@ -68,7 +68,7 @@ void SitesTest::flush_deletes()
 
 FakeEditor *SitesTest::editor() const
 {
-    return qobject_cast<FakeEditor *>(app::form(QStringLiteral("FRMREFDATA")));
+    return qobject_cast<FakeEditor *>(ui::form(QStringLiteral("FRMREFDATA")));
 }
 
 void SitesTest::exec_raw(const QString &sql)

@@ -3,7 +3,7 @@
 // the table recordsets the reference-data editor holds open for its site windows, a stand-in
 // editor that records how it was handed back to, and small database helpers.
 
-#include "app/form.h"
+#include "ui/form.h"
 #include "data/brelmond.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 // Stands in for the reference-data editor the site windows hand back to.
-class FakeEditor : public app::Form
+class FakeEditor : public ui::Form
 {
     Q_OBJECT
 public:

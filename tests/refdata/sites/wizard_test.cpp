@@ -57,8 +57,8 @@ protected:
 
     void register_editor() override
     {
-        app::register_form(QStringLiteral("FRMREFDATA"), [] { return new FRMREFDATA; });
-        ed_ = qobject_cast<FRMREFDATA *>(app::form(QStringLiteral("FRMREFDATA")));
+        ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FRMREFDATA; });
+        ed_ = qobject_cast<FRMREFDATA *>(ui::form(QStringLiteral("FRMREFDATA")));
         ASSERT_NE(ed_, nullptr);
         ASSERT_TRUE(ed_->Show()); // as the main menu opens it
     }
