@@ -15,6 +15,7 @@
 #include "ui/two_column_combo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +85,27 @@ protected:
         QTest::keyClicks(s->TXTNUMBER, number);
         if (!remarks.isEmpty())
             type(s->TXTNOTES, remarks);
+    }
+    // A census at site ONE with species 1, 5 and 9 (numbers 1, 2, 3) in Cape May.
+    int census_of_three_sightings()
+    {
+        const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+        add_sighting(c, 1, 1, 1);
+        add_sighting(c, 5, 1, 2);
+        add_sighting(c, 9, 1, 3);
+        return c;
+    }
+    // The census with a sighting (species 9, four birds) in Atlantic, then F2: the new row
+    // offers New Jersey / Atlantic.
+    FRMSIGHTINGDATA *new_row_after_atlantic(int censusId)
+    {
+        add_sighting(censusId, 9, 2, 4);
+        FRMSIGHTINGDATA *s = open_on(censusId);
+        if (!s)
+            return nullptr;
+        press(s, Qt::Key_F2);
+        EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Atlantic"));
+        return s;
     }
     void choose_areas(FRMSIGHTINGDATA *s, const QString &major, const QString &minor)
     {
@@ -206,11 +228,8 @@ TEST_F(SightingTest, SightingsAreSavedAndTheNextRowOffersTheSameAreas)
 TEST_F(SightingTest, ChoosingTheOfferedMajorAreaAgainKeepsTheMinorArea)
 {
     const int c = add_census(QStringLiteral("THREE"), QStringLiteral("2023-04-01"));
-    add_sighting(c, 9, 2, 4);
-    FRMSIGHTINGDATA *s = open_on(c);
+    FRMSIGHTINGDATA *s = new_row_after_atlantic(c);
     ASSERT_NE(s, nullptr);
-    press(s, Qt::Key_F2); // a new row offers New Jersey / Atlantic
-    ASSERT_EQ(s->CBOMINOR->Text(), QStringLiteral("Atlantic"));
 
     emit s->CBOMAJOR->activated(s->CBOMAJOR->ListIndex()); // Enter on the offered row
     EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Atlantic"));
@@ -220,6 +239,27 @@ TEST_F(SightingTest, ChoosingTheOfferedMajorAreaAgainKeepsTheMinorArea)
     EXPECT_EQ(s->CBOMINOR->ListIndex(), -1);
     EXPECT_EQ(s->CBOMINOR->ListCount(), 1);
     EXPECT_EQ(s->CBOMINOR->List(0), QStringLiteral("Berks"));
+}
+
+// Enter carries the caret into area lists that already show the last areas: what is typed
+// there searches afresh instead of being added to the shown name.
+TEST_F(SightingTest, TypingInAnOfferedAreaListSearchesAfresh)
+{
+    const int c = add_census(QStringLiteral("THREE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = new_row_after_atlantic(c);
+    ASSERT_NE(s, nullptr);
+    enter(s, QStringLiteral("1"), QStringLiteral("2"));
+    s->TXTNOTES->setFocus();
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(s->CBOMAJOR->hasFocus());
+    press(s, Qt::Key_Return);
+    ASSERT_TRUE(s->CBOMINOR->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cap"));
+    EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Cap"));
+    EXPECT_EQ(s->CBOMINOR->ListIndex(), s->CBOMINOR->SearchText(QStringLiteral("Cape May")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // in the open list
+    press(s, Qt::Key_F3);
+    EXPECT_EQ(sightings(c), (QStringList{"1,2,1", "9,4,2"}));
 }
 
 TEST_F(SightingTest, AMinorAreaOutsideTheCensusSiteIsRefused)
@@ -340,10 +380,7 @@ TEST_F(SightingTest, AnUnknownSpeciesCodeShowsNoNameAndAsksNothing)
 
 TEST_F(SightingTest, FindBySpeciesName)
 {
-    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
-    add_sighting(c, 1, 1, 1);
-    add_sighting(c, 5, 1, 2);
-    add_sighting(c, 9, 1, 3);
+    const int c = census_of_three_sightings();
     FRMSIGHTINGDATA *s = open_on(c);
     ASSERT_NE(s, nullptr);
     const QString prompt = QStringLiteral("Please enter the name of the Species whose record you want to find:");
@@ -423,6 +460,33 @@ TEST_F(SightingTest, DeletingTheLastRowLeavesANewRow)
     dlg_->expect(QStringLiteral("Delete operation only available for saved records."),
                  QStringLiteral("DELETE ERROR"), ui::vbOK);
     s->CMDDELETE_Click();
+}
+
+// The last row in species order, reached by a move or by Find, while other rows remain.
+TEST_F(SightingTest, DeletingTheLastRowInOrderLeavesANewRowWhileOthersRemain)
+{
+    const int c = census_of_three_sightings();
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    const QString sure = QStringLiteral("Are you sure you want to delete this record?");
+    press(s, Qt::Key_F7);
+    press(s, Qt::Key_F7);
+    ASSERT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("9"));
+    dlg_->expect(sure, QStringLiteral("Delete Record?"), ui::vbYes);
+    press(s, Qt::Key_F9);
+    EXPECT_EQ(sightings(c), (QStringList{"1,1,1", "5,2,1"}));
+    EXPECT_TRUE(s->adding());
+    EXPECT_EQ(s->TXTNUMBER->text(), QStringLiteral("1"));
+
+    s->MNUABANDON_Click();
+    dlg_->expect_input(QStringLiteral("Please enter the name of the Species whose record you want to find:"),
+                       QStringLiteral("Ross's Goose"));
+    press(s, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("5"));
+    dlg_->expect(sure, QStringLiteral("Delete Record?"), ui::vbYes);
+    press(s, Qt::Key_F9);
+    EXPECT_EQ(sightings(c), (QStringList{"1,1,1"}));
+    EXPECT_TRUE(s->adding());
 }
 
 // ---- Repeat Remarks -------------------------------------------------------------------------------

@@ -372,6 +372,10 @@ void TwoColumnCombo::focusInEvent(QFocusEvent *e)
     QComboBox::focusInEvent(e);
     if (is_return_of_focus(e->reason()))
         return;
+    // Arriving at the list, the shown name is selected, so typing searches afresh
+    // instead of adding to it (a click still puts the caret where it lands).
+    if (e->reason() != Qt::MouseFocusReason)
+        lineEdit()->selectAll();
     emit GotFocus();
     if (dropDownOnFocus_) {
         QTimer::singleShot(0, this, [this] {
