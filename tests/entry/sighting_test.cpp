@@ -254,6 +254,8 @@ TEST_F(SightingTest, TypingInAnOfferedAreaListSearchesAfresh)
     ASSERT_TRUE(s->CBOMAJOR->hasFocus());
     press(s, Qt::Key_Return);
     ASSERT_TRUE(s->CBOMINOR->hasFocus());
+    QTest::qWait(20); // the list drops down
+    ASSERT_TRUE(s->CBOMINOR->isDroppedDown());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cap"));
     EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Cap"));
     EXPECT_EQ(s->CBOMINOR->ListIndex(), s->CBOMINOR->SearchText(QStringLiteral("Cape May")));

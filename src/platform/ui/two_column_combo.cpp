@@ -241,7 +241,12 @@ void TwoColumnCombo::showPopup()
     view_->header()->setStretchLastSection(true);
     wanted += view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 4;
     view_->setMinimumWidth(qMax(width(), wanted));
+    // The name selected on arrival stays selected in the open list: typing replaces it.
+    const bool wholeNameSelected = !lineEdit()->text().isEmpty()
+                                   && lineEdit()->selectedText() == lineEdit()->text();
     QComboBox::showPopup();
+    if (wholeNameSelected)
+        lineEdit()->selectAll();
     const int row = currentIndex();
     if (row >= 0)
         view_->setCurrentIndex(model_->index(row, NameColumn));
