@@ -411,6 +411,7 @@ bool FRMREFDATA::Form_Load()
 void FRMREFDATA::Form_Unload()
 {
     unload_site_windows();
+    NEW_SITE_MODE = false; // no wizard outlives its editor
     close_lookups();
     close_quietly(IMPORT_LIST_RS);
     for (RecordsetPtr *rs : {&LINK_RS, &SITE_LOCATION_RS, &SITE_RS, &SPECIES_RS, &MAJOR_AREA_RS,
@@ -431,8 +432,9 @@ void FRMREFDATA::Form_Unload()
 
 void FRMREFDATA::Exit()
 {
-    // In the wizard's first step Exit gives up the new site, not the window.
-    if (NEW_SITE_MODE) {
+    // In the wizard's first step Exit gives up the new site, not the window; but with no
+    // saved site yet (a new database, with no areas for one) it leaves like any other Exit.
+    if (NEW_SITE_MODE && !first_site_pending()) {
         CANCEL_NEW_SITE_STEP1();
         return;
     }

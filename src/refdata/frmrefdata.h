@@ -263,6 +263,8 @@ private:
     void begin_site_areas_step();
     bool show_site_window(int Index);
     void unload_site_windows();
+    // Step 1 on a SITE table with no saved site yet (a new database).
+    bool first_site_pending() const;
 
     // Helpers shared by the list tools.
     bool refuse_while_modified();

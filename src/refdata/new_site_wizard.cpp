@@ -43,8 +43,15 @@ void FRMREFDATA::START_NEW_SITE()
     LBL6->show();
     DTAREF->setEnabled(false);
     SET_ENABLED(false, {CMDFIND, CMDDELETE, CMDADDNEW, MNUFIND, MNUDELETE, MNUADDNEW, MNUNEXT[0],
-                        MNUNEXT[1], MNUABANDON, CMDSITE_DETAILS[0], CMDSITE_DETAILS[1],
-                        MNUTABLES->menuAction()});
+                        MNUNEXT[1], MNUABANDON, CMDSITE_DETAILS[0], CMDSITE_DETAILS[1]});
+    // A new database has no areas yet, so its first site cannot get through step 2: while
+    // there is no saved site the other tables stay within reach to create the areas first.
+    MNUTABLES->menuAction()->setEnabled(first_site_pending());
+}
+
+bool FRMREFDATA::first_site_pending() const
+{
+    return NEW_SITE_MODE && CURRENT_TABLE == QLatin1String("SITE") && row_source_empty();
 }
 
 void FRMREFDATA::END_NEW_SITE()

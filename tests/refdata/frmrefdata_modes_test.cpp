@@ -231,7 +231,7 @@ TEST_F(RefDataTest, AnEmptyTableOpensOnANewRow)
     EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
     EXPECT_FALSE(w.LBL6->isHidden());
     EXPECT_FALSE(w.DTAREF->isEnabled());
-    EXPECT_FALSE(w.MNUTABLES->menuAction()->isEnabled());
+    EXPECT_TRUE(w.MNUTABLES->menuAction()->isEnabled()); // no saved site yet
 
     for (const char *word : {"COUNTRY", "MAJOR", "MINOR"}) {
         SCOPED_TRACE(word);
@@ -251,6 +251,87 @@ TEST_F(RefDataTest, AnEmptyTableOpensOnANewRow)
     w.MNUSITES_Click();
     EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
     EXPECT_FALSE(w.LBL6->isHidden());
+}
+
+TEST_F(RefDataTest, ANewDatabaseReachesItsAreaTablesFromTheFirstSite)
+{
+    // A first site needs a minor area in the wizard's next step, and a new database has none:
+    // the TABLES menu must lead out of the first site's step 1.
+    FRMREFDATA &w = open_editor("BRELMOND.DTB");
+    ASSERT_TRUE(BRELMOND::NEW_SITE_MODE);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM MINOR_AREA"), 0);
+    ASSERT_TRUE(w.MNUTABLES->menuAction()->isEnabled());
+
+    // A typed site is refused like any changed row, and step 1 goes on.
+    w.TXT1->setText("HOME");
+    dlg_->expect(texts::AccessDenied, "ACCESS DENIED", ui::vbOK);
+    w.MNUCOUNTRY->trigger();
+    EXPECT_EQ(w.CURRENT_TABLE, "SITE");
+    EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_EQ(w.TXT1->text(), "HOME");
+    EXPECT_TRUE(w.MNUTABLES->menuAction()->isEnabled());
+    w.Unload();
+
+    // An untouched site row is dropped silently and the wizard ends with the switch.
+    FRMREFDATA &fresh = open_editor("BRELMOND.DTB");
+    const size_t shownBefore = dlg_->shown().size();
+    fresh.MNUCOUNTRY->trigger();
+    EXPECT_EQ(dlg_->shown().size(), shownBefore);
+    EXPECT_EQ(fresh.CURRENT_TABLE, "COUNTRY");
+    EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_TRUE(fresh.LBL6->isHidden());
+    EXPECT_TRUE(fresh.DTAREF->isEnabled());
+    EXPECT_TRUE(fresh.CMDADDNEW->isEnabled());
+    EXPECT_TRUE(fresh.MNUSITES->isEnabled());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SITE"), 0);
+
+    // Back on the sites, step 1 starts again and still lets the user out.
+    fresh.MNUSITES->trigger();
+    EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_TRUE(fresh.MNUTABLES->menuAction()->isEnabled());
+}
+
+TEST_F(RefDataTest, ExitFromTheFirstSiteAsksAndReturnsToTheMainMenu)
+{
+    app::FRMMAINMENU menu;
+    ASSERT_TRUE(menu.Load());
+    struct Case
+    {
+        bool typed;
+        int answer;
+    };
+    for (const Case c : {Case{false, ui::vbNo}, Case{false, ui::vbYes}, Case{true, ui::vbNo},
+                         Case{true, ui::vbYes}}) {
+        SCOPED_TRACE(testing::Message() << "typed " << c.typed << ", answer " << c.answer);
+        menu.hide();
+        FRMREFDATA &w = open_editor("BRELMOND.DTB");
+        ASSERT_TRUE(BRELMOND::NEW_SITE_MODE);
+        if (c.typed) {
+            w.TXT1->setText("HOME");
+            w.TXT2->setText("Back Garden");
+            dlg_->expect("The current record has not yet been saved.  Do you still wish to exit the form?",
+                         "ABANDON RECORD?", c.answer);
+        } else {
+            dlg_->expect("Do you wish to return to the Main Menu?", "EXIT REFERENCE FORM?", c.answer);
+        }
+        w.CMDEXIT_Click();
+        EXPECT_EQ(dlg_->last().style, ui::vbYesNo | ui::vbQuestion);
+        if (c.answer == ui::vbNo) {
+            // Step 1 goes on with what was typed.
+            EXPECT_TRUE(w.loaded());
+            EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
+            EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+            EXPECT_EQ(w.TXT1->text(), c.typed ? "HOME" : "");
+            EXPECT_TRUE(menu.isHidden());
+            w.Unload();
+        } else {
+            EXPECT_FALSE(w.loaded());
+            EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
+            EXPECT_FALSE(menu.isHidden());
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SITE"), 0);
+    }
+    menu.Unload();
 }
 
 TEST_F(RefDataTest, MovesStopAtBothEnds)

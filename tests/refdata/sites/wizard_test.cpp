@@ -118,15 +118,16 @@ protected:
         EXPECT_FALSE(places() && places()->isVisible());
         EXPECT_FALSE(links() && links()->isVisible());
     }
-    // The editor in step 1 on a fresh new row.
-    void expect_step1()
+    // The editor in step 1 on a fresh new row; the other tables stay open only while the
+    // SITE table has no saved site.
+    void expect_step1(bool tablesLocked = true)
     {
         EXPECT_TRUE(NEW_SITE_MODE);
         EXPECT_TRUE(ed().isVisible());
         EXPECT_EQ(ed().edit_mode(), int(dao::dbEditAdd));
         EXPECT_FALSE(ed().LBL6->isHidden());
         EXPECT_FALSE(ed().DTAREF->isEnabled());
-        EXPECT_FALSE(ed().MNUTABLES->menuAction()->isEnabled());
+        EXPECT_EQ(ed().MNUTABLES->menuAction()->isEnabled(), !tablesLocked);
         EXPECT_FALSE(ed().CMDSITE_DETAILS[1]->isEnabled());
         EXPECT_TRUE(ed().TXT1->text().isEmpty());
     }
@@ -140,19 +141,19 @@ protected:
     QString database_name() const override { return QStringLiteral("BRELMOND.DTB"); }
 };
 
-TEST_F(EmptyWizardTest, AnEmptySiteTableLoopsOnStep1)
+TEST_F(EmptyWizardTest, AnEmptySiteTableLoopsOnStep1AfterACancelInStep2)
 {
-    // The editor opens straight into step 1.
-    expect_step1();
+    // The editor opens straight into step 1, with the other tables within reach.
+    expect_step1(false);
 
-    // Exit gives up the typed site but not the window: a fresh step 1 at once.
-    ed().TXT1->setText(QStringLiteral("HOME"));
-    ed().TXT2->setText(QStringLiteral("Back Garden"));
+    // Exit asks as it does outside the wizard; No keeps step 1.
+    dlg_->expect(QStringLiteral("Do you wish to return to the Main Menu?"),
+                 QStringLiteral("EXIT REFERENCE FORM?"), ui::vbNo);
     ed().CMDEXIT_Click();
-    expect_step1();
-    EXPECT_EQ(count(QStringLiteral("SITE")), 0);
+    EXPECT_TRUE(ed().loaded());
+    expect_step1(false);
 
-    // A site cancelled in step 2 brings step 1 back as well.
+    // A site cancelled in step 2 brings step 1 back at once.
     save_step1(QStringLiteral("HOME"), QStringLiteral("Back Garden"));
     ASSERT_TRUE(places() && places()->isVisible());
     EXPECT_FALSE(ed().isVisible());
@@ -161,7 +162,7 @@ TEST_F(EmptyWizardTest, AnEmptySiteTableLoopsOnStep1)
     EXPECT_EQ(dlg_->last().style, ui::vbYesNo | ui::vbCritical | ui::vbDefaultButton2);
     EXPECT_EQ(count(QStringLiteral("SITE")), 0);
     EXPECT_FALSE(places()->isVisible());
-    expect_step1();
+    expect_step1(false);
 }
 
 TEST_F(WizardTest, Step1ExitDiscardsTheTypedSiteSilently)
