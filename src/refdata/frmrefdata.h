@@ -265,10 +265,13 @@ private:
     void unload_site_windows();
     // Step 1 on a SITE table with no saved site yet (a new database).
     bool first_site_pending() const;
+    void restart_or_end_wizard();
 
     // Helpers shared by the list tools.
     bool refuse_while_modified();
     void show_main_menu();
+    // An engine error of a Find: an empty table is said so, anything else is REF_DB_ERROR.
+    void report_find_error(const dao::DbError &err);
 
     bool importMode_ = false;
 };

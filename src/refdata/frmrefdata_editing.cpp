@@ -167,13 +167,18 @@ void FRMREFDATA::CMDFIND_Click()
         }
         REF_RESET_FOCUS();
     } catch (const dao::DbError &err) {
-        if (err.number() == dao::ErrNoCurrentRecord)
-            MsgBox(QStringLiteral("There are currently no records in the table."), ui::vbInformation,
-                   QStringLiteral("TABLE  IS EMPTY"));
-        else
-            REF_DB_ERROR(err.number(), err.text());
+        report_find_error(err);
         REF_RESET_FOCUS();
     }
+}
+
+void FRMREFDATA::report_find_error(const dao::DbError &err)
+{
+    if (err.number() == dao::ErrNoCurrentRecord)
+        MsgBox(QStringLiteral("There are currently no records in the table."), ui::vbInformation,
+               QStringLiteral("TABLE  IS EMPTY"));
+    else
+        REF_DB_ERROR(err.number(), err.text());
 }
 
 void FRMREFDATA::MNUFIND_Click()

@@ -343,11 +343,7 @@ void FRMREFDATA::MNUGOTOSTART_Click()
             MsgBox(QStringLiteral("No matching records found."), ui::vbInformation,
                    QStringLiteral("SEARCH FAILED"));
     } catch (const dao::DbError &err) {
-        if (err.number() == dao::ErrNoCurrentRecord)
-            MsgBox(QStringLiteral("There are currently no records in the table."), ui::vbInformation,
-                   QStringLiteral("TABLE  IS EMPTY"));
-        else
-            REF_DB_ERROR(err.number(), err.text());
+        report_find_error(err);
     }
     REF_RESET_FOCUS();
 }

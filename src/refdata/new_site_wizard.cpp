@@ -107,6 +107,21 @@ void FRMREFDATA::CANCEL_NEW_SITE_STEP1()
     try {
         if (adding())
             DTAREF->Recordset().CancelUpdate();
+    } catch (const dao::DbError &err) {
+        REF_DB_ERROR(err.number(), err.text());
+        settle_wizard_state(*this);
+        REF_RESET_FOCUS();
+        return;
+    }
+    restart_or_end_wizard();
+    REF_RESET_FOCUS();
+}
+
+// A cancelled site is gone: a fresh step 1 when no site is left, ordinary site editing
+// otherwise.
+void FRMREFDATA::restart_or_end_wizard()
+{
+    try {
         DTAREF->Refresh();
         if (row_source_empty()) {
             DTAREF->Recordset().AddNew();
@@ -118,7 +133,6 @@ void FRMREFDATA::CANCEL_NEW_SITE_STEP1()
         REF_DB_ERROR(err.number(), err.text());
         settle_wizard_state(*this);
     }
-    REF_RESET_FOCUS();
 }
 
 void FRMREFDATA::RETURNER(const QString &status)
@@ -126,18 +140,7 @@ void FRMREFDATA::RETURNER(const QString &status)
     if (status == QLatin1String("OK")) {
         END_NEW_SITE();
     } else if (status == QLatin1String("STOP")) {
-        try {
-            DTAREF->Refresh(); // the cancelled site is gone
-            if (row_source_empty()) {
-                DTAREF->Recordset().AddNew();
-                START_NEW_SITE();
-            } else {
-                END_NEW_SITE();
-            }
-        } catch (const dao::DbError &err) {
-            REF_DB_ERROR(err.number(), err.text());
-            settle_wizard_state(*this);
-        }
+        restart_or_end_wizard();
     }
     REF_RESET_FOCUS();
 }
