@@ -496,12 +496,11 @@ void FRMCENSUSDATA::delete_current_row()
 {
     ui::hourglass();
     try {
-        DB_WORKSPACE->BeginTrans();
+        dao::Transaction work(*DB_WORKSPACE);
         DTACENSUS->Recordset().Delete();
-        DB_WORKSPACE->CommitTrans();
+        work.commit();
     } catch (const dao::DbError &err) {
         ui::arrow();
-        ROLLBACK_WORK();
         try {
             restart_adding();
         } catch (const dao::DbError &) {

@@ -169,7 +169,7 @@ void FRMREFDATA::CMDOK_Click()
         }
 
         // The list row and every member go in together or not at all.
-        DB_WORKSPACE->BeginTrans();
+        dao::Transaction work(*DB_WORKSPACE);
         IMPORT_LIST_RS->AddNew();
         IMPORT_LIST_RS->SetField(QStringLiteral("LIST_ID"), code);
         IMPORT_LIST_RS->SetField(QStringLiteral("LIST_NAME"), name);
@@ -214,10 +214,8 @@ void FRMREFDATA::CMDOK_Click()
             }
         }
 
-        try {
-            DB_WORKSPACE->CommitTrans();
-        } catch (const dao::DbError &) {
-        }
+        // A commit that fails is the import failing: it rolls back and says so below.
+        work.commit();
         ui::arrow();
         MsgBox(QString::number(count) + QStringLiteral(" records added to SPECIES_LIST table for ") + name
                    + QStringLiteral(" list."),
@@ -226,7 +224,6 @@ void FRMREFDATA::CMDOK_Click()
     } catch (const dao::DbError &err) {
         ui::arrow();
         MsgBox(error_line(err), ui::vbOKOnly, QStringLiteral("IMPORT ERROR"));
-        ROLLBACK_WORK();
         END_IMPORT();
     }
 }

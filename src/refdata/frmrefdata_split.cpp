@@ -139,9 +139,9 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
                 != ui::vbYes)
                 continue;
             try {
-                DB_WORKSPACE->BeginTrans();
+                dao::Transaction work(*DB_WORKSPACE);
                 repoint_sighting(*SIGHTING_RS, key, int(newCode));
-                DB_WORKSPACE->CommitTrans();
+                work.commit();
                 ++count;
             } catch (const dao::DbError &err) {
                 if (err.number() != dao::ErrDuplicateKey)
@@ -150,12 +150,10 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
                 MsgBox(QStringLiteral("Error updating record for ") + Str(key.number).trimmed()
                            + QStringLiteral(" individuals seen on: ") + date + QStringLiteral("."),
                        ui::vbExclamation, QStringLiteral("PLEASE NOTE ERROR!"));
-                ROLLBACK_WORK();
             }
         }
     } catch (const dao::DbError &err) {
         MsgBox(error_line(err), ui::vbOKOnly, QStringLiteral("OPERATION NOT COMPLETED!--ZUD18"));
-        ROLLBACK_WORK();
         try {
             DTAREF->Refresh();
             DTAREF->Recordset().AddNew();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <sqlite3.h>
 
 using refdata::FRMREFDATA;
 
@@ -170,6 +171,35 @@ TEST_F(ImportTest, AnErrorPartWayLeavesNothingBehind)
     EXPECT_EQ(dlg_->last().title, "IMPORT ERROR");
     EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  53 ")) << qPrintable(dlg_->last().text);
     EXPECT_EQ(lists("AU"), 0);
+}
+
+// A reader elsewhere holds the file when the import commits: the commit fails, and the
+// import says so and leaves neither the list nor any member behind.
+TEST_F(ImportTest, ACommitThatFailsIsReportedAsAFailedImport)
+{
+    start_import();
+    const QString path = write_file("LOCKED.TXT", " 12 \r\n 30 \r\n");
+    other_answers(path, "Locked", "LCK");
+
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath_.toUtf8().constData(), &reader), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM SPECIES", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // a shared lock until finalized
+
+    dlg_->answer(ui::vbOK);
+    run_import(kOther);
+    sqlite3_finalize(st);
+    sqlite3_close(reader);
+
+    EXPECT_EQ(dlg_->last().title, "IMPORT ERROR");
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  3050 ")) << qPrintable(dlg_->last().text);
+    for (const ShownBox &box : dlg_->shown())
+        EXPECT_NE(box.title, "IMPORT FUNCTION COMPLETED!");
+    EXPECT_FALSE(BRELMOND::DB_WORKSPACE->InTransaction());
+    EXPECT_FALSE(ed().import_mode());
+    EXPECT_EQ(lists("LCK"), 0);
+    EXPECT_EQ(members("LCK"), 0);
 }
 
 TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)

@@ -122,7 +122,15 @@ void Workspace::Rollback()
     for (auto &c : d->inTransaction) {
         c->before_change();
         c->exec(QStringLiteral("ROLLBACK TO ") + savepoint(d->depth));
-        c->exec(QStringLiteral("RELEASE ") + savepoint(d->depth));
+        try {
+            c->exec(QStringLiteral("RELEASE ") + savepoint(d->depth));
+        } catch (const DbError &) {
+            // Releasing the outermost savepoint is a commit, which another reader of the file
+            // can hold off (as it held off the commit that failed): end it as a rollback.
+            if (d->depth != 1)
+                throw;
+            c->exec(QStringLiteral("ROLLBACK"));
+        }
     }
     if (--d->depth == 0)
         d->inTransaction.clear();

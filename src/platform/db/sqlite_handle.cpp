@@ -10,15 +10,6 @@
 
 #include <algorithm>
 
-namespace dao {
-
-DbError::DbError(int number, const QString &text)
-    : std::runtime_error(text.toStdString()), number_(number), text_(text)
-{
-}
-
-} // namespace dao
-
 namespace dao::detail {
 
 namespace {

@@ -6,6 +6,7 @@
 #include "db/sqlite_handle.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace dao;
 using namespace dbtest;
@@ -145,6 +146,29 @@ TEST_F(DbTest, TransactionGuardRollsBackUnlessCommitted)
     }
     EXPECT_EQ(count_rows("FAMILY"), 4);
     EXPECT_FALSE(ws().InTransaction());
+}
+
+// Another reader of the file holds off the commit: commit() raises 3050 and the guard still
+// rolls everything back and ends the transaction.
+TEST_F(DbTest, TransactionGuardWhoseCommitFailsRollsBack)
+{
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &reader), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM FAMILY", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    {
+        Transaction t(ws());
+        auto rs = table("FAMILY");
+        rs->AddNew();
+        rs->SetField("FAMILY_ID", "X");
+        rs->Update();
+        EXPECT_EQ(error_of([&] { t.commit(); }), ErrCouldNotLock);
+    }
+    EXPECT_FALSE(ws().InTransaction());
+    sqlite3_finalize(st);
+    sqlite3_close(reader);
+    EXPECT_EQ(count_rows("FAMILY"), 3);
 }
 
 // Each rule the database enforces, broken once, with the number the windows map.
