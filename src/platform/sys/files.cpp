@@ -1,6 +1,7 @@
 #include "sys/files.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,7 @@ QString file_error_text(int number)
     case ErrFileNotFound: return QStringLiteral("File not found");
     case ErrFileAlreadyOpen: return QStringLiteral("File already open");
     case ErrFileAlreadyExists: return QStringLiteral("File already exists");
+    case ErrDiskFull: return QStringLiteral("Disk full");
     case ErrInputPastEnd: return QStringLiteral("Input past end of file");
     case ErrTooManyFiles: return QStringLiteral("Too many files");
     case ErrPermissionDenied: return QStringLiteral("Permission denied");
@@ -33,6 +35,12 @@ void throw_file_error(int number)
 }
 
 namespace {
+
+// The disk (or the user's share of it, or the file-size limit) has no room for more.
+bool no_room()
+{
+    return errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+}
 
 fs::path to_path(const QString &p)
 {
@@ -215,7 +223,8 @@ void OpenForOutput(int fileNumber, const QString &path)
     if (!folder_exists(to_path(path).parent_path()))
         throw_file_error(ErrPathNotFound);
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered, so a write the disk refuses fails at that write, not later unnoticed.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         const QFileInfo info(path);
         throw_file_error(info.isDir() ? ErrPathFileAccess : ErrPermissionDenied);
     }
@@ -230,7 +239,7 @@ void PrintText(int fileNumber, const QString &text)
         throw_file_error(ErrBadFileNumber);
     const QByteArray bytes = text.toUtf8();
     if (f.file->write(bytes) != bytes.size())
-        throw_file_error(ErrPermissionDenied);
+        throw_file_error(no_room() ? ErrDiskFull : ErrPermissionDenied);
 }
 
 QString LineInput(int fileNumber)
@@ -259,6 +268,13 @@ QString LineInput(int fileNumber)
 bool EndOfFile(int fileNumber)
 {
     return entry(fileNumber).file->atEnd();
+}
+
+void Flush(int fileNumber)
+{
+    OpenFile &f = entry(fileNumber);
+    if (f.mode == OpenFile::Mode::Output && !f.file->flush())
+        throw_file_error(no_room() ? ErrDiskFull : ErrPathFileAccess);
 }
 
 void Close(int fileNumber)

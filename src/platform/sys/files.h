@@ -3,7 +3,7 @@
 // numbered text files (free file number, open, read a line, end-of-file test, close all).
 // Every failure throws dao::DbError with the number and the run-time's text:
 //   52 bad file number, 53 file not found, 55 file already open, 58 file already exists,
-//   62 input past end of file, 67 too many files, 70 permission denied,
+//   61 disk full, 62 input past end of file, 67 too many files, 70 permission denied,
 //   75 path/file access error, 76 path not found.
 
 #include "db/db_error.h"
@@ -17,6 +17,7 @@ enum FileError : int {
     ErrFileNotFound = dao::ErrFileNotFound,
     ErrFileAlreadyOpen = dao::ErrFileAlreadyOpen,
     ErrFileAlreadyExists = 58,
+    ErrDiskFull = 61,
     ErrInputPastEnd = 62,
     ErrTooManyFiles = 67,
     ErrPermissionDenied = dao::ErrPermissionDenied,
@@ -54,6 +55,8 @@ void PrintText(int fileNumber, const QString &text);
 QString LineInput(int fileNumber);
 // True when nothing is left to read.
 bool EndOfFile(int fileNumber);
+// Writes what is buffered to the disk; a write the disk refused is 61 (disk full) or 75.
+void Flush(int fileNumber);
 // Closes one file; a number not in use is ignored.
 void Close(int fileNumber);
 // Closes every open file (errors ignored).

@@ -1,0 +1,165 @@
+#pragma once
+// The output of every report: one sink per destination (screen list, report file, printer)
+// behind one interface, and the run of one report through the frame every report shares
+// (query, no rows, title, destination, header, rows with paging by destination, end, total,
+// give-up and clean-up on every way out). A report supplies its query, title, header and
+// row layout in a ReportSpec; nothing else.
+//
+// The run reads and writes the program-wide report state of BRELMOND (OUTPUT_DEST,
+// OUTPUT_PATH, OUTPUT_FILE, REPORT_RS, SQL_TEXT, NO_RECORDS_FOUND, OUTPUT_ABORTED).
+
+#include "output/text_layout.h"
+
+#include "db/dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace output {
+
+enum class Dest { Screen, File, Printer };
+// "S", "F", "P" (anything else is the screen).
+Dest dest_of(const QString &letter);
+
+// A column of the grid list: header, share of the usable width, colour (&HBBGGRR).
+struct GridColumn
+{
+    QString header;
+    double fraction = 0;
+    unsigned int colour = 0xFFFFFF;
+};
+
+// The screen lists of the window a report runs in (the reports window's LSTREP and LSTREP1).
+class ScreenLists
+{
+public:
+    virtual ~ScreenLists() = default;
+    // Hides the selection panel and sizes the lists.
+    virtual void PREPARE_SCREEN_LIST() = 0;
+    // Plain list LSTREP1 with its title label LBLREP.
+    virtual void plain_title(const QString &title) = 0;
+    virtual void plain_add(const QString &item) = 0;
+    virtual void plain_show() = 0;
+    virtual void CLOSE_PLAIN_LIST() = 0;
+    // Grid list LSTREP.
+    virtual void grid_setup(const QString &title, const std::vector<GridColumn> &columns) = 0;
+    virtual void grid_add(const QString &tabJoinedRow) = 0;
+    virtual void grid_show() = 0;
+    virtual void CLOSE_GRID_LIST() = 0;
+};
+
+struct ReportSpec;
+
+// One destination.
+class Sink
+{
+public:
+    virtual ~Sink() = default;
+    virtual Dest dest() const = 0;
+    // Prepares the destination; false when the user chose no file (the save dialog cancelled).
+    virtual bool open(const ReportSpec &spec) = 0;
+    // PRINT_TITLE: the centred, underlined title (file and printer; nothing on the screen).
+    virtual void title(const QString &title) = 0;
+    // One line of items at their columns (file and printer).
+    virtual void line(const Line &line) = 0;
+    // One row of the screen list: one item (plain list) or the cells of a grid row.
+    virtual void row(const QStringList &cells) = 0;
+    // The page is full by the report's own rule (file: LINE_COUNT; printer: CurrentY).
+    virtual bool page_full(const ReportSpec &spec) const = 0;
+    virtual void new_page() = 0;
+    // After the last row: the file closed, the document ended, the list shown.
+    virtual void finish() = 0;
+    // Every way out of a run that gave up: nothing half done is left (the partial file
+    // removed, the print document cancelled, the list cleared and hidden).
+    virtual void give_up() = 0;
+
+    // Lines written on the current page of the file.
+    int LINE_COUNT = 0;
+};
+
+// The sink OUTPUT_DEST names; the screen needs the window's lists.
+std::unique_ptr<Sink> make_sink(Dest dest, ScreenLists *lists);
+
+// What a report's row and header procedures write through. Each call goes to the sink only
+// for its own destination, so a report states all three layouts side by side. Every write
+// follows the error policy: retried when the user asks for it, otherwise the run gives up.
+class Writer
+{
+public:
+    explicit Writer(Sink &sink) : sink_(sink) {}
+    Dest dest() const { return sink_.dest(); }
+    void screen(const QStringList &cells);
+    void screen(const QString &item) { screen(QStringList{item}); }
+    void file(const Line &line);
+    void printer(const Line &line);
+    // The same line to the file and the printer.
+    void paper(const Line &line);
+    // PRINT_WRAPPED_TEXT: the first line after `lead` on the line the caller has open, the
+    // others alone, each at `column`, at most `width` characters. File or printer.
+    void wrapped(const Line &lead, const QString &text, int column, int width);
+    // PRINT_TITLE.
+    void title(const QString &title);
+    int LINE_COUNT() const { return sink_.LINE_COUNT; }
+    void setLINE_COUNT(int n) { sink_.LINE_COUNT = n; }
+
+    // Items listed so far; the run adds 1 for each row unless a row procedure counts itself.
+    int ITEM_COUNT = 0;
+
+private:
+    Sink &sink_;
+};
+
+enum class ScreenList { Plain, Grid };
+
+struct ReportSpec
+{
+    QString title;                 // REPORT_TITLE
+    QString sql;                   // SQL_TEXT, opened as a dynaset on SIGHTING_DB
+    QVariantList params;           // bound to the ? of the query, in order
+    ScreenList screen = ScreenList::Plain;
+    std::vector<GridColumn> grid;  // for the grid list
+    int page_lines = 0;            // file: new page at this LINE_COUNT; 0 = one title, no breaks
+    double page_fraction = 0.85;   // printer: new page once CurrentY passes this share
+    // Header lines after the title on every page (file and printer).
+    std::function<void(Writer &)> header;
+    // One row of REPORT_RS, in all its layouts.
+    std::function<void(const dao::Recordset &, Writer &)> row;
+    bool row_counts_itself = false; // the row procedure keeps ITEM_COUNT
+    QString empty_text = QStringLiteral("No records match search criteria.");
+    bool empty_sets_no_records = true;
+    // The total message, from the finished writer (ITEM_COUNT ...); none when empty.
+    std::function<QString(const Writer &)> total;
+    QString total_title = QStringLiteral("REPORT TOTAL");
+};
+
+enum class RunResult { NoRows, Cancelled, Done, GaveUp };
+
+// Runs one report to the destination OUTPUT_DEST names. Never throws: every error ends in
+// the error policy, the clean-up and, unless the user retried, the give-up.
+RunResult run_report(const ReportSpec &spec, ScreenLists *lists);
+
+// ---- The pieces around a run ------------------------------------------------------------
+
+// The error policy of a report run: the shared policy for the errors it knows (retry a
+// printer that is not ready, give up with the file and query messages); any other error
+// gives up with its error line under "UNABLE TO COMPLETE REPORT" instead of ending the
+// program. 1 = run the failed step again, 0 = give up.
+int run_error_policy(const dao::DbError &err);
+
+// SETUP_PRINTER_FONT: "COURIER NEW" at 10 points; when the printer cannot be prepared, the
+// message and OUTPUT_ABORTED.
+void SETUP_PRINTER_FONT();
+
+// SETUP_REPORT_FOLDER: makes REPORTS in the program folder when missing; when it cannot,
+// warns and offers the user's home folder instead. Returns the folder the save dialog opens in.
+QString SETUP_REPORT_FOLDER();
+// The save dialog CDREPORTS as the reports set it up.
+QString report_folder();
+// Shows CDREPORTS; the empty text when cancelled.
+QString ask_report_file();
+
+} // namespace output

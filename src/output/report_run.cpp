@@ -1,0 +1,241 @@
+// The frame every report runs through, and the pieces around it.
+#include "output/report_output.h"
+
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "print/printer.h"
+#include "sys/files.h"
+#include "sys/program_folder.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace output {
+
+using namespace BRELMOND;
+
+namespace {
+
+// Thrown when a step failed and the user did not retry: the run gives up.
+struct GiveUp
+{
+};
+
+template <class Step>
+void attempt(Step &&step)
+{
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const dao::DbError &err) {
+            if (run_error_policy(err) != 1)
+                throw GiveUp{};
+        }
+    }
+}
+
+QString &folder_for_reports()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+// ---- Writer -------------------------------------------------------------------------------
+
+void Writer::screen(const QStringList &cells)
+{
+    if (dest() == Dest::Screen)
+        attempt([&] { sink_.row(cells); });
+}
+
+void Writer::file(const Line &line)
+{
+    if (dest() == Dest::File)
+        attempt([&] { sink_.line(line); });
+}
+
+void Writer::printer(const Line &line)
+{
+    if (dest() == Dest::Printer)
+        attempt([&] { sink_.line(line); });
+}
+
+void Writer::paper(const Line &line)
+{
+    if (dest() != Dest::Screen)
+        attempt([&] { sink_.line(line); });
+}
+
+void Writer::wrapped(const Line &lead, const QString &text, int column, int width)
+{
+    if (dest() == Dest::Screen)
+        return;
+    QStringList lines;
+    attempt([&] { lines = wrap_lines(text, width); });
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Line line = i == 0 ? lead : Line{};
+        line.push_back({column, lines[i]});
+        attempt([&] { sink_.line(line); });
+    }
+}
+
+void Writer::title(const QString &title)
+{
+    attempt([&] { sink_.title(title); });
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+int run_error_policy(const dao::DbError &err)
+{
+    switch (err.number()) {
+    case 53:
+    case 55:
+    case 70:
+    case 364:
+    case 482:
+    case 3024:
+    case 3061:
+    case 3075:
+        return HANDLE_ERROR(err);
+    default:
+        // A report that cannot go on is given up; the program and its data stay as they are.
+        ui::MsgBox(error_line(err), ui::vbOKOnly | ui::vbCritical,
+                   QStringLiteral("UNABLE TO COMPLETE REPORT"));
+        return 0;
+    }
+}
+
+RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
+{
+    std::unique_ptr<Sink> sink = make_sink(dest_of(OUTPUT_DEST), lists);
+    Writer w(*sink);
+    bool opened = false;
+    try {
+        // 1. The query.
+        attempt([&] {
+            ui::HourglassScope busy;
+            SQL_TEXT = spec.sql;
+            REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset,
+                                                   spec.params);
+        });
+        // 2. No rows.
+        if (REPORT_RS->RecordCount() == 0) {
+            close_quietly(REPORT_RS);
+            ui::MsgBox(spec.empty_text, ui::vbOKOnly | ui::vbInformation,
+                       QStringLiteral("NO MATCHING RECORDS"));
+            if (spec.empty_sets_no_records)
+                NO_RECORDS_FOUND = true;
+            return RunResult::NoRows;
+        }
+        // 3.-4. The title and the destination.
+        attempt([&] { REPORT_RS->MoveFirst(); });
+        attempt([&] { opened = sink->open(spec); });
+        if (!opened) {
+            close_quietly(REPORT_RS);
+            return RunResult::Cancelled;
+        }
+        // 5. The page header.
+        ui::hourglass();
+        const auto page_header = [&] {
+            if (w.dest() == Dest::Screen)
+                return;
+            w.title(spec.title);
+            if (spec.header)
+                attempt([&] { spec.header(w); });
+        };
+        page_header();
+        // 6. The rows.
+        for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); })) {
+            if (sink->page_full(spec)) {
+                attempt([&] { sink->new_page(); });
+                page_header();
+            }
+            attempt([&] { spec.row(*REPORT_RS, w); });
+            if (!spec.row_counts_itself)
+                ++w.ITEM_COUNT;
+        }
+        // 7.-8. The end and the total.
+        attempt([&] { sink->finish(); });
+        ui::arrow();
+        if (spec.total)
+            ui::MsgBox(spec.total(w), ui::vbOKOnly | ui::vbInformation, spec.total_title);
+        close_quietly(REPORT_RS);
+        return RunResult::Done;
+    } catch (const GiveUp &) {
+        // 9. The give-up: nothing half done stays behind, on every destination.
+        if (opened)
+            sink->give_up();
+        OUTPUT_ABORTED = true;
+        REPORT_CLEANUP();
+        return RunResult::GaveUp;
+    }
+}
+
+void SETUP_PRINTER_FONT()
+{
+    std::optional<dao::DbError> failed;
+    for (const auto &step : {std::function<void()>([] { print::printer().setFontName(QStringLiteral("COURIER NEW")); }),
+                             std::function<void()>([] { print::printer().setFontSize(10); })}) {
+        try {
+            step();
+        } catch (const dao::DbError &err) {
+            failed = err;
+        }
+    }
+    if (!failed)
+        return;
+    const QString text = failed->number() == print::ErrPrinterNotReady
+                             ? QStringLiteral("Error formatting the printer driver.  Ensure that at "
+                                              "least one printer driver is installed on your system.")
+                             : error_line(*failed);
+    ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical, QStringLiteral("UNABLE TO COMPLETE REPORT"));
+    OUTPUT_ABORTED = true;
+}
+
+QString SETUP_REPORT_FOLDER()
+{
+    const QString folder = sys::program_file(QStringLiteral("REPORTS"));
+    if (QFileInfo(folder).isDir()) {
+        folder_for_reports() = folder;
+        return folder;
+    }
+    try {
+        sys::MkDir(folder);
+        folder_for_reports() = folder;
+    } catch (const dao::DbError &err) {
+        // A program folder the user may not write to: reports can still be saved elsewhere.
+        folder_for_reports() = QDir::homePath();
+        ui::MsgBox(QStringLiteral("The folder for reports could not be made:") + NL
+                       + QDir::toNativeSeparators(folder) + NL + error_line(err) + NL + NL
+                       + QStringLiteral("Reports will be offered in your home folder instead:")
+                       + NL + QDir::toNativeSeparators(folder_for_reports()),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("REPORT FOLDER"));
+    }
+    return folder_for_reports();
+}
+
+QString report_folder()
+{
+    if (folder_for_reports().isEmpty())
+        return sys::program_file(QStringLiteral("REPORTS"));
+    return folder_for_reports();
+}
+
+QString ask_report_file()
+{
+    ui::FileDialogRequest request;
+    request.title = QStringLiteral("Save Report As ...");
+    request.filter = QStringLiteral("Reports (*.rep)|*.rep|Text (*.txt)|*.txt|All Files (*.*)|*.*");
+    request.defaultExt = QStringLiteral("REP");
+    request.initialDir = report_folder();
+    request.promptOverwrite = true;
+    return ui::dialogs().saveFile(request);
+}
+
+} // namespace output

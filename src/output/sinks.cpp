@@ -1,0 +1,202 @@
+// The three destinations of a report.
+#include "output/report_output.h"
+
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "print/printer.h"
+#include "sys/files.h"
+#include "ui/screen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace output {
+
+using namespace BRELMOND;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class ScreenSink : public Sink
+{
+public:
+    explicit ScreenSink(ScreenLists *lists) : lists_(lists) {}
+    Dest dest() const override { return Dest::Screen; }
+    bool open(const ReportSpec &spec) override
+    {
+        grid_ = spec.screen == ScreenList::Grid;
+        lists_->PREPARE_SCREEN_LIST();
+        if (grid_)
+            lists_->grid_setup(spec.title, spec.grid);
+        else
+            lists_->plain_title(spec.title);
+        return true;
+    }
+    void title(const QString &) override {}
+    void line(const Line &) override {}
+    void row(const QStringList &cells) override
+    {
+        if (grid_)
+            lists_->grid_add(cells.join(QLatin1Char('\t')));
+        else
+            lists_->plain_add(cells.value(0));
+    }
+    bool page_full(const ReportSpec &) const override { return false; }
+    void new_page() override {}
+    void finish() override
+    {
+        if (grid_)
+            lists_->grid_show();
+        else
+            lists_->plain_show();
+    }
+    void give_up() override
+    {
+        if (grid_)
+            lists_->CLOSE_GRID_LIST();
+        else
+            lists_->CLOSE_PLAIN_LIST();
+    }
+
+private:
+    ScreenLists *lists_;
+    bool grid_ = false;
+};
+
+class FileSink : public Sink
+{
+public:
+    Dest dest() const override { return Dest::File; }
+    bool open(const ReportSpec &) override
+    {
+        const QString path = ask_report_file();
+        // The dialog has closed: let the window repaint before the work goes on.
+        ui::do_events();
+        if (path.isEmpty())
+            return false;
+        OUTPUT_PATH = path;
+        OUTPUT_FILE = sys::FreeFile();
+        sys::OpenForOutput(OUTPUT_FILE, OUTPUT_PATH);
+        opened_ = true;
+        return true;
+    }
+    void title(const QString &title) override
+    {
+        const QStringList lines = file_title_lines(title);
+        write(lines.join(kCrLf) + kCrLf);
+        LINE_COUNT = 2;
+    }
+    void line(const Line &line) override
+    {
+        const QString text = place_items(line);
+        write(text + kCrLf);
+        LINE_COUNT += static_cast<int>(text.count(kCrLf)) + 1;
+    }
+    void row(const QStringList &) override {}
+    bool page_full(const ReportSpec &spec) const override
+    {
+        return spec.page_lines > 0 && LINE_COUNT >= spec.page_lines;
+    }
+    // The form feed has no line end: the next page's first line follows it.
+    void new_page() override { write(QStringLiteral("\f")); }
+    void finish() override
+    {
+        sys::Flush(OUTPUT_FILE);
+        sys::Close(OUTPUT_FILE);
+        opened_ = false;
+    }
+    void give_up() override
+    {
+        sys::Close(OUTPUT_FILE);
+        // A partial report must never look finished. Only a plain file this run made is
+        // removed (a device named in the dialog is left alone).
+        if (opened_ && QFileInfo(OUTPUT_PATH).isFile())
+            QFile::remove(OUTPUT_PATH);
+        opened_ = false;
+    }
+
+private:
+    void write(const QString &text) { sys::PrintText(OUTPUT_FILE, text); }
+    bool opened_ = false;
+};
+
+class PrinterSink : public Sink
+{
+public:
+    Dest dest() const override { return Dest::Printer; }
+    bool open(const ReportSpec &) override
+    {
+        // The shared error policy cancels the document when the user gives up a printer error.
+        set_printer_killdoc([] { print::printer().KillDoc(); });
+        // Nothing of an earlier document may end up in front of this report.
+        if (print::printer().documentOpen())
+            print::printer().KillDoc();
+        return true;
+    }
+    void title(const QString &title) override
+    {
+        print::Printer &p = print::printer();
+        p.setCurrentX(std::lround(p.ScaleWidth() - std::lround(p.TextWidth(title))) / 2);
+        p.setFontUnderline(true);
+        try {
+            p.PrintLine(title);
+        } catch (...) {
+            p.setFontUnderline(false);
+            throw;
+        }
+        p.setFontUnderline(false);
+    }
+    void line(const Line &line) override
+    {
+        print::Printer &p = print::printer();
+        for (const Item &item : line) {
+            if (item.column > 0)
+                p.Tab(item.column);
+            p.Print(item.text);
+        }
+        p.EndLine();
+    }
+    void row(const QStringList &) override {}
+    bool page_full(const ReportSpec &spec) const override
+    {
+        const print::Printer &p = print::printer();
+        return p.CurrentY() > spec.page_fraction * p.ScaleHeight();
+    }
+    void new_page() override { print::printer().NewPage(); }
+    void finish() override { print::printer().EndDoc(); }
+    void give_up() override
+    {
+        try {
+            print::printer().KillDoc();
+        } catch (const dao::DbError &) {
+        }
+    }
+};
+
+} // namespace
+
+Dest dest_of(const QString &letter)
+{
+    if (letter == QLatin1String("F"))
+        return Dest::File;
+    if (letter == QLatin1String("P"))
+        return Dest::Printer;
+    return Dest::Screen;
+}
+
+std::unique_ptr<Sink> make_sink(Dest dest, ScreenLists *lists)
+{
+    switch (dest) {
+    case Dest::File:
+        return std::make_unique<FileSink>();
+    case Dest::Printer:
+        return std::make_unique<PrinterSink>();
+    case Dest::Screen:
+        break;
+    }
+    return std::make_unique<ScreenSink>(lists);
+}
+
+} // namespace output

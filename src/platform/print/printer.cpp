@@ -1,0 +1,171 @@
+#include "print/printer.h"
+
+#include "print/qt_print_device.h"
+
+#include "db/dao.h"
+
+#include <cmath>
+
+namespace print {
+
+void throw_not_ready()
+{
+    throw dao::DbError(ErrPrinterNotReady, QStringLiteral("Printer error"));
+}
+
+namespace {
+
+std::unique_ptr<PrintDevice> &installed()
+{
+    static std::unique_ptr<PrintDevice> d;
+    return d;
+}
+
+} // namespace
+
+PrintDevice &device()
+{
+    if (!installed())
+        installed() = std::make_unique<QtPrintDevice>();
+    return *installed();
+}
+
+Printer &printer()
+{
+    static Printer p;
+    return p;
+}
+
+std::unique_ptr<PrintDevice> install_print_device(std::unique_ptr<PrintDevice> d)
+{
+    if (printer().documentOpen()) {
+        try {
+            printer().KillDoc();
+        } catch (const dao::DbError &) {
+        }
+    }
+    auto previous = std::move(installed());
+    installed() = std::move(d);
+    printer().reset();
+    return previous;
+}
+
+void Printer::setFontName(const QString &name)
+{
+    device().checkReady();
+    font_.name = name;
+}
+
+void Printer::setFontSize(double points)
+{
+    device().checkReady();
+    font_.size = points;
+}
+
+double Printer::ScaleWidth() const
+{
+    return device().printableSize(orientation_).width();
+}
+
+double Printer::ScaleHeight() const
+{
+    return device().printableSize(orientation_).height();
+}
+
+double Printer::TextWidth(const QString &text) const
+{
+    return device().textWidth(font_, text);
+}
+
+double Printer::TextHeight() const
+{
+    return device().lineHeight(font_);
+}
+
+double Printer::column_width() const
+{
+    return device().textWidth(font_, QStringLiteral("0"));
+}
+
+void Printer::ensure_document()
+{
+    if (open_)
+        return;
+    device().beginDocument(orientation_);
+    open_ = true;
+    page_ = 1;
+}
+
+void Printer::Print(const QString &text)
+{
+    ensure_document();
+    // A line that would run off the page goes to the top of the next one.
+    if (y_ > 0 && y_ + TextHeight() > ScaleHeight())
+        NewPage();
+    if (!text.isEmpty())
+        device().drawText(x_, y_, font_, text);
+    x_ += TextWidth(text);
+}
+
+void Printer::EndLine()
+{
+    ensure_document();
+    x_ = 0;
+    y_ += TextHeight();
+}
+
+void Printer::Tab(int column)
+{
+    const double target = (std::max(column, 1) - 1) * column_width();
+    // Compare in whole twips: widths summed one item at a time are not exact.
+    if (std::lround(x_) > std::lround(target))
+        EndLine();
+    x_ = target;
+}
+
+void Printer::Spc(int n)
+{
+    if (n > 0)
+        x_ += n * column_width();
+}
+
+void Printer::NewPage()
+{
+    if (open_) {
+        device().newPage();
+        ++page_;
+    }
+    x_ = 0;
+    y_ = 0;
+}
+
+void Printer::EndDoc()
+{
+    if (open_) {
+        open_ = false;
+        page_ = 0;
+        x_ = 0;
+        y_ = 0;
+        device().endDocument();
+    }
+    x_ = 0;
+    y_ = 0;
+}
+
+void Printer::KillDoc()
+{
+    const bool wasOpen = open_;
+    open_ = false;
+    page_ = 0;
+    x_ = 0;
+    y_ = 0;
+    if (wasOpen)
+        device().killDocument();
+}
+
+void Printer::reset()
+{
+    *this = Printer();
+}
+
+} // namespace print

@@ -1,0 +1,123 @@
+#pragma once
+// The printer object: fonts, orientation, the print position and the page in twips (1440 to
+// the inch), printing at character columns of the current font, new page, end and cancel of
+// a document. Every print goes to the installed device: the program's prints through QPrinter
+// (the default system printer, or a PDF in the program folder's PRINTS folder when the machine
+// has none); tests install a RecordingDevice and look at what was printed.
+//
+// Failures are thrown as dao::DbError; 482 means the printer is not ready or cannot be set up.
+
+#include <QSizeF>
+#include <QString>
+#include <memory>
+
+namespace print {
+
+constexpr int ErrPrinterNotReady = 482;
+[[noreturn]] void throw_not_ready();
+
+enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
+
+struct PrintFont
+{
+    QString name = QStringLiteral("COURIER NEW");
+    double size = 10;
+    bool bold = false;
+    bool underline = false;
+};
+
+// What the printer object draws on. Positions and sizes are twips from the top-left corner
+// of the printable area.
+class PrintDevice
+{
+public:
+    virtual ~PrintDevice() = default;
+    // Throws 482 when no printer can be set up at all.
+    virtual void checkReady() {}
+    virtual void beginDocument(Orientation orientation) = 0;
+    virtual void newPage() = 0;
+    // y is the top of the line.
+    virtual void drawText(double x, double y, const PrintFont &font, const QString &text) = 0;
+    virtual void endDocument() = 0;
+    virtual void killDocument() = 0;
+    virtual QSizeF printableSize(Orientation orientation) const = 0;
+    virtual double textWidth(const PrintFont &font, const QString &text) const = 0;
+    virtual double lineHeight(const PrintFont &font) const = 0;
+};
+
+class Printer
+{
+public:
+    QString FontName() const { return font_.name; }
+    void setFontName(const QString &name);
+    double FontSize() const { return font_.size; }
+    void setFontSize(double points);
+    bool FontBold() const { return font_.bold; }
+    void setFontBold(bool on) { font_.bold = on; }
+    bool FontUnderline() const { return font_.underline; }
+    void setFontUnderline(bool on) { font_.underline = on; }
+    // Takes effect with the next document.
+    Orientation orientation() const { return orientation_; }
+    void setOrientation(Orientation o) { orientation_ = o; }
+
+    double CurrentX() const { return x_; }
+    void setCurrentX(double twips) { x_ = twips; }
+    double CurrentY() const { return y_; }
+    void setCurrentY(double twips) { y_ = twips; }
+
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    double TextWidth(const QString &text) const;
+    double TextHeight() const;
+
+    // Prints the text at the print position and leaves the line open after it. The first
+    // print after the start or the end of a document opens a new document.
+    void Print(const QString &text);
+    // Ends the line: the position goes to the left edge of the next line. With nothing
+    // printed on the line it prints an empty line.
+    void EndLine();
+    void PrintLine(const QString &text)
+    {
+        Print(text);
+        EndLine();
+    }
+    // Moves to 1-based character column n of the current font; when the line is already
+    // past it, to column n of the next line.
+    void Tab(int column);
+    // n blanks.
+    void Spc(int n);
+
+    void NewPage();
+    // Sends the document to the printer.
+    void EndDoc();
+    // Discards the document; nothing of it is printed.
+    void KillDoc();
+
+    bool documentOpen() const { return open_; }
+    // Page of the open document, from 1; 0 while none is open.
+    int Page() const { return open_ ? page_ : 0; }
+
+    // Back to the starting state (after a device is installed).
+    void reset();
+
+private:
+    void ensure_document();
+    double column_width() const;
+
+    PrintFont font_;
+    Orientation orientation_ = vbPRORPortrait;
+    double x_ = 0;
+    double y_ = 0;
+    bool open_ = false;
+    int page_ = 0;
+};
+
+// The printer object of the program.
+Printer &printer();
+PrintDevice &device();
+
+// Installs d (nullptr puts the Qt device back) and hands back the one it replaces. A document
+// still open on the old device is discarded.
+std::unique_ptr<PrintDevice> install_print_device(std::unique_ptr<PrintDevice> d);
+
+} // namespace print

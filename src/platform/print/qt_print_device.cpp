@@ -1,0 +1,156 @@
+#include "print/qt_print_device.h"
+
+#include "sys/program_folder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QtDebug>
+
+namespace print {
+
+QString next_pdf_path(const QString &printsFolder)
+{
+    const QString stem = QStringLiteral("BRELMONDE-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = QDir(printsFolder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(printsFolder).filePath(stem + QStringLiteral("-%1.pdf").arg(n));
+    return path;
+}
+
+QtPrintDevice::QtPrintDevice() = default;
+QtPrintDevice::~QtPrintDevice()
+{
+    if (painter_ && painter_->isActive())
+        killDocument();
+}
+
+QPrinter &QtPrintDevice::qprinter() const
+{
+    if (!printer_) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+            printer_->setPageSize(QPageSize(QPageSize::Letter));
+        } else {
+            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        }
+        printer_->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        printer_->setDocName(QStringLiteral("Brelmonde"));
+    }
+    return *printer_;
+}
+
+double QtPrintDevice::px_to_twips(double px) const
+{
+    return px * 1440.0 / qprinter().resolution();
+}
+
+double QtPrintDevice::twips_to_px(double twips) const
+{
+    return twips * qprinter().resolution() / 1440.0;
+}
+
+QFont QtPrintDevice::qfont(const PrintFont &font) const
+{
+    QFont f(font.name);
+    // A name this machine lacks falls back to a font of the same kind: the reports count
+    // columns, so a Courier must stay fixed-pitch.
+    if (font.name.contains(QLatin1String("COURIER"), Qt::CaseInsensitive)) {
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    }
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+void QtPrintDevice::beginDocument(Orientation orientation)
+{
+    QPrinter &p = qprinter();
+    toPdf_ = p.outputFormat() == QPrinter::PdfFormat;
+    p.setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+    if (toPdf_) {
+        const QString folder = sys::program_file(QStringLiteral("PRINTS"));
+        if (!QDir().mkpath(folder))
+            throw_not_ready();
+        pdfPath_ = next_pdf_path(folder);
+        p.setOutputFileName(pdfPath_);
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(&p)) {
+        painter_.reset();
+        throw_not_ready();
+    }
+}
+
+void QtPrintDevice::newPage()
+{
+    if (!qprinter().newPage())
+        throw_not_ready();
+}
+
+void QtPrintDevice::drawText(double x, double y, const PrintFont &font, const QString &text)
+{
+    if (!painter_)
+        throw_not_ready();
+    const QFont f = qfont(font);
+    painter_->setFont(f);
+    const QFontMetricsF m(f, &qprinter());
+    painter_->drawText(QPointF(twips_to_px(x), twips_to_px(y) + m.ascent()), text);
+}
+
+void QtPrintDevice::endDocument()
+{
+    if (!painter_)
+        return;
+    const bool ok = painter_->end();
+    painter_.reset();
+    if (!ok)
+        throw_not_ready();
+    if (toPdf_)
+        qInfo().noquote() << "Printed to" << QDir::toNativeSeparators(pdfPath_);
+}
+
+void QtPrintDevice::killDocument()
+{
+    if (!painter_)
+        return;
+    if (!toPdf_)
+        qprinter().abort();
+    painter_->end();
+    painter_.reset();
+    if (toPdf_)
+        QFile::remove(pdfPath_);
+}
+
+QSizeF QtPrintDevice::printableSize(Orientation orientation) const
+{
+    QPageLayout layout = qprinter().pageLayout();
+    layout.setOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait);
+    const QRectF r = layout.paintRect(QPageLayout::Inch);
+    return {r.width() * 1440.0, r.height() * 1440.0};
+}
+
+double QtPrintDevice::textWidth(const PrintFont &font, const QString &text) const
+{
+    return px_to_twips(QFontMetricsF(qfont(font), &qprinter()).horizontalAdvance(text));
+}
+
+double QtPrintDevice::lineHeight(const PrintFont &font) const
+{
+    return px_to_twips(QFontMetricsF(qfont(font), &qprinter()).height());
+}
+
+} // namespace print

@@ -1,0 +1,286 @@
+// The frame of a report run on each destination, its paging, and every way it gives up.
+#include "output/report_output.h"
+
+#include "report_fixture.h"
+
+#include "data/brelmond.h"
+#include "print/printer.h"
+#include "sys/files.h"
+#include "sys/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace output;
+using namespace BRELMOND;
+using print::RecordedDocument;
+
+namespace {
+
+// The window's screen lists, as calls.
+struct FakeLists : ScreenLists
+{
+    QStringList calls;
+    QStringList items;
+    void PREPARE_SCREEN_LIST() override { calls << "prepare"; }
+    void plain_title(const QString &t) override { calls << "title " + t; }
+    void plain_add(const QString &i) override { items << i; }
+    void plain_show() override { calls << "show"; }
+    void CLOSE_PLAIN_LIST() override { calls << "close"; }
+    void grid_setup(const QString &t, const std::vector<GridColumn> &c) override
+    {
+        calls << QStringLiteral("grid %1 %2").arg(t).arg(c.size());
+    }
+    void grid_add(const QString &r) override { items << r; }
+    void grid_show() override { calls << "grid show"; }
+    void CLOSE_GRID_LIST() override { calls << "grid close"; }
+};
+
+// Species in CLO order: the name at column 1 in files, column 3 on paper, with a count.
+ReportSpec species(int pageLines = 0)
+{
+    ReportSpec s;
+    s.title = QStringLiteral("REPORT");
+    s.sql = QStringLiteral("SELECT SPEC_NAME, LATINNAME FROM SPECIES ORDER BY CLO, SPECIES_ID");
+    s.page_lines = pageLines;
+    s.row = [](const dao::Recordset &rs, Writer &w) {
+        const QString name = rs.Field(QStringLiteral("SPEC_NAME")).toString().trimmed();
+        w.screen({name, rs.Field(QStringLiteral("LATINNAME")).toString().trimmed()});
+        w.file({{1, name}});
+        w.printer({{3, name}});
+    };
+    s.total = [](const Writer &w) { return QStringLiteral("%1 species.").arg(w.ITEM_COUNT); };
+    return s;
+}
+
+bool report_rs_closed()
+{
+    return !REPORT_RS || !REPORT_RS->IsOpen();
+}
+
+const QString kT1 = QString(37, ' ') + "REPORT\r\n" + QString(37, ' ') + "______\r\n";
+
+class ReportRun : public ReportFixture
+{
+protected:
+    RunResult run(const ReportSpec &spec, const QString &dest)
+    {
+        OUTPUT_DEST = dest;
+        return run_report(spec, &lists);
+    }
+    FakeLists lists;
+};
+
+TEST_F(ReportRun, FilePagesEndWithAFormFeedFollowedByTheTitleAndTheFileNeverEndsWithOne)
+{
+    const QString path = report_path("SPECIES.REP");
+    dialogs().answer_file(path).expect("5 species.", "REPORT TOTAL", ui::vbOK);
+    EXPECT_EQ(run(species(4), "F"), RunResult::Done);
+
+    const QString expected = kT1 + "Snow Goose\r\nMallard\r\n\f" + kT1 + "Wood Duck\r\nSnowy Owl\r\n\f"
+                             + kT1 + "Carolina Chickadee\r\n";
+    EXPECT_EQ(read_file(path), expected.toUtf8());
+    EXPECT_EQ(sys::OpenFileCount(), 0);
+    EXPECT_TRUE(report_rs_closed());
+    const ShownBox &box = dialogs().shown().front();
+    EXPECT_EQ(box.kind, ShownBox::Kind::SaveFile);
+    EXPECT_EQ(box.file.title, QStringLiteral("Save Report As ..."));
+    EXPECT_EQ(box.file.defaultExt, QStringLiteral("REP"));
+    EXPECT_EQ(box.file.filter, QStringLiteral("Reports (*.rep)|*.rep|Text (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_TRUE(box.file.promptOverwrite);
+}
+
+TEST_F(ReportRun, PrinterPagesBreakOnce85PercentOfThePageIsPassedAndRepeatTheUnderlinedTitle)
+{
+    add_life_species(60);
+    dialogs().expect("65 species.", ui::vbOK);
+    EXPECT_EQ(run(species(), "P"), RunResult::Done);
+
+    ASSERT_EQ(printed().documents().size(), 1u);
+    const RecordedDocument &doc = printed().documents()[0];
+    EXPECT_EQ(doc.end, RecordedDocument::End::Ended);
+    EXPECT_EQ(doc.pages, 2);
+    // 15120 twips a page, 240 a line: after the title and 53 rows the position (12960) is
+    // past 85% (12852), so the 54th row starts page 2.
+    const QStringList page1 = printed().texts(0, 1);
+    const QStringList page2 = printed().texts(0, 2);
+    EXPECT_EQ(page1.size(), 54);
+    EXPECT_EQ(page2.size(), 1 + 65 - 53);
+    EXPECT_EQ(page2.front(), QStringLiteral("REPORT"));
+    for (const print::PrintedText &t : printed().printed()) {
+        EXPECT_EQ(t.font.underline, t.text == "REPORT") << t.text.toStdString();
+        if (t.text == "REPORT")
+            EXPECT_DOUBLE_EQ(t.x, (11520 - 720) / 2);
+        else
+            EXPECT_DOUBLE_EQ(t.x, 240);
+    }
+}
+
+TEST_F(ReportRun, ScreenRowsFillTheListWhichShowsAtTheEnd)
+{
+    dialogs().expect("5 species.", ui::vbOK);
+    EXPECT_EQ(run(species(), "S"), RunResult::Done);
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "title REPORT", "show"}));
+    EXPECT_EQ(lists.items, QStringList({"Snow Goose", "Mallard", "Wood Duck", "Snowy Owl", "Carolina Chickadee"}));
+
+    ReportSpec grid = species();
+    grid.screen = ScreenList::Grid;
+    grid.grid = {{"Name", 0.5, 0xFFFF00}, {"Latin", 0.5, 0x00FF00}};
+    lists = {};
+    dialogs().expect("5 species.", ui::vbOK);
+    run(grid, "S");
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "grid REPORT 2", "grid show"}));
+    EXPECT_EQ(lists.items.front(), QStringLiteral("Snow Goose\tAnser caerulescens"));
+}
+
+TEST_F(ReportRun, NoRowsShowsTheMessageAndOpensNoDestination)
+{
+    ReportSpec s = species();
+    s.sql += QStringLiteral(" LIMIT 0");
+    s.sql = QStringLiteral("SELECT SPEC_NAME, LATINNAME FROM SPECIES WHERE LIFER = 'X' ORDER BY CLO");
+    dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
+    EXPECT_EQ(run(s, "F"), RunResult::NoRows);
+    EXPECT_TRUE(NO_RECORDS_FOUND);
+    EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbInformation);
+
+    NO_RECORDS_FOUND = false;
+    s.empty_sets_no_records = false;
+    s.empty_text = QStringLiteral("Nothing here.");
+    dialogs().expect("Nothing here.", ui::vbOK);
+    run(s, "P");
+    EXPECT_FALSE(NO_RECORDS_FOUND);
+    EXPECT_TRUE(printed().documents().empty());
+}
+
+TEST_F(ReportRun, ACancelledSaveDialogWritesNothingAndSaysNothing)
+{
+    dialogs().answer_file({});
+    EXPECT_EQ(run(species(), "F"), RunResult::Cancelled);
+    EXPECT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(report_rs_closed());
+    EXPECT_FALSE(NO_RECORDS_FOUND);
+    EXPECT_TRUE(QDir(sys::program_file("REPORTS")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportRun, APrinterNotReadyIsRetriedOnOkAndTheDocumentIsCancelledOnCancel)
+{
+    printed().failAtPrint(3);
+    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.",
+                     "PRINTER ERROR", ui::vbOK)
+        .expect("5 species.", ui::vbOK);
+    EXPECT_EQ(run(species(), "P"), RunResult::Done);
+    EXPECT_EQ(printed().texts(0, 1),
+              QStringList({"REPORT", "Snow Goose", "Mallard", "Wood Duck", "Snowy Owl", "Carolina Chickadee"}));
+    EXPECT_EQ(printed().documents()[0].end, RecordedDocument::End::Ended);
+
+    printed().failAtPrint(4);
+    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.", ui::vbCancel);
+    EXPECT_EQ(run(species(), "P"), RunResult::GaveUp);
+    ASSERT_EQ(printed().documents().size(), 2u);
+    EXPECT_EQ(printed().documents()[1].end, RecordedDocument::End::Killed);
+    EXPECT_FALSE(print::printer().documentOpen());
+    EXPECT_TRUE(OUTPUT_ABORTED);
+    EXPECT_TRUE(report_rs_closed());
+}
+
+TEST_F(ReportRun, AFileThatCannotBeWrittenEndsTheRunWithAMessageAndLeavesNoPartialFile)
+{
+    add_life_species(300);
+    const QString path = report_path("BIG.REP");
+    dialogs().answer_file(path);
+    dialogs().answer(ui::vbOK);
+    // A file-size limit makes the disk refuse the report part way through.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const RunResult result = run(species(), "F");
+    const qint64 written = QFileInfo(path).size();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result, RunResult::GaveUp) << written;
+    EXPECT_EQ(dialogs().last().title, QStringLiteral("UNABLE TO COMPLETE REPORT"));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("ERROR:  61 Disk full"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(sys::OpenFileCount(), 0);
+    EXPECT_TRUE(report_rs_closed());
+}
+
+TEST_F(ReportRun, AFolderThatIsNotThereOrABadQueryGivesUpWithoutEndingTheProgram)
+{
+    dialogs().answer_file(folder() + "/NO SUCH FOLDER/X.REP");
+    dialogs().expect("ERROR:  76 Path not found", "UNABLE TO COMPLETE REPORT", ui::vbOK);
+    EXPECT_EQ(run(species(), "F"), RunResult::GaveUp);
+
+    ReportSpec bad = species();
+    bad.sql = QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE (");
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(bad, "S"), RunResult::GaveUp);
+    EXPECT_EQ(dialogs().last().title, QStringLiteral("INVALID SQL QUERY"));
+    EXPECT_TRUE(lists.calls.isEmpty()); // nothing was opened, so nothing to close
+}
+
+TEST_F(ReportRun, AnErrorInARowClosesTheScreenList)
+{
+    ReportSpec s = species();
+    s.row = [](const dao::Recordset &rs, Writer &w) {
+        w.screen(rs.Field(QStringLiteral("SPEC_NAME")).toString());
+        rs.Field(QStringLiteral("NO_SUCH_FIELD"));
+    };
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(s, "S"), RunResult::GaveUp);
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "title REPORT", "close"}));
+    EXPECT_EQ(dialogs().last().title, QStringLiteral("UNABLE TO COMPLETE REPORT"));
+}
+
+TEST_F(ReportRun, APrinterThatCannotBePreparedAbortsTheRun)
+{
+    printed().setAvailable(false);
+    dialogs().expect("Error formatting the printer driver.  Ensure that at least one printer driver is "
+                     "installed on your system.",
+                     "UNABLE TO COMPLETE REPORT", ui::vbOK);
+    SETUP_PRINTER_FONT();
+    EXPECT_TRUE(OUTPUT_ABORTED);
+    EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbCritical);
+
+    printed().setAvailable(true);
+    OUTPUT_ABORTED = false;
+    SETUP_PRINTER_FONT();
+    EXPECT_FALSE(OUTPUT_ABORTED);
+    EXPECT_EQ(print::printer().FontName(), QStringLiteral("COURIER NEW"));
+    EXPECT_EQ(print::printer().FontSize(), 10);
+}
+
+TEST_F(ReportRun, TheReportFolderIsMadeOnceAndAFolderThatCannotBeMadeOffersTheHomeFolder)
+{
+    const QString reports = sys::program_file("REPORTS");
+    QDir(reports).removeRecursively();
+    EXPECT_EQ(SETUP_REPORT_FOLDER(), reports);
+    EXPECT_TRUE(QDir(reports).exists());
+    QFile keep(reports + "/OLD.REP");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    EXPECT_EQ(SETUP_REPORT_FOLDER(), reports);
+    EXPECT_TRUE(QFile::exists(reports + "/OLD.REP"));
+    EXPECT_TRUE(dialogs().showed_nothing());
+
+    // A file where the folder should be: the folder cannot be made.
+    QDir(reports).removeRecursively();
+    QFile blocker(reports);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(SETUP_REPORT_FOLDER(), QDir::homePath());
+    EXPECT_EQ(dialogs().last().title, QStringLiteral("REPORT FOLDER"));
+    dialogs().answer_file({});
+    run(species(), "F");
+    EXPECT_EQ(dialogs().last().file.initialDir, QDir::homePath());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The report fixture every report test starts from: a temporary program folder whose
+// BRELMOND.DTB is the shipped schema with the rows of report_fixture.sql (see there), the
+// sighting database open in SIGHTING_DB, the scripted dialogs, the recording printer, a
+// temporary settings store and an end of the program that throws instead of ending the run.
+//
+// add_life_species(n) adds n more species on the life list, enough to force page breaks.
+
+#include "print/recording_device.h"
+#include "program_folder.h"
+#include "scripted_dialogs.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Thrown by the tests' end of the program.
+struct ReportProgramEnded
+{
+};
+
+// Builds the fixture database at path from the schema and the fixture rows.
+void build_report_database(const QString &path);
+
+class ReportFixture : public ::testing::Test
+{
+protected:
+    ReportFixture();
+    ~ReportFixture() override;
+
+    // Plain SQL on the folder's database (opened and closed around the statement).
+    void exec(const QString &sql);
+    // n species numbered from 1001, CLO from 1001, all on the life list; names of every
+    // length up to the limit (35 for names, 36 for Latin names).
+    void add_life_species(int n);
+    // Opens SIGHTING_DB again on the folder's database (after exec changed it).
+    void reopen();
+
+    QString folder() const { return folder_.path(); }
+    QString report_path(const QString &name) const;
+    static QByteArray read_file(const QString &path);
+
+    print::RecordingDevice &printed() { return *printer_; }
+    ScriptedDialogs &dialogs() { return dlg_->get(); }
+
+private:
+    QTemporaryDir folder_;
+    QTemporaryDir settings_;
+    std::unique_ptr<ScriptedDialogsGuard> dlg_;
+    print::RecordingDevice *printer_ = nullptr;
+    std::unique_ptr<print::PrintDevice> previousPrinter_;
+};
