@@ -1,6 +1,6 @@
 #include "output/text_layout.h"
 
-#include "db/dao.h"
+#include "db/db_error.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "print/qt_print_device.h"
 
-#include "db/dao.h"
+#include "db/db_error.h"
 
 #include <cmath>
 
