@@ -2,7 +2,7 @@
 #include "app/frmmainmenu.h"
 
 #include "ui/layout.h"
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "data/user_settings.h"
@@ -124,7 +124,7 @@ void FRMMAINMENU::build_window()
     Label1->setMargin(4);
     ui::place(Label1, 360, 3000, 8055, 2175);
 
-    Image1 = new BirdPicture(client);
+    Image1 = new ui::BirdPicture(client);
     ui::place(Image1, 2325, 2640, 3885, 2520);
     Image1->hide();
 

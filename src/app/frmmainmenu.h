@@ -22,13 +22,13 @@ class QRadioButton;
 class QTimer;
 
 namespace ui {
+class BirdPicture;
 class DataControl;
 class TabStrip;
 } // namespace ui
 
 namespace app {
 
-class BirdPicture;
 struct MaintenanceHost;
 
 // The clock's text: "5 January 2000 1:04:09 PM".
@@ -59,7 +59,7 @@ public:
     QLabel *LBLADDRECS = nullptr;
     QLabel *LBLREF = nullptr;
     QLabel *Label1 = nullptr;        // the introductory message
-    BirdPicture *Image1 = nullptr;   // shown in basic mode instead of the message
+    ui::BirdPicture *Image1 = nullptr; // shown in basic mode instead of the message
     QLabel *LBLREP = nullptr;
     QLabel *LBLEXIT = nullptr;
     std::array<QPushButton *, 5> CMDMAINMENU{};

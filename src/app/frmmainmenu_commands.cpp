@@ -2,7 +2,7 @@
 // total, the written documentation and the tutorial.
 #include "app/frmmainmenu.h"
 
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "app/version.h"
 #include "data/brelmond.h"
 #include "data/services.h"

@@ -3,7 +3,7 @@
 #include "app/frmmainmenu.h"
 
 #include "ui/layout.h"
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "data/user_settings.h"

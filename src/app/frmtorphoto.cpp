@@ -2,7 +2,7 @@
 
 #include "app/frmmainmenu.h"
 #include "ui/layout.h"
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "app/ref_update.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -61,7 +61,7 @@ FRMTORPHOTO::FRMTORPHOTO(QWidget *parent)
     client->setFixedSize(ui::twips_to_pixels_x(8115), ui::twips_to_pixels_y(5235));
     setCentralWidget(client);
 
-    auto *image = new BirdPicture(client);
+    auto *image = new ui::BirdPicture(client);
     image->setObjectName(QStringLiteral("Image1"));
     ui::place(image, 1380, 2760, 4500, 2445);
     setFixedSize(sizeHint());

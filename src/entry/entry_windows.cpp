@@ -1,6 +1,5 @@
 #include "entry/entry_windows.h"
 
-#include "ui/layout.h"
 #include "ui/bound_control.h"
 
 #include <QAbstractItemView>
@@ -10,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 #include <QWidget>
 
 namespace entry {
@@ -21,25 +19,6 @@ void fill_background(QWidget *w, const QColor &colour)
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-QPushButton *make_button(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-void make_command_buttons(QWidget *parent, std::array<QPushButton **, 5> into, int top, int width,
-                          int step)
-{
-    static const char *const captions[] = {"&Add New", "Find", "&Save", "&Delete", "E&xit"};
-    static const char *const names[] = {"CMDADDNEW", "CMDFIND", "CMDSAVE", "CMDDELETE", "CMDEXIT"};
-    for (int i = 0; i < 5; ++i) {
-        *into[i] = make_button(parent, QString::fromLatin1(captions[i]), names[i]);
-        ui::place(*into[i], 120 + i * step, top, width, 420);
-    }
 }
 
 namespace {

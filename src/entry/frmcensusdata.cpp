@@ -8,17 +8,18 @@
 #include "entry/entry_windows.h"
 #include "entry/frmsightingdata.h"
 #include "ui/bound_text_box.h"
+#include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace entry {
@@ -29,7 +30,7 @@ using ui::place;
 
 namespace {
 
-QPointer<FRMCENSUSDATA> the_census_window;
+ui::WindowSlot<FRMCENSUSDATA> the_census_window;
 
 const QString kAddingHelp = QStringLiteral(
     "Enter census data, then press \"Add New\" or F2 to access the Pick List or Observation Form.");
@@ -94,7 +95,7 @@ FRMCENSUSDATA::~FRMCENSUSDATA() = default;
 
 FRMCENSUSDATA *FRMCENSUSDATA::instance()
 {
-    return the_census_window && the_census_window->loaded() ? the_census_window.data() : nullptr;
+    return the_census_window.loaded();
 }
 
 void FRMCENSUSDATA::build_window()
@@ -161,8 +162,8 @@ void FRMCENSUSDATA::build_window()
     DTACENSUS->setObjectName(QStringLiteral("DTACENSUS"));
     place(DTACENSUS, 120, 3180, 8535, 360);
 
-    make_command_buttons(client, {&CMDADDNEW, &CMDFIND, &CMDSAVE, &CMDDELETE, &CMDEXIT}, 3660, 1635, 1725);
-    CMDFORM = make_button(client, QStringLiteral("Access Observation Form"), "CMDFORM");
+    ui::make_data_commands(client, {&CMDADDNEW, &CMDFIND, &CMDSAVE, &CMDDELETE, &CMDEXIT}, 3660, 1635, 1725);
+    CMDFORM = ui::make_command_button(client, QStringLiteral("Access Observation Form"), "CMDFORM");
     place(CMDFORM, 2700, 4170, 3555, 360);
 
     // Enter, not Tab, moves through the fields; Tab follows the same order.
@@ -217,7 +218,7 @@ void FRMCENSUSDATA::build_menus()
 
 bool FRMCENSUSDATA::Form_Load()
 {
-    the_census_window = this;
+    the_census_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 9100, 5360);
     ui::center_window(this);

@@ -7,18 +7,19 @@
 #include "entry/entry_windows.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
+#include "sys/basic_text.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
+#include "ui/window_slot.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -29,7 +30,7 @@ using namespace BRELMOND;
 
 namespace {
 
-QPointer<FRMPICKLIST> the_pick_list;
+ui::WindowSlot<FRMPICKLIST> the_pick_list;
 
 const QColor kDarkBlue = ui::vb_color(0xC00000);
 
@@ -167,20 +168,18 @@ bool FRMPICKLIST::open()
 
 FRMPICKLIST *FRMPICKLIST::instance()
 {
-    return the_pick_list && the_pick_list->loaded() ? the_pick_list.data() : nullptr;
+    return the_pick_list.loaded();
 }
 
 // ---- Load -----------------------------------------------------------------------------------------
 
 bool FRMPICKLIST::Form_Load()
 {
-    the_pick_list = this;
+    the_pick_list.set(this);
     ui::set_help_file(HELP_PATH);
     ui::fill_screen(this);
-    QString site = CURRENT_SITE_NAME;
-    while (site.endsWith(QLatin1Char(' ')))
-        site.chop(1);
-    LBLDATE->setText(sys::Format(CURRENT_CENSUS_DATE, QStringLiteral("mm/dd/yyyy")) + QStringLiteral("--") + site);
+    LBLDATE->setText(sys::Format(CURRENT_CENSUS_DATE, QStringLiteral("mm/dd/yyyy")) + QStringLiteral("--")
+                     + sys::RTrim(CURRENT_SITE_NAME));
     try {
         fill_minor_areas();
         FILL_SPECIES_LIST();
@@ -194,7 +193,7 @@ bool FRMPICKLIST::Form_Load()
             show_error_line(err, QStringLiteral("ZUD14"));
         return false;
     }
-    if (visible(CBOMINOR_AREA))
+    if (ui::visible(CBOMINOR_AREA))
         CBOMINOR_AREA->setFocus();
     CHKPROMPT->setChecked(PROMPT_FOR_NUMBER);
     return true;
@@ -257,7 +256,7 @@ void FRMPICKLIST::CHKPROMPT_Click()
 
 void FRMPICKLIST::CMDOK_Click()
 {
-    const bool areaList = visible(CBOMINOR_AREA);
+    const bool areaList = ui::visible(CBOMINOR_AREA);
     if (areaList && CBOMINOR_AREA->ListIndex() < 0) {
         ui::MsgBox(QStringLiteral("A Minor Area must first be selected."), ui::vbCritical,
                    QStringLiteral("MISSING KEY VALUE"));
@@ -313,9 +312,7 @@ void FRMPICKLIST::add_species(int row)
             return;
         const QString name = SPECIES_RS->Field(QStringLiteral("SPEC_NAME")).toString();
         if (SPECIES_RS->Field(QStringLiteral("LIFER")).toString() == QLatin1String("N")) {
-            QString trimmed = name;
-            while (trimmed.endsWith(QLatin1Char(' ')))
-                trimmed.chop(1);
+            const QString trimmed = sys::RTrim(name);
             ui::Beep();
             if (ui::MsgBox(QStringLiteral("This may be the first record in the database for ") + trimmed
                                + QStringLiteral(".  Would you like your LIFELIST updated?"),

@@ -9,18 +9,19 @@
 #include "ui/bound_label.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
+#include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace entry {
@@ -31,7 +32,7 @@ using ui::place;
 
 namespace {
 
-QPointer<FRMSIGHTINGDATA> the_sighting_window;
+ui::WindowSlot<FRMSIGHTINGDATA> the_sighting_window;
 
 const QColor kCyan = ui::vb_color(0xFFFF00);
 const QColor kGreen = ui::vb_color(0x00FF00);
@@ -122,7 +123,7 @@ void SHOW_CENSUS_SIGHTINGS()
     w->Show();
     if (w->adding() && SINGLE_MINOR_AREA)
         w->PRESELECT_SINGLE_AREA();
-    if (w->adding() && visible(w->CBOCOMBO))
+    if (w->adding() && ui::visible(w->CBOCOMBO))
         w->CBOCOMBO->setFocus();
     else
         w->TXTNUMBER->setFocus();
@@ -167,7 +168,7 @@ FRMSIGHTINGDATA::~FRMSIGHTINGDATA() = default;
 
 FRMSIGHTINGDATA *FRMSIGHTINGDATA::instance()
 {
-    return the_sighting_window && the_sighting_window->loaded() ? the_sighting_window.data() : nullptr;
+    return the_sighting_window.loaded();
 }
 
 int FRMSIGHTINGDATA::current_species_id() const
@@ -271,8 +272,8 @@ void FRMSIGHTINGDATA::build_window()
     DTASIGHTING->setCaption(QStringLiteral("  Observation Data"));
     place(DTASIGHTING, 120, 4740, 8160, 360);
 
-    make_command_buttons(client, {&CMDADDNEW, &CMDFIND, &CMDSAVE, &CMDDELETE, &CMDEXIT}, 5280, 1560, 1650);
-    CMDFORM = make_button(client, QStringLiteral("Access Census Form"), "CMDFORM");
+    ui::make_data_commands(client, {&CMDADDNEW, &CMDFIND, &CMDSAVE, &CMDDELETE, &CMDEXIT}, 5280, 1560, 1650);
+    CMDFORM = ui::make_command_button(client, QStringLiteral("Access Census Form"), "CMDFORM");
     place(CMDFORM, 2520, 5880, 3480, 360);
 
     setTabOrder(TXTSPECIES_ID, TXTNUMBER);
@@ -368,7 +369,7 @@ void FRMSIGHTINGDATA::connect_keys()
     enter_moves(TXTNUMBER, [this] { TXTNOTES->setFocus(); });
 
     enter_moves(TXTNOTES, [this] {
-        if (visible(CBOMAJOR))
+        if (ui::visible(CBOMAJOR))
             CBOMAJOR->setFocus();
         else
             SET_ENTRY_FOCUS();
@@ -402,7 +403,7 @@ void FRMSIGHTINGDATA::connect_keys()
                               : CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn).toInt();
         if (major != minorsOfMajor_)
             FILL_MINOR_AREAS();
-        if (visible(CBOMINOR))
+        if (ui::visible(CBOMINOR))
             CBOMINOR->setFocus();
     });
     connect(CBOMAJOR, &ui::TwoColumnCombo::KeyDown, this, [this](int &KeyCode, int) {
@@ -419,7 +420,7 @@ void FRMSIGHTINGDATA::connect_keys()
 
 bool FRMSIGHTINGDATA::Form_Load()
 {
-    the_sighting_window = this;
+    the_sighting_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 8635, 7380);
     ui::center_window(this);
@@ -488,9 +489,9 @@ bool FRMSIGHTINGDATA::name_mode() const
 
 void FRMSIGHTINGDATA::SET_ENTRY_FOCUS()
 {
-    if (visible(TXTSPECIES_ID))
+    if (ui::visible(TXTSPECIES_ID))
         TXTSPECIES_ID->setFocus();
-    else if (visible(CBOCOMBO))
+    else if (ui::visible(CBOCOMBO))
         (adding() ? static_cast<QWidget *>(CBOCOMBO) : TXTNUMBER)->setFocus();
 }
 
@@ -571,7 +572,7 @@ void FRMSIGHTINGDATA::reposition()
     try {
         LOOKUP_SIGHTING_SPECIES();
         if (name_mode()) {
-            if (adding() && visible(CBOCOMBO))
+            if (adding() && ui::visible(CBOCOMBO))
                 CBOCOMBO->setFocus();
             else
                 TXTNUMBER->setFocus();
@@ -628,7 +629,7 @@ void FRMSIGHTINGDATA::after_abandon(int modeBefore)
     } else {
         SHOW_AREA_NAMES();
     }
-    if (name_mode() && visible(CBOCOMBO))
+    if (name_mode() && ui::visible(CBOCOMBO))
         CBOCOMBO->setListIndex(-1);
     if (modeBefore != dao::dbEditAdd)
         LOOKUP_SIGHTING_SPECIES();

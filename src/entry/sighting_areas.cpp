@@ -10,6 +10,8 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/layout.h"
+#include "ui/recordset_lists.h"
 #include "ui/two_column_combo.h"
 
 #include <QLabel>
@@ -20,13 +22,6 @@ using namespace BRELMOND;
 
 namespace {
 
-QString without_trailing_blanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 int chosen_key(const ui::TwoColumnCombo *list)
 {
     return list->ListIndex() < 0 ? 0 : list->ColumnText(ui::TwoColumnCombo::KeyColumn).toInt();
@@ -36,18 +31,11 @@ int chosen_key(const ui::TwoColumnCombo *list)
 
 void FRMSIGHTINGDATA::LOAD_AREA_LISTS()
 {
-    SQL_TEXT2 = QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME");
+    SQL_TEXT2 = MINOR_AREAS_BY_MAJOR_SQL;
     MINOR_AREAS_BY_MAJOR_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT2, dao::RecordsetType::Dynaset);
     // Once per load: a major area added later is offered after the census window reopens.
     CBOMAJOR->Clear();
-    if (MAJOR_AREA_RS->BOF() && MAJOR_AREA_RS->Eof())
-        return;
-    MAJOR_AREA_RS->MoveFirst();
-    while (!MAJOR_AREA_RS->Eof()) {
-        CBOMAJOR->AddRow(MAJOR_AREA_RS->Field(QStringLiteral("MAJ_AREA_NAME")).toString(),
-                         QString::number(MAJOR_AREA_RS->Field(QStringLiteral("MAJ_AREA_ID")).toLongLong()));
-        MAJOR_AREA_RS->MoveNext();
-    }
+    ui::fill_two_columns(CBOMAJOR, *MAJOR_AREA_RS, QStringLiteral("MAJ_AREA_NAME"), QStringLiteral("MAJ_AREA_ID"));
 }
 
 void FRMSIGHTINGDATA::clear_minor_list()
@@ -59,19 +47,12 @@ void FRMSIGHTINGDATA::clear_minor_list()
 bool FRMSIGHTINGDATA::list_minor_areas(int majorAreaId)
 {
     clear_minor_list();
-    MINOR_AREAS_BY_MAJOR_RS->FindFirst(QStringLiteral("MAJ_AREA_ID = ") + QString::number(majorAreaId));
-    if (MINOR_AREAS_BY_MAJOR_RS->NoMatch()) {
+    // Every minor area of the major area is offered; the validation keeps to the site's.
+    if (!ui::fill_group(CBOMINOR, *MINOR_AREAS_BY_MAJOR_RS, QStringLiteral("MAJ_AREA_ID"), majorAreaId,
+                        QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID"))) {
         ui::MsgBox(QStringLiteral("No Minor Areas exist for this Major Area."), ui::vbExclamation,
                    QStringLiteral("SEARCH FAILED"));
         return false;
-    }
-    // Every minor area of the major area is offered; the validation keeps to the site's.
-    while (!MINOR_AREAS_BY_MAJOR_RS->Eof()
-           && MINOR_AREAS_BY_MAJOR_RS->Field(QStringLiteral("MAJ_AREA_ID")).toInt() == majorAreaId) {
-        CBOMINOR->AddRow(
-            without_trailing_blanks(MINOR_AREAS_BY_MAJOR_RS->Field(QStringLiteral("MIN_AREA_NAME")).toString()),
-            QString::number(MINOR_AREAS_BY_MAJOR_RS->Field(QStringLiteral("MINOR_AREA_ID")).toLongLong()));
-        MINOR_AREAS_BY_MAJOR_RS->MoveNext();
     }
     minorsOfMajor_ = majorAreaId;
     return true;
@@ -79,7 +60,7 @@ bool FRMSIGHTINGDATA::list_minor_areas(int majorAreaId)
 
 void FRMSIGHTINGDATA::FILL_MINOR_AREAS()
 {
-    if (!visible(CBOMINOR))
+    if (!ui::visible(CBOMINOR))
         return;
     try {
         list_minor_areas(chosen_key(CBOMAJOR));
@@ -172,7 +153,7 @@ void FRMSIGHTINGDATA::SHOW_AREA_NAMES()
 void FRMSIGHTINGDATA::SYNC_MINOR_AREA()
 {
     // A saved row keeps what its code box holds.
-    if (adding() && visible(CBOMINOR))
+    if (adding() && ui::visible(CBOMINOR))
         MINOR_COMBO_TO_ID();
 }
 

@@ -5,18 +5,20 @@
 #include "data/services.h"
 #include "db/jet_sql.h"
 #include "refdata/site_windows.h"
+#include "sys/basic_text.h"
+#include "ui/command_buttons.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace refdata {
@@ -35,9 +37,9 @@ const QString kLookupFailed = QStringLiteral("Error during site lookup.  Request
 // Engine errors of this window other than those of adding a link.
 const QString kLinkErrorTitle = QStringLiteral("ZUD28");
 
-QPointer<FRMLINKDATA> &the_window()
+ui::WindowSlot<FRMLINKDATA> &the_window()
 {
-    static QPointer<FRMLINKDATA> window;
+    static ui::WindowSlot<FRMLINKDATA> window;
     return window;
 }
 
@@ -101,12 +103,12 @@ bool SHOW_SITE_LINKS()
 
 FRMLINKDATA *FRMLINKDATA::instance()
 {
-    return loaded_window(the_window());
+    return the_window().loaded();
 }
 
 FRMLINKDATA *FRMLINKDATA::get()
 {
-    return loaded_or_new_window(the_window());
+    return the_window().loaded_or_new();
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
@@ -169,17 +171,12 @@ void FRMLINKDATA::build_window()
     place(LSTLINK2, 2640, 4380, 5640, 1680);
     LSTLINK2->hide();
 
-    const auto make_button = [this](const QString &caption, const char *name, int left) {
-        auto *button = new QPushButton(caption, client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setFocusPolicy(Qt::NoFocus); // the lists keep the keyboard
-        place(button, left, 6240, 1860, 615);
-        return button;
-    };
-    CMDEXIT = make_button(QStringLiteral("E&xit"), "CMDEXIT", 120);
-    CMDADDNEW = make_button(QStringLiteral("&Add Link"), "CMDADDNEW", 2160);
-    CMDDELETE = make_button(QStringLiteral("&Delete Link"), "CMDDELETE", 4200);
-    CMDOK = make_button(QStringLiteral("&OK"), "CMDOK", 6240);
+    // The lists keep the keyboard.
+    ui::make_command_row(client, 6240, 615,
+                         {{&CMDEXIT, QStringLiteral("E&xit"), "CMDEXIT", 120, 1860},
+                          {&CMDADDNEW, QStringLiteral("&Add Link"), "CMDADDNEW", 2160, 1860},
+                          {&CMDDELETE, QStringLiteral("&Delete Link"), "CMDDELETE", 4200, 1860},
+                          {&CMDOK, QStringLiteral("&OK"), "CMDOK", 6240, 1860}});
     CMDOK->hide();
 
     connect(CMDEXIT, &QPushButton::clicked, this, [this] { CMDEXIT_Click(); });
@@ -225,8 +222,8 @@ bool FRMLINKDATA::Form_Load()
 
 int FRMLINKDATA::add_site_row(ui::ListBox *list, const QString &name, const QString &code)
 {
-    const QString key = rtrim(code);
-    return list->AddItem(rtrim(name) + QStringLiteral("***") + key, key);
+    const QString key = sys::RTrim(code);
+    return list->AddItem(sys::RTrim(name) + QStringLiteral("***") + key, key);
 }
 
 QString FRMLINKDATA::code_of_chosen(const ui::ListBox *list)
@@ -318,13 +315,13 @@ void FRMLINKDATA::CMDOK_Click()
 
 void FRMLINKDATA::LSTLINK1_DblClick()
 {
-    if (LINK_MODE == kDel && visible(CMDOK))
+    if (LINK_MODE == kDel && ui::visible(CMDOK))
         CMDOK_Click();
 }
 
 void FRMLINKDATA::LSTLINK2_DblClick()
 {
-    if (LINK_MODE == kAdd && visible(CMDOK))
+    if (LINK_MODE == kAdd && ui::visible(CMDOK))
         CMDOK_Click();
 }
 

@@ -8,10 +8,14 @@
 #include "refdata/site_windows.h"
 #include "ui/bound_label.h"
 #include "ui/data_control.h"
+#include "sys/basic_text.h"
+#include "ui/command_buttons.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/window_slot.h"
+#include "ui/recordset_lists.h"
 #include "ui/two_column_combo.h"
 
 #include <QAction>
@@ -19,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace refdata {
@@ -37,12 +40,9 @@ namespace {
 constexpr int kValueLeft = 2280;
 constexpr int kValueWidth = 5040;
 
-const QString kMinorAreasQuery =
-    QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME");
-
-QPointer<FRMPLACEDATA> &the_window()
+ui::WindowSlot<FRMPLACEDATA> &the_window()
 {
-    static QPointer<FRMPLACEDATA> window;
+    static ui::WindowSlot<FRMPLACEDATA> window;
     return window;
 }
 
@@ -71,7 +71,7 @@ bool SHOW_SITE_AREAS()
 
     // The minor areas of every major area, fresh for each opening.
     close_quietly(MINOR_AREAS_BY_MAJOR_RS);
-    SQL_TEXT2 = kMinorAreasQuery;
+    SQL_TEXT2 = MINOR_AREAS_BY_MAJOR_SQL;
     if (SIGHTING_DB) {
         try {
             MINOR_AREAS_BY_MAJOR_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT2, dao::RecordsetType::Dynaset);
@@ -103,19 +103,19 @@ bool SHOW_SITE_AREAS()
         return false;
     }
     w->Show();
-    if (visible(w->CBOMAJOR))
+    if (ui::visible(w->CBOMAJOR))
         w->CBOMAJOR->setFocus(); // which opens its list
     return true;
 }
 
 FRMPLACEDATA *FRMPLACEDATA::instance()
 {
-    return loaded_window(the_window());
+    return the_window().loaded();
 }
 
 FRMPLACEDATA *FRMPLACEDATA::get()
 {
-    return loaded_or_new_window(the_window());
+    return the_window().loaded_or_new();
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
@@ -180,17 +180,12 @@ void FRMPLACEDATA::build_window()
     DTAPLACE->setObjectName(QStringLiteral("DTAPLACE"));
     place(DTAPLACE, 1200, 2760, 5280, 300);
 
-    const auto make_button = [this](const QString &caption, const char *name, int left) {
-        auto *button = new QPushButton(caption, client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setFocusPolicy(Qt::NoFocus); // typing belongs to the lists
-        place(button, left, 3240, 1700, 615);
-        return button;
-    };
-    CMDADDNEW = make_button(QStringLiteral("&Add New"), "CMDADDNEW", 120);
-    CMDSAVE = make_button(QStringLiteral("&Save"), "CMDSAVE", 1950);
-    CMDDELETE = make_button(QStringLiteral("&Delete"), "CMDDELETE", 3780);
-    CMDEXIT = make_button(QStringLiteral("E&xit"), "CMDEXIT", 5610);
+    // Typing belongs to the lists.
+    ui::make_command_row(client, 3240, 615,
+                         {{&CMDADDNEW, QStringLiteral("&Add New"), "CMDADDNEW", 120, 1700},
+                          {&CMDSAVE, QStringLiteral("&Save"), "CMDSAVE", 1950, 1700},
+                          {&CMDDELETE, QStringLiteral("&Delete"), "CMDDELETE", 3780, 1700},
+                          {&CMDEXIT, QStringLiteral("E&xit"), "CMDEXIT", 5610, 1700}});
 
     LBLEXPLANATION = make_label(
         client,
@@ -293,12 +288,8 @@ void FRMPLACEDATA::fill_major_areas()
     if (!MAJOR_AREA_RS)
         return;
     try {
-        dao::Recordset &rs = *MAJOR_AREA_RS;
-        if (rs.BOF() && rs.Eof())
-            return;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            CBOMAJOR->AddRow(rs.Field(QStringLiteral("MAJ_AREA_NAME")).toString(),
-                             rs.Field(QStringLiteral("MAJ_AREA_ID")).toString());
+        ui::fill_two_columns(CBOMAJOR, *MAJOR_AREA_RS, QStringLiteral("MAJ_AREA_NAME"),
+                             QStringLiteral("MAJ_AREA_ID"));
     } catch (const dao::DbError &err) {
         PLACE_DB_ERROR(err.number(), err.text());
     }
@@ -320,7 +311,7 @@ void FRMPLACEDATA::keyPressEvent(QKeyEvent *event)
 void FRMPLACEDATA::CBOMAJOR_SelChange()
 {
     FILL_MINOR_AREAS();
-    if (visible(CBOMINOR))
+    if (ui::visible(CBOMINOR))
         CBOMINOR->setFocus();
 }
 
@@ -368,13 +359,13 @@ bool FRMPLACEDATA::run_command_key(ui::TwoColumnCombo *list, int &KeyCode, int S
 
 void FRMPLACEDATA::FOCUS_MAJOR_LIST()
 {
-    if (visible(CBOMAJOR))
+    if (ui::visible(CBOMAJOR))
         CBOMAJOR->setFocus();
 }
 
 void FRMPLACEDATA::FILL_MINOR_AREAS()
 {
-    if (!visible(CBOMINOR))
+    if (!ui::visible(CBOMINOR))
         return;
     const float major = static_cast<float>(Val(CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn)));
     CBOMINOR->setListIndex(-1);
@@ -382,21 +373,11 @@ void FRMPLACEDATA::FILL_MINOR_AREAS()
         if (!MINOR_AREAS_BY_MAJOR_RS)
             throw dao::DbError(dao::ErrObjectClosed,
                                QStringLiteral("Object invalid or no longer set."));
-        dao::Recordset &rs = *MINOR_AREAS_BY_MAJOR_RS;
-        rs.FindFirst(QStringLiteral("MAJ_AREA_ID = ") + Str(major));
-        if (rs.NoMatch()) {
-            // No minor area of another major area stays on offer under this one.
-            CBOMINOR->Clear();
+        // No minor area of another major area stays on offer under this one.
+        if (!ui::fill_group(CBOMINOR, *MINOR_AREAS_BY_MAJOR_RS, QStringLiteral("MAJ_AREA_ID"), major,
+                            QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID")))
             MsgBox(QStringLiteral("No minor areas exist for this major area."), ui::vbExclamation,
                    QStringLiteral("SEARCH FAILED"));
-            return;
-        }
-        CBOMINOR->Clear();
-        while (!rs.Eof() && rs.Field(QStringLiteral("MAJ_AREA_ID")).toDouble() == double(major)) {
-            CBOMINOR->AddRow(rtrim(rs.Field(QStringLiteral("MIN_AREA_NAME")).toString()),
-                             rs.Field(QStringLiteral("MINOR_AREA_ID")).toString());
-            rs.MoveNext();
-        }
     } catch (const dao::DbError &err) {
         PLACE_DB_ERROR(err.number(), err.text());
     }
@@ -404,7 +385,7 @@ void FRMPLACEDATA::FILL_MINOR_AREAS()
 
 void FRMPLACEDATA::CAPTURE_PLACE()
 {
-    if (adding() && visible(CBOMINOR))
+    if (adding() && ui::visible(CBOMINOR))
         CAPTURE_MINOR_AREA();
 }
 

@@ -8,6 +8,7 @@
 #include "refdata/species_lists.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
+#include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
@@ -153,17 +154,13 @@ void FRMREFDATA::build_window()
     LBLCURRENT[1]->setObjectName(QStringLiteral("LBLCURRENT(1)"));
     place(LBLCURRENT[1], 3700, 4135, 3135, 360);
 
-    const auto make_button = [this](const QString &caption, const char *name, int left, int width) {
-        auto *button = new QPushButton(caption, client);
-        button->setObjectName(QString::fromLatin1(name));
-        place(button, left, 4450, width, 615);
-        return button;
-    };
-    CMDADDNEW = make_button(QStringLiteral("&Add New"), "CMDADDNEW", 0, 1695);
-    CMDFIND = make_button(QStringLiteral("Find"), "CMDFIND", 1720, 1800);
-    CMDSAVE = make_button(QStringLiteral("&Save"), "CMDSAVE", 3600, 1470);
-    CMDDELETE = make_button(QStringLiteral("&Delete"), "CMDDELETE", 5160, 1575);
-    CMDEXIT = make_button(QStringLiteral("E&xit"), "CMDEXIT", 6840, 1575);
+    ui::make_command_row(client, 4450, 615,
+                         {{&CMDADDNEW, QStringLiteral("&Add New"), "CMDADDNEW", 0, 1695},
+                          {&CMDFIND, QStringLiteral("Find"), "CMDFIND", 1720, 1800},
+                          {&CMDSAVE, QStringLiteral("&Save"), "CMDSAVE", 3600, 1470},
+                          {&CMDDELETE, QStringLiteral("&Delete"), "CMDDELETE", 5160, 1575},
+                          {&CMDEXIT, QStringLiteral("E&xit"), "CMDEXIT", 6840, 1575}},
+                         ui::ButtonFocus::Takes);
 
     // The new-site wizard's banner and the site-detail buttons.
     LBL6 = make_label(client, QStringLiteral("Creating a New Site: Step 1"), kRed, Qt::white,

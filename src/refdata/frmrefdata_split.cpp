@@ -80,8 +80,7 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
         REF_RESET_FOCUS();
         return;
     }
-    while (newName.endsWith(QLatin1Char(' ')))
-        newName.chop(1);
+    newName = sys::RTrim(newName);
 
     if (MsgBox(QStringLiteral("You have specified that ") + oldName
                    + (merge ? QStringLiteral(" has been merged with: ")

@@ -3,6 +3,7 @@
 #include "ui/form.h"
 #include "ui/layout.h"
 #include "data/brelmond.h"
+#include "sys/basic_text.h"
 #include "ui/screen.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ QString site_name_of(const QString &siteId)
     SITE_RS->Seek(QStringLiteral("="), siteId);
     if (SITE_RS->NoMatch())
         return {};
-    return rtrim(SITE_RS->Field(QStringLiteral("SITE_NAME")).toString());
+    return sys::RTrim(SITE_RS->Field(QStringLiteral("SITE_NAME")).toString());
 }
 
 void delete_site_row(const QString &siteId)
@@ -70,14 +71,6 @@ QLabel *make_banner(QWidget *parent, const QString &text, const char *name)
     banner->setFont(ui::form_font(13.5, true));
     banner->hide();
     return banner;
-}
-
-QString rtrim(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
 }
 
 } // namespace refdata

@@ -8,7 +8,6 @@
 // its public method RETURNER, so they depend on nothing else of it.
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -30,9 +29,6 @@ QString site_name_of(const QString &siteId);
 // Engine errors are thrown (3200 while a census uses the site).
 void delete_site_row(const QString &siteId);
 
-// Text without trailing blanks (stored names and codes are shown that way).
-QString rtrim(const QString &text);
-
 // The windows' colours.
 inline const QColor kSiteGrey{0x80, 0x80, 0x80};
 inline const QColor kSiteCyan{0x00, 0xFF, 0xFF};
@@ -43,23 +39,5 @@ inline const QColor kSiteRed{0xFF, 0x00, 0x00};
 QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips);
 // A wizard step's banner: white bold text centred on red, hidden until the wizard shows it.
 QLabel *make_banner(QWidget *parent, const QString &text, const char *name);
-
-// Each site window has one instance, kept loaded (hidden) between uses.
-template <class Window>
-Window *loaded_window(const QPointer<Window> &slot)
-{
-    return slot && slot->loaded() ? slot.data() : nullptr;
-}
-template <class Window>
-Window *loaded_or_new_window(QPointer<Window> &slot)
-{
-    if (Window *w = loaded_window(slot))
-        return w;
-    slot = new Window;
-    return slot.data();
-}
-
-// A control's own Visible setting, whether or not its window is on screen.
-inline bool visible(const QWidget *w) { return !w->isHidden(); }
 
 } // namespace refdata

@@ -1,7 +1,7 @@
 // The main menu's commands: version and About, introduction, life-list total, tutorial.
 #include "app_fixture.h"
 
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "app/version.h"
 #include "data/brelmond.h"
 #include "db/dao.h"

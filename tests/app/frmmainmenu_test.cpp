@@ -1,7 +1,7 @@
 // The main menu: load, the two modes, the five buttons and the windows they open.
 #include "app_fixture.h"
 
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "data/brelmond.h"
 #include "ui/screen.h"
 

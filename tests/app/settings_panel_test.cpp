@@ -1,7 +1,7 @@
 // The settings panel over the main menu: opening, page checks, saves, Find, key rules, lock.
 #include "app_fixture.h"
 
-#include "app/picture.h"
+#include "ui/picture.h"
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
 #include "ui/tab_strip.h"

@@ -66,4 +66,16 @@ QString date_text(const QDate &d);
 // "24"); text before the first or after the last digit place is kept.
 QString Format(double value, const QString &pattern);
 
+// ---- Text ---------------------------------------------------------------------------------
+
+// The text without its trailing blanks (stored names and codes are padded with them). Inline,
+// so the window platform uses it without linking this layer.
+inline QString RTrim(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
 } // namespace sys

@@ -28,4 +28,10 @@ QLabel *make_label(QWidget *parent, const QString &text, const QColor &backgroun
 // The windows' font, "MS Sans Serif" at the given size, or the nearest sans serif.
 QFont form_font(double points, bool bold);
 
+// A control's own Visible setting, whether or not its window is on screen.
+inline bool visible(const QWidget *w)
+{
+    return !w->isHidden();
+}
+
 } // namespace ui

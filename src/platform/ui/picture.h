@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace app {
+namespace ui {
 
 class BirdPicture : public QWidget
 {
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace app
+} // namespace ui

@@ -1,10 +1,10 @@
-#include "app/picture.h"
+#include "ui/picture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -94,4 +94,4 @@ void BirdPicture::paintEvent(QPaintEvent *)
     draw_shape(flying_bird(), QRectF(w * 0.76, h * 0.26, w * 0.09, h * 0.07), QColor(30, 30, 50));
 }
 
-} // namespace app
+} // namespace ui
