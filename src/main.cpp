@@ -2,6 +2,7 @@
 #include "ui/form.h"
 #include "app/frmtorphoto.h"
 #include "entry/entry_forms.h"
+#include "refbook/refbook_forms.h"
 #include "refdata/frmrefdata.h"
 #include "sys/program_folder.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     // not registered opens nothing.
     entry::register_forms();
     ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    refbook::register_forms();
 
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();

@@ -3,7 +3,7 @@
 #include "app/frmmainmenu.h"
 
 #include "ui/picture.h"
-#include "app/version.h"
+#include "data/version.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "sys/files.h"
@@ -42,8 +42,8 @@ const QColor kCyan(0, 255, 255);
 QString FRMMAINMENU::GETMYVERSION()
 {
     if (version_.isEmpty()) {
-        const VersionNumbers v = program_version();
-        version_ = version_text(v.major, v.minor, v.revision);
+        const data::VersionNumbers v = data::program_version();
+        version_ = data::version_text(v.major, v.minor, v.revision);
     }
     return version_;
 }

@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 
 #include "ui/picture.h"
-#include "app/version.h"
+#include "data/version.h"
 #include "data/brelmond.h"
 #include "db/dao.h"
 #include "sys/shell.h"
@@ -28,7 +28,7 @@ TEST(VersionText, MinorHasTwoDigitsAtLeastAndRevisionThree)
     };
     for (const Case &c : {Case{2, 5, 7, "2.05.007"}, Case{1, 0, 0, "1.00.000"},
                           Case{3, 123, 4567, "3.123.4567"}, Case{10, 10, 10, "10.10.010"}})
-        EXPECT_EQ(app::version_text(c.major, c.minor, c.revision), c.text);
+        EXPECT_EQ(data::version_text(c.major, c.minor, c.revision), c.text);
 }
 
 TEST_F(AppTest, VersionIsTheSameOnEveryCall)
@@ -36,8 +36,8 @@ TEST_F(AppTest, VersionIsTheSameOnEveryCall)
     FRMMAINMENU &m = load_menu();
     const QString version = m.GETMYVERSION();
     EXPECT_EQ(m.GETMYVERSION(), version);
-    const app::VersionNumbers v = app::program_version();
-    EXPECT_EQ(version, app::version_text(v.major, v.minor, v.revision));
+    const data::VersionNumbers v = data::program_version();
+    EXPECT_EQ(version, data::version_text(v.major, v.minor, v.revision));
 }
 
 TEST_F(AppTest, AboutBoxText)

@@ -1,8 +1,8 @@
-#include "app/version.h"
+#include "data/version.h"
 
 #include "sys/basic_text.h"
 
-namespace app {
+namespace data {
 
 VersionNumbers program_version()
 {
@@ -15,4 +15,4 @@ QString version_text(int major, int minor, int revision)
            + QLatin1Char('.') + sys::Format(revision, QStringLiteral("000"));
 }
 
-} // namespace app
+} // namespace data

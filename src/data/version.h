@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace data {
 
 struct VersionNumbers
 {
@@ -17,4 +17,4 @@ VersionNumbers program_version();
 // major "." minor with at least two digits "." revision with three: 2, 5, 7 -> "2.05.007".
 QString version_text(int major, int minor, int revision);
 
-} // namespace app
+} // namespace data

@@ -1,0 +1,186 @@
+#include "refbook/refbook_queries.h"
+
+#include "data/sighting_text.h"
+#include "db/dao.h"
+#include "db/jet_sql.h"
+#include "sys/basic_text.h"
+#include "sys/files.h"
+
+#include <QSaveFile>
+#include <QFileInfo>
+#include <QDir>
+
+namespace refbook {
+
+namespace {
+
+const QString kHead = QStringLiteral(
+    "SELECT SPECIES.*, FAMILY_NAME FROM SPECIES, FAMILY WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID");
+const QString kOrder = QStringLiteral(" ORDER BY CLO");
+
+QString text_of(const dao::Recordset &rs, const QString &field)
+{
+    return rs.Field(field).toString();
+}
+
+} // namespace
+
+// ---- Record sets ---------------------------------------------------------------------------
+
+QString record_source(int mode, const QString &key)
+{
+    switch (mode) {
+    case AllSpecies:
+        return kHead + kOrder;
+    case CommonSpecies:
+        return kHead + QStringLiteral(" AND COMMON = TRUE") + kOrder;
+    case OneSpecies:
+        return kHead + QStringLiteral(" AND SPECIES.KEY_ID = ") + QString::number(key.toLongLong())
+               + kOrder;
+    case OneFamily:
+        return kHead + QStringLiteral(" AND FAMILY.FAMILY_ID = ") + jet::quote(key) + kOrder;
+    case OneState:
+        return QStringLiteral("SELECT SPECIES.*, FAMILY_NAME FROM SPECIES, FAMILY, SPECIES_STATE "
+                              "WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND SPECIES.KEY_ID = "
+                              "SPECIES_STATE.KEY_ID AND SPECIES_STATE.STATE_ID = ")
+               + jet::quote(key) + kOrder;
+    default:
+        return {};
+    }
+}
+
+QString set_caption(int mode, const QString &name)
+{
+    switch (mode) {
+    case AllSpecies: return QStringLiteral("Records for All Species in Database");
+    case CommonSpecies: return QStringLiteral("Records for Common or Widespread Species");
+    case OneSpecies: return QStringLiteral("Record for ") + name;
+    case OneFamily: return QStringLiteral("Records for Family ") + name;
+    case OneState: return QStringLiteral("Records for ") + name;
+    default: return {};
+    }
+}
+
+QString pick_prompt(int mode)
+{
+    switch (mode) {
+    case OneSpecies: return QStringLiteral("Select Species Name, Then Press [Enter]");
+    case OneFamily: return QStringLiteral("Select Family Name, Then Press [Enter]");
+    case OneState: return QStringLiteral("Select State/Province, Then Press [Enter]");
+    default: return {};
+    }
+}
+
+std::vector<PickRow> pick_rows(int mode, dao::Recordset &source)
+{
+    std::vector<PickRow> rows;
+    if (source.BOF() && source.Eof())
+        return rows;
+    source.MoveFirst();
+    while (!source.Eof()) {
+        switch (mode) {
+        case OneSpecies:
+            rows.push_back({text_of(source, QStringLiteral("SPEC_NAME")),
+                            text_of(source, QStringLiteral("KEY_ID"))});
+            break;
+        case OneFamily:
+            // A family without a description shows its name and " - " alone.
+            rows.push_back({text_of(source, QStringLiteral("FAMILY_NAME")) + QStringLiteral(" - ")
+                                + text_of(source, QStringLiteral("FAMILY_DESC")),
+                            text_of(source, QStringLiteral("FAMILY_ID"))});
+            break;
+        case OneState:
+            if (text_of(source, QStringLiteral("STATE_NAME")) != QLatin1String("Hawaii"))
+                rows.push_back({text_of(source, QStringLiteral("STATE_NAME")),
+                                text_of(source, QStringLiteral("STATE_ID"))});
+            break;
+        default:
+            break;
+        }
+        source.MoveNext();
+    }
+    return rows;
+}
+
+// ---- Find ----------------------------------------------------------------------------------
+
+QString exact_name_criterion(const QString &typed)
+{
+    return QStringLiteral("SPEC_NAME = ") + jet::quote(typed);
+}
+
+QString partial_name_criterion(const QString &typed)
+{
+    return QStringLiteral("SPEC_NAME like ")
+           + jet::quote(QLatin1Char('*') + jet::like_escape(typed) + QLatin1Char('*'));
+}
+
+// ---- The user's sightings --------------------------------------------------------------------
+
+QString sightings_sql(qint64 speciesId)
+{
+    return QStringLiteral(
+               "SELECT SPEC_NAME, SIGHTING.*, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, "
+               "MAJ_AREA_NAME, SITE_NAME, DATE FROM SIGHTING, SPECIES, MINOR_AREA, "
+               "MINOR_AREA_TYPE, MAJOR_AREA, CENSUS, SITE WHERE "
+               "SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
+               "SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND "
+               "SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND CENSUS.SITE_ID =SITE.SITE_ID AND "
+               "MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND "
+               "MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID AND SPECIES.SPECIES_ID = ")
+           + QString::number(speciesId) + QStringLiteral(" ORDER BY DATE");
+}
+
+QString sighting_row(const dao::Recordset &rs)
+{
+    QString species = text_of(rs, QStringLiteral("SPEC_NAME"));
+    while (species.endsWith(QLatin1Char(' ')))
+        species.chop(1);
+    const QString date = sys::Format(rs.Field(QStringLiteral("DATE")).toDate(),
+                                     QStringLiteral("mm/dd/yyyy"));
+    const QString number = sys::Format(rs.Field(QStringLiteral("NUMBER")).toDouble(),
+                                       QStringLiteral("##,###,###"));
+    const QString where = data::location_text(
+        text_of(rs, QStringLiteral("MIN_AREA_NAME")), text_of(rs, QStringLiteral("TYPE_DESC")),
+        text_of(rs, QStringLiteral("MAJ_AREA_NAME")), text_of(rs, QStringLiteral("SITE_NAME")),
+        rs.Field(QStringLiteral("REMARKS")));
+    return species + QLatin1Char('\t') + date + QLatin1Char('\t') + number + QLatin1Char('\t') + where;
+}
+
+// ---- Species-code list file -------------------------------------------------------------------
+
+QByteArray species_code_lines(const std::vector<QVariant> &codes, int *skipped)
+{
+    QByteArray bytes;
+    int left_out = 0;
+    for (const QVariant &code : codes) {
+        if (code.isNull()) {
+            ++left_out;
+            continue;
+        }
+        bytes += sys::Str(code.toLongLong()).toLatin1() + QByteArrayLiteral(" \r\n");
+    }
+    if (skipped)
+        *skipped = left_out;
+    return bytes;
+}
+
+void write_replacing(const QString &path, const QByteArray &bytes)
+{
+    if (!QFileInfo(path).absoluteDir().exists())
+        sys::throw_file_error(sys::ErrPathNotFound);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        sys::throw_file_error(sys::ErrPermissionDenied);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        sys::throw_file_error(sys::ErrPermissionDenied);
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+QString selection_formula(qint32 keyId)
+{
+    return QStringLiteral("{SPECIES.KEY_ID} = ") + sys::Str(keyId);
+}
+
+} // namespace refbook

@@ -1,0 +1,67 @@
+#pragma once
+// The reference book's queries and file formats, callable without the window: the record
+// sources of the five record-set modes, the pick-list rows, find criteria, the query and
+// rows of the user's sightings, and the species-code list file the export writes.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace dao {
+class Recordset;
+}
+
+namespace refbook {
+
+// ---- Record sets ---------------------------------------------------------------------------
+
+// The record-set modes of the SEARCH menu, by the number of their menu item.
+enum QueryMode : int { AllSpecies = 0, CommonSpecies = 1, OneSpecies = 2, OneFamily = 3, OneState = 4 };
+
+// The record source of a mode. key is the KEY_ID (mode 2), FAMILY_ID (3) or STATE_ID (4)
+// chosen in the pick list; keys are quoted, so no stored value can change the query.
+QString record_source(int mode, const QString &key = {});
+// The caption describing the set; name is the chosen pick-list row's name column.
+QString set_caption(int mode, const QString &name = {});
+
+// The pick list of modes 2 to 4: its prompt, and its rows read from the mode's record set
+// (every row from the first to the last; the state list leaves out "Hawaii").
+struct PickRow
+{
+    QString name;
+    QString key;
+};
+QString pick_prompt(int mode);
+std::vector<PickRow> pick_rows(int mode, dao::Recordset &source);
+
+// ---- Find ----------------------------------------------------------------------------------
+
+// The whole name, and any name holding the text (typed wildcards match themselves).
+QString exact_name_criterion(const QString &typed);
+QString partial_name_criterion(const QString &typed);
+
+// ---- The user's sightings --------------------------------------------------------------------
+
+// Every sighting of one species with its census, site and areas, oldest first.
+QString sightings_sql(qint64 speciesId);
+// One list row: species, date, number seen, location and remarks, joined by tabs.
+QString sighting_row(const dao::Recordset &rs);
+
+// ---- Species-code list file -------------------------------------------------------------------
+
+// The file's bytes for these codes: " 123 " CR LF per code, in order. Null codes have no line
+// form; they are left out and counted in skipped.
+QByteArray species_code_lines(const std::vector<QVariant> &codes, int *skipped = nullptr);
+// Writes the bytes to a file beside path and puts it in place of path only when all of them
+// were written, so an interrupted export never leaves a short file behind. Throws
+// dao::DbError with a file error number (70 for a file that cannot be written, 76 for a
+// missing folder).
+void write_replacing(const QString &path, const QByteArray &bytes);
+
+// ---- Printing ------------------------------------------------------------------------------
+
+// "{SPECIES.KEY_ID} =  42": the selection formula that picks one account.
+QString selection_formula(qint32 keyId);
+
+} // namespace refbook
