@@ -252,7 +252,6 @@ void FRMREFBOOK::MNUSYNCHRONIZE_Click()
     } catch (const dao::DbError &err) {
         ui::MsgBox(QStringLiteral("ERROR UPDATING RECORD: ") + Str(err.number()) + QLatin1Char(' ') + err.text(),
                    ui::vbOKOnly, kRequestCancelled);
-        ROLLBACK_WORK();
         CLOSE_SYNC_RECORDSETS();
     }
 }
