@@ -44,6 +44,21 @@ bool tutorial_in_use()
     return QFileInfo(DB_PATH) == QFileInfo(sys::program_file(QStringLiteral("TUTORIAL.DTB")));
 }
 
+// Every item of a menu and of its submenus.
+QList<QAction *> menu_items(const QMenu *menu)
+{
+    QList<QAction *> items;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            items += menu_items(a->menu());
+        else
+            items << a;
+    }
+    return items;
+}
+
 } // namespace
 
 // ---- My sightings --------------------------------------------------------------------------
@@ -116,7 +131,7 @@ void FRMREFBOOK::OPEN_SIGHTING_LIST()
     for (QMenu *menu : {MNUUTIL, MNUV, MNUHELP, MNUSEARCH2}) {
         menu->menuAction()->setEnabled(false);
         // A disabled menu's shortcuts would still reach its items.
-        for (QAction *a : menu->findChildren<QAction *>()) {
+        for (QAction *a : menu_items(menu)) {
             menuStates_.emplace_back(a, a->isEnabled());
             a->setEnabled(false);
         }

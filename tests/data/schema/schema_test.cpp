@@ -692,16 +692,16 @@ TEST_F(DatabaseRules, CodesAndNamesCompareWithoutRegardToCase)
 TEST_F(DatabaseRules, ReferenceBookPointerMayBeEmptyAndCommonIsYesOrNo)
 {
     Db ref(folder.file("BMREF.MDB"));
-    ASSERT_EQ(ref.exec("INSERT INTO FAMILY VALUES ('ANAT', 'Anatidae', 'Ducks, Geese and Swans')"),
-              SQLITE_OK);
+    ASSERT_EQ(ref.exec("INSERT INTO FAMILY VALUES ('TSTF', 'Testidae', NULL)"), SQLITE_OK);
     EXPECT_EQ(ref.exec("INSERT INTO SPECIES (SPECIES_ID, SPEC_NAME, LATINNAME, FAMILY_ID, CLO, "
-                       "COMMON) VALUES (NULL, 'Mallard', 'Anas platyrhynchos', 'ANAT', 21, 1)"),
+                       "COMMON) VALUES (NULL, 'Test bird', 'Avis probata', 'TSTF', 9000, 1)"),
               SQLITE_OK);
-    EXPECT_EQ(ref.value("SELECT KEY_ID FROM SPECIES WHERE SPEC_NAME = 'Mallard'"), "1");
-    EXPECT_EQ(ref.exec("UPDATE SPECIES SET SPECIES_ID = 21 WHERE KEY_ID = 1"), SQLITE_OK);
-    EXPECT_EQ(ref.exec("UPDATE SPECIES SET COMMON = 2 WHERE KEY_ID = 1"), SQLITE_CONSTRAINT_CHECK);
-    EXPECT_EQ(ref.exec("INSERT INTO MAP_INDEX VALUES (2, 'X.BMP')"), SQLITE_CONSTRAINT_FOREIGNKEY);
-    EXPECT_EQ(ref.exec("INSERT INTO SPECIES_STATE VALUES (1, 'PA')"), SQLITE_CONSTRAINT_FOREIGNKEY);
+    const std::string key = ref.value("SELECT KEY_ID FROM SPECIES WHERE SPEC_NAME = 'Test bird'");
+    EXPECT_EQ(key, ref.value("SELECT max(KEY_ID) FROM SPECIES"));
+    EXPECT_EQ(ref.exec("UPDATE SPECIES SET SPECIES_ID = 21 WHERE KEY_ID = " + key), SQLITE_OK);
+    EXPECT_EQ(ref.exec("UPDATE SPECIES SET COMMON = 2 WHERE KEY_ID = " + key), SQLITE_CONSTRAINT_CHECK);
+    EXPECT_EQ(ref.exec("INSERT INTO MAP_INDEX VALUES (999999, 'X.BMP')"), SQLITE_CONSTRAINT_FOREIGNKEY);
+    EXPECT_EQ(ref.exec("INSERT INTO SPECIES_STATE VALUES (" + key + ", 'XX')"), SQLITE_CONSTRAINT_FOREIGNKEY);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -877,14 +877,29 @@ TEST_F(TutorialRows, DocumentationRecordsASightingOfThatDay)
     }
 }
 
-TEST(ReferenceBook, ShipsEmptyUntilItsContentArrives)
+// The sample book holds every case the book's windows have to handle.
+TEST(ReferenceBook, ShippedSampleCoversTheBooksCases)
 {
     Db ref(shipped("BMREF.MDB"), true);
     for (const char *table : {"SPECIES", "FAMILY", "STATE", "SPECIES_STATE", "IMAGE_INDEX",
                               "SONG_INDEX", "MAP_INDEX"}) {
         SCOPED_TRACE(table);
-        EXPECT_EQ(ref.number(std::string("SELECT count(*) FROM ") + table), 0);
+        EXPECT_GT(ref.number(std::string("SELECT count(*) FROM ") + table), 0);
     }
+    const auto count = [&ref](const char *where) {
+        return ref.number(std::string("SELECT count(*) FROM ") + where);
+    };
+    EXPECT_GT(count("SPECIES WHERE COMMON = 1"), 0);
+    EXPECT_GT(count("SPECIES WHERE COMMON = 0"), 0);
+    EXPECT_EQ(count("SPECIES WHERE SPECIES_ID IS NULL"), 1);
+    EXPECT_GT(count("SPECIES WHERE SPEC_NAME LIKE '%''%'"), 1);
+    EXPECT_GT(count("SPECIES WHERE CLO <> round(CLO)"), 0);
+    EXPECT_GT(count("SPECIES WHERE BBS = 'N/A'"), 0);
+    EXPECT_GT(count("SPECIES WHERE SECRETS IS NULL"), 0);
+    EXPECT_EQ(count("STATE WHERE STATE_NAME = 'Hawaii'"), 1);
+    EXPECT_GT(count("STATE WHERE STATE_ID NOT IN (SELECT STATE_ID FROM SPECIES_STATE)"), 0);
+    EXPECT_GT(count("FAMILY WHERE FAMILY_ID NOT IN (SELECT FAMILY_ID FROM SPECIES)"), 0);
+    EXPECT_GT(count("SPECIES WHERE KEY_ID NOT IN (SELECT KEY_ID FROM MAP_INDEX)"), 0);
 }
 
 } // namespace
