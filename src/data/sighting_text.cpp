@@ -1,27 +1,19 @@
 #include "data/sighting_text.h"
 
+#include "sys/basic_text.h"
+
 namespace data {
 
-namespace {
-
-QString rtrim(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
-} // namespace
+using sys::RTrim;
 
 QString location_text(const QString &minorArea, const QString &minorAreaType,
                       const QString &majorArea, const QString &site, const QVariant &remarks)
 {
-    QString text = rtrim(minorArea) + QLatin1Char(' ') + rtrim(minorAreaType) + QStringLiteral(", ")
-                   + rtrim(majorArea) + QStringLiteral(" at ") + rtrim(site);
+    QString text = RTrim(minorArea) + QLatin1Char(' ') + RTrim(minorAreaType) + QStringLiteral(", ")
+                   + RTrim(majorArea) + QStringLiteral(" at ") + RTrim(site);
     if (remarks.isNull())
         return text + QLatin1Char('.');
-    return text + QStringLiteral(". ") + rtrim(remarks.toString());
+    return text + QStringLiteral(". ") + RTrim(remarks.toString());
 }
 
 } // namespace data

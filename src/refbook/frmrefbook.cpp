@@ -7,6 +7,7 @@
 #include "sys/program_folder.h"
 #include "ui/bound_label.h"
 #include "ui/bound_memo_box.h"
+#include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/grid_list.h"
@@ -15,13 +16,13 @@
 #include "ui/layout.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,7 +33,7 @@ using ui::place;
 
 namespace {
 
-QPointer<FRMREFBOOK> the_book;
+ui::WindowSlot<FRMREFBOOK> the_book;
 
 // Colour numbers of the window, blue-green-red.
 const QColor kBlack = ui::vb_color(0x000000);
@@ -88,7 +89,7 @@ FRMREFBOOK::~FRMREFBOOK() = default;
 
 FRMREFBOOK *FRMREFBOOK::instance()
 {
-    return the_book && the_book->loaded() ? the_book.data() : nullptr;
+    return the_book.loaded();
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -152,10 +153,9 @@ void FRMREFBOOK::build_window()
     static const char *const navTips[] = {"Previous [SHIFT-F7]", "Next [F7]", "First Record", "Last Record"};
     static const int navPlaces[][2] = {{0, 2040}, {855, 2040}, {0, 2640}, {855, 2640}};
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(navCaptions[i]), client);
-        b->setObjectName(QStringLiteral("CMDNAVIGATE%1").arg(i));
+        QPushButton *b = ui::make_command_button(client, QString::fromLatin1(navCaptions[i]),
+                                                 QStringLiteral("CMDNAVIGATE%1").arg(i).toLatin1().constData());
         b->setToolTip(QString::fromLatin1(navTips[i]));
-        b->setFocusPolicy(Qt::NoFocus);
         place(b, navPlaces[i][0], navPlaces[i][1], 855, 495);
         connect(b, &QPushButton::clicked, this, [this, i] { CMDNAVIGATE_Click(i); });
         CMDNAVIGATE[i] = b;
@@ -205,12 +205,10 @@ void FRMREFBOOK::build_window()
         {"Song Quiz", nullptr, 3480, 6960},
     };
     for (int i = 0; i < 8; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(specs[i].caption), client);
-        b->setObjectName(QStringLiteral("CMDMAINMENU%1").arg(i));
+        QPushButton *b = ui::make_command_button(client, QString::fromLatin1(specs[i].caption),
+                                                 QStringLiteral("CMDMAINMENU%1").arg(i).toLatin1().constData());
         if (specs[i].tip)
             b->setToolTip(QString::fromLatin1(specs[i].tip));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         place(b, specs[i].left, specs[i].top, 2655, 495);
         connect(b, &QPushButton::clicked, this, [this, i] { CMDMAINMENU_Click(i); });
         CMDMAINMENU[i] = b;
@@ -376,7 +374,7 @@ std::vector<QWidget *> FRMREFBOOK::record_controls() const
 
 bool FRMREFBOOK::Form_Load()
 {
-    the_book = this;
+    the_book.set(this);
     ui::set_help_file(HELP_PATH);
     REF_DB_PATH = sys::program_file(QStringLiteral("BMREF.MDB"));
     if (!sys::file_exists(REF_DB_PATH)) {
@@ -622,7 +620,7 @@ void FRMREFBOOK::SHOW_DATA_ERROR(int number, const QString &text)
 
 void FRMREFBOOK::FOCUS_DESCRIPTION()
 {
-    if (!TXTRECORD[0]->isHidden())
+    if (ui::visible(TXTRECORD[0]))
         TXTRECORD[0]->setFocus();
 }
 
@@ -634,7 +632,7 @@ void FRMREFBOOK::SET_VISIBLE_ALL(bool visible)
 
 void FRMREFBOOK::HIDE_PICK_LIST()
 {
-    if (CBOLIST->isHidden())
+    if (!ui::visible(CBOLIST))
         return;
     LBLLIST->hide();
     CBOLIST->hide();
@@ -644,12 +642,12 @@ void FRMREFBOOK::HIDE_PICK_LIST()
 
 bool FRMREFBOOK::pick_list_open() const
 {
-    return !CBOLIST->isHidden();
+    return ui::visible(CBOLIST);
 }
 
 bool FRMREFBOOK::sighting_list_open() const
 {
-    return !LSTREP->isHidden();
+    return ui::visible(LSTREP);
 }
 
 } // namespace refbook

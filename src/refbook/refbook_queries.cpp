@@ -133,9 +133,7 @@ QString sightings_sql(qint64 speciesId)
 
 QString sighting_row(const dao::Recordset &rs)
 {
-    QString species = text_of(rs, QStringLiteral("SPEC_NAME"));
-    while (species.endsWith(QLatin1Char(' ')))
-        species.chop(1);
+    const QString species = sys::RTrim(text_of(rs, QStringLiteral("SPEC_NAME")));
     const QString date = sys::Format(rs.Field(QStringLiteral("DATE")).toDate(),
                                      QStringLiteral("mm/dd/yyyy"));
     const QString number = sys::Format(rs.Field(QStringLiteral("NUMBER")).toDouble(),
