@@ -68,8 +68,10 @@ FRMMAINMENU::FRMMAINMENU(QWidget *parent)
 
 FRMMAINMENU::~FRMMAINMENU()
 {
-    if (the_main_menu == this)
+    if (the_main_menu == this) {
         the_main_menu = nullptr;
+        BRELMOND::set_life_list_display({});
+    }
 }
 
 FRMMAINMENU *FRMMAINMENU::instance()
@@ -261,6 +263,9 @@ bool FRMMAINMENU::Form_Load()
     }
 
     the_main_menu = this;
+    // The windows it opens come back to it by name and have it show their new life-list total.
+    ui::register_form_instance(QStringLiteral("FRMMAINMENU"), this);
+    set_life_list_display([this] { SHOW_LIFE_LIST_TOTAL(); });
     adjustSize();
     ui::center_window(this);
     TMRTIME_Timer();

@@ -44,6 +44,12 @@ EndHook &end_hook()
     return hook;
 }
 
+std::function<void()> &life_list_display()
+{
+    static std::function<void()> show;
+    return show;
+}
+
 } // namespace
 
 void set_printer_killdoc(std::function<void()> killDoc)
@@ -123,6 +129,19 @@ EndHook set_end_hook(EndHook hook)
     EndHook previous = std::move(end_hook());
     end_hook() = std::move(hook);
     return previous;
+}
+
+// ---- The life-list total on the main menu -------------------------------------------------
+
+void set_life_list_display(std::function<void()> show)
+{
+    life_list_display() = std::move(show);
+}
+
+void REFRESH_LIFE_LIST_TOTAL()
+{
+    if (LIFE_LIST_SHOWN && life_list_display())
+        life_list_display()();
 }
 
 // ---- Clean-up and rollback ----------------------------------------------------------------

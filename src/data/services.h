@@ -57,6 +57,15 @@ using EndHook = std::function<void()>;
 // restores the real end.
 EndHook set_end_hook(EndHook hook);
 
+// ---- The life-list total on the main menu -------------------------------------------------
+
+// The main menu installs what writes LIFE_LIST_TOTAL into its label, and removes it when it
+// goes; with none installed there is no main menu to update.
+void set_life_list_display(std::function<void()> show);
+// A window that may have changed LIFE_LIST_TOTAL calls this when it is left: while the total
+// is on display (LIFE_LIST_SHOWN) the main menu shows the new number.
+void REFRESH_LIFE_LIST_TOTAL();
+
 // ---- Clean-up and rollback ----------------------------------------------------------------
 
 // After a report, print or export run, on every way out; never fails: closes REPORT_RS and

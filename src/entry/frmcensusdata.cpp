@@ -1,6 +1,5 @@
 #include "entry/frmcensusdata.h"
 
-#include "app/frmmainmenu.h"
 #include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -11,6 +10,7 @@
 #include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -274,10 +274,7 @@ void FRMCENSUSDATA::Form_Unload()
     close_quietly(SITE_LOCATION_RS);
     close_quietly(SIGHTING_DB);
     // The pick list and the observation window may have raised the total.
-    if (LIFE_LIST_SHOWN) {
-        if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-            menu->SHOW_LIFE_LIST_TOTAL();
-    }
+    REFRESH_LIFE_LIST_TOTAL();
     MINIMIZE_FORM(this);
 }
 
@@ -545,8 +542,7 @@ void FRMCENSUSDATA::leave_window()
     } catch (const dao::DbError &) {
         // leaving anyway
     }
-    if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-        menu->Show();
+    ui::show_form(QStringLiteral("FRMMAINMENU"));
     if (FRMSIGHTINGDATA *sightings = FRMSIGHTINGDATA::instance())
         sightings->Unload();
     Unload();

@@ -1,6 +1,5 @@
 #include "refdata/frmrefdata.h"
 
-#include "app/frmmainmenu.h"
 #include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -11,6 +10,7 @@
 #include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
@@ -418,10 +418,7 @@ void FRMREFDATA::Form_Unload()
     DTAREF->Unload();
     close_quietly(SIGHTING_DB);
 
-    if (LIFE_LIST_SHOWN) {
-        if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-            menu->SHOW_LIFE_LIST_TOTAL();
-    }
+    REFRESH_LIFE_LIST_TOTAL();
     MINIMIZE_FORM(this);
 }
 
@@ -447,8 +444,7 @@ bool FRMREFDATA::confirm_exit_unchanged()
 
 void FRMREFDATA::show_main_menu()
 {
-    if (app::FRMMAINMENU *menu = app::FRMMAINMENU::instance())
-        menu->Show();
+    ui::show_form(QStringLiteral("FRMMAINMENU"));
 }
 
 void FRMREFDATA::leave_window()

@@ -81,6 +81,11 @@ void register_form(const QString &name, FormFactory factory)
     registry()[name] = Registered{std::move(factory), nullptr};
 }
 
+void register_form_instance(const QString &name, Form *instance)
+{
+    registry()[name].instance = instance;
+}
+
 bool form_registered(const QString &name)
 {
     return registry().contains(name);
@@ -91,7 +96,7 @@ Form *form(const QString &name)
     auto it = registry().find(name);
     if (it == registry().end())
         return nullptr;
-    if (!it->instance)
+    if (!it->instance && it->factory)
         it->instance = it->factory();
     return it->instance;
 }

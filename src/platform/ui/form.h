@@ -61,6 +61,10 @@ using FormFactory = std::function<Form *()>;
 
 // main() registers each top-level window the program has under its own name.
 void register_form(const QString &name, FormFactory factory);
+// A window made by the program itself (the main menu) puts itself in the registry under its
+// name when it loads, so that the windows it opens go back to it by name:
+// ui::show_form("FRMMAINMENU"). A name with an instance but no factory makes no new window.
+void register_form_instance(const QString &name, Form *instance);
 bool form_registered(const QString &name);
 
 // The loaded instance of a registered window, or a new (not yet loaded) one; nullptr when

@@ -211,6 +211,25 @@ TEST_F(Services, RollbackWithNoTransactionOpenIsQuiet)
     EXPECT_NO_THROW(ROLLBACK_WORK());
 }
 
+TEST_F(Services, TheLifeListTotalIsRefreshedOnlyWhileOnDisplayAndWithAMainMenu)
+{
+    const bool wasShown = LIFE_LIST_SHOWN;
+    int shown = 0;
+    LIFE_LIST_SHOWN = true;
+    EXPECT_NO_THROW(REFRESH_LIFE_LIST_TOTAL()); // no main menu yet
+    set_life_list_display([&] { ++shown; });
+    REFRESH_LIFE_LIST_TOTAL();
+    EXPECT_EQ(shown, 1);
+    LIFE_LIST_SHOWN = false;
+    REFRESH_LIFE_LIST_TOTAL();
+    EXPECT_EQ(shown, 1);
+    set_life_list_display({});
+    LIFE_LIST_SHOWN = true;
+    REFRESH_LIFE_LIST_TOTAL();
+    EXPECT_EQ(shown, 1);
+    LIFE_LIST_SHOWN = wasShown;
+}
+
 // ---- MINIMIZE_FORM and FRMPLEASEWAIT --------------------------------------------------------
 
 TEST_F(Services, MinimizeForm)

@@ -87,6 +87,22 @@ TEST(WindowSlot, OneLoadedInstanceUntilItsUnload)
     EXPECT_EQ(slot.loaded(), nullptr);
 }
 
+TEST(FormRegistry, AWindowThatRegistersItselfIsFoundByNameAndNeverMadeAgain)
+{
+    const QString name = QStringLiteral("KITMENU");
+    EXPECT_FALSE(ui::show_form(name));
+    auto *menu = new SlotWindow;
+    ASSERT_TRUE(menu->Load());
+    ui::register_form_instance(name, menu);
+    EXPECT_EQ(ui::form(name), menu);
+    EXPECT_TRUE(ui::show_form(name));
+    EXPECT_FALSE(menu->isHidden());
+    menu->Unload(); // forgotten by the registry, and no factory makes another
+    EXPECT_EQ(ui::form(name), nullptr);
+    EXPECT_FALSE(ui::show_form(name));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(CommandButtons, ARowKeepsTheKeyboardOffUnlessAsked)
 {
     QWidget parent;
