@@ -4,6 +4,7 @@
 #include "entry/entry_forms.h"
 #include "refbook/refbook_forms.h"
 #include "refdata/frmrefdata.h"
+#include "reports/frmreportsmenu.h"
 #include "sys/program_folder.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     entry::register_forms();
     ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
     refbook::register_forms();
+    ui::register_form(QStringLiteral("FRMREPORTSMENU"), [] { return new reports::FRMREPORTSMENU; });
 
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();

@@ -1,0 +1,142 @@
+#pragma once
+// The report catalogue: one row per report code, in menu order, with everything the reports
+// window needs to offer and run it: its menu entry and caption, the inputs and destinations
+// the selection panel shows with the input that takes the focus first, the checks Run makes
+// (with the input that takes the focus when one fails), and the report itself (its query and
+// its generator), once built. The selection panel, Run and the tests all read this one table.
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <vector>
+
+namespace reports {
+
+class FRMREPORTSMENU;
+
+// The inputs of the selection panel, by control.
+enum class Control {
+    None,
+    TXTDATE1,
+    CBODATE,
+    CBOSITE_NAME,
+    CBOMAJOR,
+    CBOMINOR,
+    CBOSPECIES,
+    CBOFAMILY,
+    CBOMONTH,
+    CBOCOUNTRY,
+    CBOSTATE,
+    CBODOC,
+    OPTOUTPUT0, // the Screen choice
+};
+
+// What the panel shows for a code (several at once).
+enum Input : unsigned {
+    InDay = 1u << 0,       // the date chooser, "equal to"
+    InBefore = 1u << 1,    // the date chooser, "less than"
+    InAfter = 1u << 2,     // the date chooser, "greater than"
+    InDates = 1u << 3,     // the two date boxes
+    InYears = 1u << 4,     // the two date boxes holding years
+    InSite = 1u << 5,
+    InMajor = 1u << 6,
+    InMinor = 1u << 7,
+    InSpecies = 1u << 8,
+    InFamily = 1u << 9,
+    InMonth = 1u << 10,
+    InRecord = 1u << 11,
+    InState = 1u << 12,
+    InCountry = 1u << 13,
+    InContinent = 1u << 14,
+};
+
+// The destinations offered.
+enum Destination : unsigned { ToScreen = 1u << 0, ToFile = 1u << 1, ToPrinter = 1u << 2 };
+
+enum class Check {
+    CHECK_DATE,
+    CHECK_DATE_RANGE,       // dates
+    CHECK_DATE_RANGE_YEARS, // the same check in its year mode
+    CHECK_SITE,
+    CHECK_MAJOR_AREA,
+    CHECK_MINOR_AREA,
+    CHECK_SPECIES,
+    CHECK_FAMILY,
+    CHECK_MONTH,
+    CHECK_COUNTRY,
+    CHECK_STATE,
+    CHECK_DOC_RECORD,
+};
+
+struct CheckStep
+{
+    Check check;
+    Control focus; // takes the focus when the check fails
+};
+
+// What the user chose, as typed values: the selection a run's query is made from.
+struct Selection
+{
+    QString REPORT_CODE;
+    QDate BEGIN_DATE;
+    QDate END_DATE;
+    QDate SINGLE_DATE;
+    std::int32_t SEL_RECORD_NO = 0;
+    std::int32_t SEL_MINOR_AREA_ID = 0;
+    std::int32_t SEL_MAJOR_AREA_ID = 0;
+    std::int32_t SEL_SPECIES_ID = 0;
+    QString SEL_KEY;
+    QString SEL_SITE_ID;
+    QString SEL_SITE_NAME;
+    bool SITE_IS_LINKED = false;
+    QString REMARKS_SEARCH;
+    QString OBSERVER_SEARCH;
+};
+
+// A report query: its text in the desktop dialect and the values bound to its "?".
+struct ReportQuery
+{
+    QString sql;
+    QVariantList params;
+};
+
+using QueryBuilder = ReportQuery (*)(const Selection &);
+using Generator = void (*)(FRMREPORTSMENU &);
+
+struct ReportEntry
+{
+    QString code;
+    QString menu;    // the menu entry's name (MNU...)
+    QString caption; // LBLREPNAME
+    unsigned inputs = 0;
+    unsigned optional = 0; // inputs shown green: optional filters
+    unsigned destinations = 0;
+    QString preset;        // OUTPUT_DEST the panel starts with
+    Control firstFocus = Control::None;
+    std::vector<CheckStep> checks;
+    QueryBuilder query = nullptr;   // the report's query, once built
+    Generator generate = nullptr;   // what Run calls after the checks, once built
+};
+
+// The 40 codes in menu order.
+const std::vector<ReportEntry> &catalogue();
+// The row of a code (exact, case-sensitive), or nullptr.
+const ReportEntry *find_report(const QString &code);
+
+} // namespace reports
+
+namespace reports {
+
+// The menus of the reports window, in order. An entry with a code chooses that report; an
+// entry without one and without children runs at once (or is a separator, caption "-").
+struct MenuNode
+{
+    QString name;    // MNU...
+    QString caption; // "&" marks the access key
+    QString code;
+    std::vector<MenuNode> children;
+};
+const std::vector<MenuNode> &menu_tree();
+
+} // namespace reports

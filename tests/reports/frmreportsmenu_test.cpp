@@ -1,0 +1,235 @@
+// The reports window: load, the idle window, choosing a report, the run cycle and its
+// epilogue, the life list on the screen, and the ways a run can end.
+#include "reports/frmreportsmenu.h"
+
+#include "report_fixture.h"
+
+#include "data/brelmond.h"
+#include "print/printer.h"
+#include "ui/list_box.h"
+#include "ui/grid_list.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace BRELMOND;
+using reports::FRMREPORTSMENU;
+
+namespace {
+
+class ReportsWindow : public ReportFixture
+{
+protected:
+    ~ReportsWindow() override
+    {
+        if (w && w->loaded())
+            w->Unload();
+    }
+    FRMREPORTSMENU &open()
+    {
+        w = new FRMREPORTSMENU;
+        EXPECT_TRUE(w->Load());
+        return *w;
+    }
+    void choose(const QString &menuEntry) { w->MNU.value(menuEntry)->trigger(); }
+    bool idle() const
+    {
+        return w->REPORT_CODE.isEmpty() && !w->CMDEXIT->isHidden() && w->CMDEXIT->isEnabled()
+               && w->CMDRUN->isHidden() && w->CMDCANCEL->isHidden() && w->topMenus[0]->menuAction()->isEnabled()
+               && w->LSTREP1->isHidden() && w->LSTREP->isHidden() && w->LBLWAIT->isHidden()
+               && OUTPUT_DEST == "S";
+    }
+    FRMREPORTSMENU *w = nullptr;
+};
+
+TEST_F(ReportsWindow, RefusesToOpenWithoutSitesAndClosesWhatItOpened)
+{
+    exec("DELETE FROM SIGHTING; DELETE FROM CENSUS; DELETE FROM LINK; DELETE FROM SITE_LOCATION; DELETE FROM SITE");
+    dialogs().expect("Data must be entered in the MAJOR AREA, MINOR AREA, SITE, AND SPECIES tables before you "
+                     "can generate reports.",
+                     "MISSING KEY VALUE", ui::vbOK);
+    w = new FRMREPORTSMENU;
+    EXPECT_FALSE(w->Show());
+    EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_FALSE(SIGHTING_DB);
+    EXPECT_FALSE(SPECIES_RS);
+}
+
+TEST_F(ReportsWindow, OpensIdleWithItsFourMenusAndTheReportFolder)
+{
+    QDir(folder() + "/REPORTS").removeRecursively();
+    open();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(w->windowTitle(), "TORVEL Brelmonde: REPORTS MENU");
+    QStringList tops;
+    for (QMenu *m : w->topMenus)
+        tops << m->title();
+    EXPECT_EQ(tops, QStringList({"&BASIC", "&SPECIES LISTS", "&CENSUS DATA", "&DETAILED REPORTS"}));
+    EXPECT_TRUE(QDir(folder() + "/REPORTS").exists());
+    EXPECT_EQ(w->MNU.size(), 48);
+    EXPECT_TRUE(SITE_RS && SPECIES_RS && LINK_RS && MINOR_AREAS_BY_MAJOR_RS);
+    EXPECT_EQ(SPECIES_RS->Index(), "SPECIESX");
+}
+
+TEST_F(ReportsWindow, EveryReportEntryShowsItsCaptionAndLocksTheMenusUntilCancel)
+{
+    open();
+    for (const reports::ReportEntry &e : reports::catalogue()) {
+        SCOPED_TRACE(e.code.toStdString());
+        choose(e.menu);
+        EXPECT_EQ(w->REPORT_CODE, e.code);
+        EXPECT_EQ(w->LBLREPNAME->text(), e.caption);
+        EXPECT_FALSE(w->LBLREPNAME->isHidden());
+        EXPECT_FALSE(w->CMDEXIT->isEnabled());
+        EXPECT_FALSE(w->topMenus[1]->menuAction()->isEnabled());
+        EXPECT_TRUE(w->CMDRUN->isEnabled() && !w->CMDRUN->isHidden());
+        EXPECT_EQ(!w->OPTOUTPUT[0]->isHidden(), bool(e.destinations & reports::ToScreen));
+        EXPECT_EQ(!w->OPTOUTPUT[2]->isHidden(), bool(e.destinations & reports::ToPrinter));
+        EXPECT_EQ(OUTPUT_DEST, e.preset);
+        w->CMDCANCEL_Click();
+        EXPECT_TRUE(idle());
+        EXPECT_TRUE(w->LBLREPNAME->text().isEmpty());
+    }
+}
+
+TEST_F(ReportsWindow, TheLifeListOnTheScreenStaysUntilEscBringsBackTheIdleWindow)
+{
+    open();
+    choose("MNUMYLIFELIST");
+    dialogs().expect("The number of species on your Life List is 4.", "REPORT TOTAL", ui::vbOK);
+    w->CMDRUN_Click();
+    EXPECT_FALSE(w->LSTREP1->isHidden());
+    EXPECT_EQ(w->LBLREP->text(), "TORVEL Brelmonde: My Lifelist Report");
+    QStringList rows;
+    for (int i = 0; i < w->LSTREP1->ListCount(); ++i)
+        rows << w->LSTREP1->List(i);
+    EXPECT_EQ(rows, QStringList({"Snow Goose", "Mallard", "Snowy Owl", "Carolina Chickadee"}));
+    EXPECT_TRUE(w->CMDEXIT->isHidden());
+    EXPECT_TRUE(w->CMDRUN->isHidden());
+    EXPECT_FALSE(w->topMenus[0]->menuAction()->isEnabled());
+
+    QTest::keyClick(w->LSTREP1, Qt::Key_A); // other keys leave the list alone
+    EXPECT_FALSE(w->LSTREP1->isHidden());
+    QTest::keyClick(w->LSTREP1, Qt::Key_Escape);
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(w->LSTREP1->ListCount(), 0);
+    EXPECT_TRUE(w->LBLREP->isHidden());
+}
+
+TEST_F(ReportsWindow, AFileOrPrintedRunEndsInTheIdleWindowAndACancelledDialogSaysNothing)
+{
+    open();
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[1]->click();
+    EXPECT_EQ(OUTPUT_DEST, "F");
+    dialogs().answer_file({});
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(dialogs().shown().size(), 1u);
+
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[1]->click();
+    dialogs().answer_file(report_path("LIFE.REP")).answer(ui::vbOK);
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(QFile::exists(report_path("LIFE.REP")));
+    EXPECT_EQ(dialogs().shown().front().file.initialDir, folder() + "/REPORTS");
+
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[2]->click();
+    dialogs().answer(ui::vbOK);
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(printed().documents().at(0).end, print::RecordedDocument::End::Ended);
+    EXPECT_EQ(print::printer().FontName(), "COURIER NEW");
+}
+
+TEST_F(ReportsWindow, AWriteFailureGivesTheMessageRemovesThePartialFileAndLeavesTheWindowIdle)
+{
+    add_life_species(300);
+    open();
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[1]->click();
+    dialogs().answer_file(report_path("LIFE.REP")).answer(ui::vbOK);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    w->CMDRUN_Click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(dialogs().last().text, "ERROR:  61 Disk full");
+    EXPECT_EQ(dialogs().last().title, "UNABLE TO COMPLETE REPORT");
+    EXPECT_FALSE(QFile::exists(report_path("LIFE.REP")));
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
+}
+
+TEST_F(ReportsWindow, APrintGiveUpKillsTheDocumentAndNoPrinterMeansNoRun)
+{
+    open();
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[2]->click();
+    printed().failAtPrint(3);
+    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.",
+                     ui::vbCancel);
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(printed().documents().at(0).end, print::RecordedDocument::End::Killed);
+
+    printed().setAvailable(false);
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[2]->click();
+    dialogs().expect("Error formatting the printer driver.  Ensure that at least one printer driver is "
+                     "installed on your system.",
+                     "UNABLE TO COMPLETE REPORT", ui::vbOK);
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(printed().documents().size(), 1u);
+}
+
+TEST_F(ReportsWindow, AReportNotYetBuiltRunsNothingAndResets)
+{
+    open();
+    choose("MNUSPECMAJ");
+    w->CMDRUN_Click();
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(dialogs().showed_nothing());
+}
+
+TEST_F(ReportsWindow, ExitAsksFirstAndF11OnExitAsksToo)
+{
+    open();
+    dialogs().expect("Do you wish to return to the Main Menu?", "EXIT REPORTS MENU?", ui::vbNo);
+    w->CMDEXIT_Click();
+    EXPECT_TRUE(w->loaded());
+    EXPECT_EQ(dialogs().last().style, ui::vbQuestion | ui::vbYesNo);
+
+    dialogs().expect("Do you wish to return to the Main Menu?", ui::vbNo);
+    QTest::keyClick(w->CMDEXIT, Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_TRUE(w->loaded());
+
+    // Exit is disabled while a report is chosen: F11 then does nothing.
+    choose("MNUMYLIFELIST");
+    QTest::keyClick(w->CMDEXIT, Qt::Key_F11);
+    EXPECT_EQ(dialogs().shown().size(), 2u);
+    w->CMDCANCEL_Click();
+
+    dialogs().expect("Do you wish to return to the Main Menu?", ui::vbYes);
+    w->CMDEXIT_Click();
+    EXPECT_FALSE(w->loaded());
+    EXPECT_FALSE(SIGHTING_DB);
+}
+
+} // namespace
