@@ -33,10 +33,9 @@ const QString kDateEqual = QStringLiteral("Retrieve All Records Equal To This Da
 const QString kMajorCaption = QStringLiteral("Run Report For All Records In This Major Area:");
 const QString kWaitText = QStringLiteral("Executing Report, Please Wait ...");
 
-// Shown as far as the window is concerned (the window itself may not be on screen yet).
 bool shown(const QWidget *w)
 {
-    return !w->isHidden();
+    return ui::visible(w);
 }
 
 } // namespace
@@ -238,8 +237,7 @@ bool FRMREPORTSMENU::Form_Load()
         SITE_RS = SIGHTING_DB->OpenRecordset(QStringLiteral("SELECT * FROM SITE ORDER BY SITE_NAME"));
         SITE_LOCATION_RS = table("SITE_LOCATION");
         COUNTRY_RS = table("COUNTRY");
-        MINOR_AREAS_BY_MAJOR_RS = SIGHTING_DB->OpenRecordset(
-            QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME"));
+        MINOR_AREAS_BY_MAJOR_RS = SIGHTING_DB->OpenRecordset(MINOR_AREAS_BY_MAJOR_SQL);
         SPECIES_RS->SetIndex(QStringLiteral("SPECIESX"));
         MAJOR_AREA_RS->SetIndex(QStringLiteral("MAJX"));
         MAJOR_AREA_TYPE_RS->SetIndex(QStringLiteral("MATX"));

@@ -1,6 +1,7 @@
 #include "reports/species/life_list.h"
 
 #include "reports/frmreportsmenu.h"
+#include "sys/basic_text.h"
 
 namespace reports {
 
@@ -8,10 +9,7 @@ namespace {
 
 QString trimmed_field(const dao::Recordset &rs, const QString &name)
 {
-    QString text = rs.Field(name).toString();
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
+    return sys::RTrim(rs.Field(name).toString());
 }
 
 } // namespace
