@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "output/report_template.h"
 #include "refbook/refbook_queries.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -67,7 +68,7 @@ void return_to_main_menu()
 } // namespace
 
 FRMREFBOOK::FRMREFBOOK(QWidget *parent)
-    : ui::Form(parent)
+    : ui::Form(parent), CRYREP(std::make_unique<output::ReportEngine>())
 {
     setObjectName(QStringLiteral("FRMREFBOOK"));
     setWindowTitle(QStringLiteral("TORVEL Software's Plumevault"));
@@ -392,6 +393,7 @@ bool FRMREFBOOK::Form_Load()
     }
 
     OPEN_REFERENCE_DATABASE();
+    CRYREP->DataFiles[0] = REF_DB_PATH;
 
     // The sightings list matches the window's white on black.
     ui::set_colours(LSTREP, kBlack, kWhite);

@@ -28,6 +28,10 @@ namespace dao {
 class Recordset;
 }
 
+namespace output {
+class ReportEngine;
+}
+
 namespace ui {
 class BoundLabel;
 class BoundMemoBox;
@@ -65,6 +69,7 @@ public:
     QLabel *LBLSONG = nullptr;
     ui::GridList *LSTREP = nullptr;                  // the user's sightings
     QTimer *TMRSOUND = nullptr;
+    std::unique_ptr<output::ReportEngine> CRYREP;    // prints the account
 
     QMenu *MNUUTIL = nullptr;
     QAction *MNUPRINT = nullptr;

@@ -1,0 +1,115 @@
+// Printing the account on display through the report template SPECIES.RPT.
+#include "refbook_fixture.h"
+
+#include "data/brelmond.h"
+#include "output/report_template.h"
+#include "print/recording_device.h"
+#include "ui/data_control.h"
+
+#include <QFile>
+
+using namespace BRELMOND;
+
+namespace {
+
+class RefBookPrintTest : public RefBookTest
+{
+protected:
+    RefBookPrintTest()
+        : rec_(new print::RecordingDevice),
+          previous_(print::install_print_device(std::unique_ptr<print::PrintDevice>(rec_)))
+    {
+    }
+    ~RefBookPrintTest() override { print::install_print_device(std::move(previous_)); }
+
+    print::RecordingDevice *rec_;
+    std::unique_ptr<print::PrintDevice> previous_;
+};
+
+} // namespace
+
+TEST_F(RefBookPrintTest, PrintsTheAccountOnDisplay)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    b.MNUPRINT_Click();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    ASSERT_EQ(rec_->documents().size(), 1u);
+    EXPECT_EQ(rec_->documents()[0].end, print::RecordedDocument::End::Ended);
+    const QStringList lines = rec_->lines(0, 1);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].trimmed() == "TORVEL Software's Plumevault: Mute Swan") << lines[0].toStdString();
+    EXPECT_TRUE(lines.contains("Common name:     Mute Swan"));
+    EXPECT_TRUE(lines.contains("Family:          Anatidae"));
+    EXPECT_TRUE(lines.contains("BBS trend:       -1.8% **"));
+    EXPECT_TRUE(lines.contains("    A very large white swan with an orange bill topped by a black knob. It"));
+    EXPECT_TRUE(lines.contains("STATUS"));
+    // Left out: an alternate name the swan has not, and its empty secret.
+    EXPECT_FALSE(lines.join('\n').contains("Also known as:"));
+    EXPECT_FALSE(lines.contains("DID YOU KNOW ...?"));
+    EXPECT_EQ(b.CRYREP->SelectionFormula, "{SPECIES.KEY_ID} =  1004");
+    EXPECT_EQ(b.CRYREP->DataFiles[0], folder_.file("BMREF.MDB"));
+}
+
+TEST_F(RefBookPrintTest, PrintFailuresAreReportedAndNothingIsPrinted)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    // The template missing.
+    ASSERT_TRUE(QFile::rename(folder_.file("SPECIES.RPT"), folder_.file("SPECIES.OLD")));
+    dlg_->answer(ui::vbOK);
+    b.CMDMAINMENU_Click(0);
+    EXPECT_EQ(dlg_->last().title, "ERROR PRINTING REPORT");
+    EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  53 "));
+    ASSERT_TRUE(QFile::rename(folder_.file("SPECIES.OLD"), folder_.file("SPECIES.RPT")));
+
+    // No printer at all.
+    rec_->setAvailable(false);
+    dlg_->answer(ui::vbOK);
+    b.CMDMAINMENU_Click(0);
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  482 "));
+    rec_->setAvailable(true);
+
+    // The account gone from the book since it was shown.
+    exec("BMREF.MDB", "DELETE FROM SPECIES WHERE KEY_ID = 1001");
+    dlg_->answer(ui::vbOK);
+    b.CMDMAINMENU_Click(0);
+    EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  3021 "));
+    for (const print::RecordedDocument &d : rec_->documents())
+        EXPECT_NE(d.end, print::RecordedDocument::End::Ended);
+    EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), 2); // the book's own two
+}
+
+TEST(ReportTemplate, FormulasAndTemplatesItCannotReadAreRefused)
+{
+    const auto formula_error = [](const QString &formula) {
+        try {
+            output::parse_selection_formula(formula);
+        } catch (const dao::DbError &err) {
+            return err.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(output::parse_selection_formula("{SPECIES.KEY_ID} =  42"),
+              (std::pair<QString, QVariant>{"SPECIES.KEY_ID = ?", QVariant(42LL)}));
+    EXPECT_EQ(output::parse_selection_formula("{STATE.STATE_ID} = 'NJ'").second, QVariant("NJ"));
+    for (const char *bad : {"{SPECIES.KEY_ID} = 1 OR 1=1", "{SPECIES.KEY_ID; DROP} = 1", "", "KEY_ID = 1"})
+        EXPECT_EQ(formula_error(bad), output::ErrBadFormula) << bad;
+
+    for (const char *bad : {"@title no source", "@source SELECT 1\n@frobnicate", "@source SELECT 1\n@wrap 5 {X}",
+                            "@source SELECT 1\n@line Family"}) {
+        try {
+            output::ReportTemplate::parse(bad);
+            ADD_FAILURE() << bad;
+        } catch (const dao::DbError &err) {
+            EXPECT_EQ(err.number(), output::ErrCannotOpenReport) << bad;
+        }
+    }
+    const output::ReportTemplate t = output::ReportTemplate::parse(
+        "# comment\n@source SELECT * FROM SPECIES\n@title T\n@line 1:A: | 18:{SPEC_NAME}\n@blank\n"
+        "@section 5 72 {STATUS} STATUS\n");
+    ASSERT_EQ(t.lines.size(), 3u);
+    EXPECT_EQ(t.lines[0].items.size(), 2u);
+    EXPECT_EQ(t.lines[0].items[1].first, 18);
+    EXPECT_EQ(t.lines[2].heading, "STATUS");
+}
