@@ -2,17 +2,18 @@
 # Builds the benchmark, generates its lifetime database once (again when the shipped
 # schema or the generator changes) and prints the engine/raw ratios. Extra arguments go
 # to bench_engine (--only <text>, --reps <n>, --engine-only). BUILD_DIR picks another
-# build folder than build/.
+# build folder than build/. The reports written to a file (bench_reports) follow.
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target shipped_files bench_gen bench_engine
+cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports
 SHIPPED="$BUILD/program/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
 if [ ! -f "$DB" ] || [ "$SHIPPED" -nt "$DB" ] || [ "$GEN" -nt "$DB" ]; then
   "$GEN" "$SHIPPED" "$DB"
 fi
-exec "$BUILD/bench/bench_engine" "$DB" "$@"
+"$BUILD/bench/bench_engine" "$DB" "$@"
+exec "$BUILD/bench/bench_reports" "$DB"

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 namespace output {
 
@@ -103,12 +104,14 @@ public:
     void new_page() override { write(QStringLiteral("\f")); }
     void finish() override
     {
+        write_out();
         sys::Flush(OUTPUT_FILE);
         sys::Close(OUTPUT_FILE);
         opened_ = false;
     }
     void give_up() override
     {
+        pending_.clear();
         sys::Close(OUTPUT_FILE);
         // A partial report must never look finished. Only a plain file this run made is
         // removed (a device named in the dialog is left alone).
@@ -118,7 +121,23 @@ public:
     }
 
 private:
-    void write(const QString &text) { sys::PrintText(OUTPUT_FILE, text); }
+    // Lines are gathered and written in large pieces; each piece is a real write, so a disk
+    // that refuses it still stops the report there.
+    void write(const QString &text)
+    {
+        pending_ += text;
+        if (pending_.size() >= kPiece)
+            write_out();
+    }
+    void write_out()
+    {
+        if (pending_.isEmpty())
+            return;
+        const QString piece = std::exchange(pending_, QString());
+        sys::PrintText(OUTPUT_FILE, piece);
+    }
+    static constexpr qsizetype kPiece = 32 * 1024;
+    QString pending_;
     bool opened_ = false;
 };
 

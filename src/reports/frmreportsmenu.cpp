@@ -290,13 +290,8 @@ void FRMREPORTSMENU::CMDEXIT_Click()
 
 void FRMREPORTSMENU::return_to_main_menu()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != this && w->inherits("app::FRMMAINMENU")) {
-            w->show();
-            w->activateWindow();
-            return;
-        }
-    }
+    // The main menu keeps the focus on its button 4 while the windows it opened are up.
+    ui::show_form(QStringLiteral("FRMMAINMENU"));
 }
 
 bool FRMREPORTSMENU::eventFilter(QObject *watched, QEvent *event)
