@@ -1,7 +1,8 @@
 -- The sighting database: BRELMOND.DTB and its tutorial twin TUTORIAL.DTB.
 --
 -- The program never creates or alters tables; it relies on what is declared here:
---  * counters are INTEGER PRIMARY KEY (the database gives the next number);
+--  * counters are INTEGER PRIMARY KEY AUTOINCREMENT: the database gives the next number and
+--    never hands out one used before, even after the newest row is deleted;
 --  * every index the windows seek on exists under its own name, unique where the key is;
 --  * text compares case-insensitively (COLLATE NOCASE), as users expect of names and codes;
 --  * dates are ISO 'YYYY-MM-DD' text without a time of day;
@@ -35,7 +36,7 @@ CREATE TABLE MAJOR_AREA_TYPE (
 CREATE UNIQUE INDEX MATX ON MAJOR_AREA_TYPE (MAJ_TYPE);
 
 CREATE TABLE MAJOR_AREA (
-    MAJ_AREA_ID   INTEGER PRIMARY KEY,
+    MAJ_AREA_ID   INTEGER PRIMARY KEY AUTOINCREMENT,
     COUNTRY_ID    TEXT COLLATE NOCASE NOT NULL
                   REFERENCES COUNTRY (COUNTRY_ID) ON UPDATE CASCADE,
     MAJ_TYPE      TEXT COLLATE NOCASE NOT NULL
@@ -52,7 +53,7 @@ CREATE TABLE MINOR_AREA_TYPE (
 CREATE UNIQUE INDEX MNTX ON MINOR_AREA_TYPE (MIN_TYPE);
 
 CREATE TABLE MINOR_AREA (
-    MINOR_AREA_ID INTEGER PRIMARY KEY,
+    MINOR_AREA_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     MIN_AREA_NAME TEXT COLLATE NOCASE NOT NULL CHECK (length(MIN_AREA_NAME) <= 30),
     MAJ_AREA_ID   INTEGER NOT NULL REFERENCES MAJOR_AREA (MAJ_AREA_ID),
     MIN_TYPE      TEXT COLLATE NOCASE NOT NULL
@@ -94,7 +95,7 @@ CREATE UNIQUE INDEX FAMILYX ON FAMILY (FAMILY_ID);
 
 -- CLO orders every species list; fractions let a species slot in between two others.
 CREATE TABLE SPECIES (
-    SPECIES_ID INTEGER PRIMARY KEY,
+    SPECIES_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     CLO        REAL NOT NULL,
     LIFER      TEXT COLLATE NOCASE NOT NULL DEFAULT 'N' CHECK (length(LIFER) <= 1),
     SPEC_NAME  TEXT COLLATE NOCASE NOT NULL CHECK (length(SPEC_NAME) <= 35),
@@ -122,7 +123,7 @@ CREATE UNIQUE INDEX SLX ON SPECIES_LIST (LIST_ID, SPECIES_ID);
 CREATE INDEX SLX2 ON SPECIES_LIST (SPECIES_ID);
 
 CREATE TABLE CENSUS (
-    CENSUS_ID INTEGER PRIMARY KEY,
+    CENSUS_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     SITE_ID   TEXT COLLATE NOCASE NOT NULL
               REFERENCES SITE (SITE_ID) ON UPDATE CASCADE,
     DATE      DATE NOT NULL CHECK (DATE IS date(DATE)),
@@ -148,7 +149,7 @@ CREATE INDEX SIGHTINGX3 ON SIGHTING (MINOR_AREA_ID, SPECIES_ID);
 -- Rare-bird documentation: short fields hold up to 255 characters, the two long
 -- descriptive fields up to 65535.
 CREATE TABLE DOCUMENTATION (
-    RECORD_NO       INTEGER PRIMARY KEY,
+    RECORD_NO       INTEGER PRIMARY KEY AUTOINCREMENT,
     SPECIES_ID      INTEGER NOT NULL REFERENCES SPECIES (SPECIES_ID),
     DATE            DATE NOT NULL CHECK (DATE IS date(DATE)),
     DATE_RANGE      TEXT COLLATE NOCASE CHECK (length(DATE_RANGE) <= 255),

@@ -83,6 +83,8 @@ bool SHOW_SITE_AREAS()
     FRMPLACEDATA *w = FRMPLACEDATA::get();
     if (!w->Load())
         return false;
+    // Major areas added since the window was last open are offered too.
+    w->fill_major_areas();
     try {
         w->DTAPLACE->setRecordSource(SQL_TEXT);
         w->DTAPLACE->Refresh();
@@ -271,7 +273,6 @@ bool FRMPLACEDATA::Form_Load()
     ui::resize_twips(this, 7655, 7075);
     ui::center_window(this);
     DTAPLACE->setDatabaseName(DB_PATH);
-    fill_major_areas();
     return true;
 }
 
@@ -288,6 +289,9 @@ void FRMPLACEDATA::fill_major_areas()
     if (!MAJOR_AREA_RS)
         return;
     try {
+        // The table's position flags are those of its last move: a table that was empty when
+        // the editor opened still says so after areas were added in the same session.
+        MAJOR_AREA_RS->Requery();
         ui::fill_two_columns(CBOMAJOR, *MAJOR_AREA_RS, QStringLiteral("MAJ_AREA_NAME"),
                              QStringLiteral("MAJ_AREA_ID"));
     } catch (const dao::DbError &err) {
@@ -367,7 +371,7 @@ void FRMPLACEDATA::FILL_MINOR_AREAS()
 {
     if (!ui::visible(CBOMINOR))
         return;
-    const float major = static_cast<float>(Val(CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn)));
+    const double major = Val(CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn));
     CBOMINOR->setListIndex(-1);
     try {
         if (!MINOR_AREAS_BY_MAJOR_RS)

@@ -6,6 +6,7 @@
 #include "entry/frmcensusdata.h"
 #include "entry/frmpicklist.h"
 #include "entry/frmsightingdata.h"
+#include "shipped_areas.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
 #include "ui/bound_text_box.h"
@@ -142,6 +143,7 @@ void EntryTest::add_sighting(int censusId, int species, int minorArea, int numbe
 
 void EntryTest::build_fixture()
 {
+    remove_shipped_areas(*db_);
     add_row(QStringLiteral("COUNTRY"), {{QStringLiteral("COUNTRY_ID"), QStringLiteral("USA")},
                                         {QStringLiteral("CONTINENT_ID"), QStringLiteral("NA")},
                                         {QStringLiteral("NAME_OF_COUNTRY"), QStringLiteral("United States")}});

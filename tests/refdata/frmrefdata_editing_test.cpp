@@ -307,9 +307,9 @@ TEST_F(RefDataTest, FindNextStepsThroughAreasOfOneName)
 TEST_F(RefDataTest, FindInAnEmptyTableSaysSo)
 {
     FRMREFDATA &w = open_editor("BRELMOND.DTB");
-    w.open_table("COUNTRY");
+    w.open_table("MINOR");
     ASSERT_EQ(w.edit_mode(), dao::dbEditAdd);
-    dlg_->answer_input("France");
+    dlg_->answer_input("Cape May");
     dlg_->expect("There are currently no records in the table.", "TABLE  IS EMPTY", ui::vbOK);
     w.CMDFIND_Click();
 }

@@ -222,7 +222,8 @@ TEST_F(RefDataTest, AnUntouchedNewRowIsDroppedSilentlyOnASwitch)
 
 TEST_F(RefDataTest, AnEmptyTableOpensOnANewRow)
 {
-    // The shipped database has no sites, countries or areas yet.
+    // The shipped database has no sites yet; its countries and areas are taken out here.
+    remove_areas("BRELMOND.DTB");
     FRMREFDATA &w = open_editor("BRELMOND.DTB");
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
     EXPECT_EQ(w.DTAREF->Caption(), "  Adding Data");

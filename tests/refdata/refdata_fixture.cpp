@@ -5,6 +5,7 @@
 #include "db/jet_sql.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
+#include "shipped_areas.h"
 #include "sys/settings_store.h"
 #include "ui/data_control.h"
 #include "ui/screen.h"
@@ -49,6 +50,13 @@ refdata::FRMREFDATA &RefDataTest::open_editor(const QString &dbFile)
     editor_ = new refdata::FRMREFDATA;
     EXPECT_TRUE(editor_->Load());
     return *editor_;
+}
+
+void RefDataTest::remove_areas(const QString &dbFile)
+{
+    auto db = dao::Workspace::Default().OpenDatabase(folder_.file(dbFile));
+    remove_shipped_areas(*db);
+    db->Close();
 }
 
 QVariant RefDataTest::value(const QString &sql)

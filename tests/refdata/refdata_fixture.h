@@ -29,6 +29,9 @@ protected:
     refdata::FRMREFDATA &ed() { return *editor_; }
     bool editor_open() const { return editor_ && editor_->loaded(); }
 
+    // Takes the shipped countries and areas out of a database of the program folder.
+    void remove_areas(const QString &dbFile);
+
     // Reads and writes on the database in use, on a connection of their own.
     QVariant value(const QString &sql);
     int count(const QString &sql) { return value(sql).toInt(); }

@@ -1,5 +1,5 @@
 // The editing protocol driven through a small data window by its keys, over FAMILY (shipped
-// rows, referenced by species) and COUNTRY (empty, a continent chosen from a drop-down list)
+// rows, referenced by species) and COUNTRY (emptied, a continent chosen from a drop-down list)
 // of a copy of the shipped sighting database.
 
 #include "frmtestdata.h"
@@ -7,6 +7,7 @@
 #include "data/brelmond.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
+#include "shipped_areas.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
@@ -37,6 +38,8 @@ public:
     {
         RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
         db_ = dao::Workspace::Default().OpenDatabase(folder_.file(QStringLiteral("BRELMOND.DTB")));
+        // The COUNTRY cases start from an empty table.
+        remove_shipped_areas(*db_);
     }
     void TearDown() override
     {

@@ -313,6 +313,34 @@ struct StatementCase
     const char *sql;
 };
 
+TEST_F(DatabaseRules, CountersNeverHandOutAnIdUsedBefore)
+{
+    // The newest row deleted, then a new one: the deleted row's number stays retired, so a
+    // report, a printout or a note naming it never comes to mean another row.
+    const StatementCase counters[] = {
+        {"CENSUS_ID", "INSERT INTO CENSUS (SITE_ID, DATE) VALUES ('HAWK', '2025-10-01')"},
+        {"MINOR_AREA_ID", "INSERT INTO MINOR_AREA (MIN_AREA_NAME, MAJ_AREA_ID, MIN_TYPE) "
+                          "VALUES ('Test County', 1, 'CTY')"},
+        {"MAJ_AREA_ID", "INSERT INTO MAJOR_AREA (COUNTRY_ID, MAJ_TYPE, MAJ_AREA_NAME) "
+                        "VALUES ('USA', 'ST', 'Test State')"},
+        {"RECORD_NO", "INSERT INTO DOCUMENTATION (SPECIES_ID, DATE) VALUES (1, '2025-10-01')"},
+        {"SPECIES_ID", "INSERT INTO SPECIES (CLO, SPEC_NAME, LATINNAME, FAMILY_ID) "
+                       "SELECT 9999, 'Test Bird', 'Testus avis', FAMILY_ID FROM FAMILY LIMIT 1"},
+    };
+    const std::map<std::string, std::string> tables = {
+        {"CENSUS_ID", "CENSUS"}, {"MINOR_AREA_ID", "MINOR_AREA"}, {"MAJ_AREA_ID", "MAJOR_AREA"},
+        {"RECORD_NO", "DOCUMENTATION"}, {"SPECIES_ID", "SPECIES"}};
+    for (const StatementCase &c : counters) {
+        SCOPED_TRACE(c.what);
+        const std::string table = tables.at(c.what);
+        ASSERT_EQ(db.exec(c.sql), SQLITE_OK);
+        const long long first = db.number("SELECT last_insert_rowid()");
+        ASSERT_EQ(db.exec("DELETE FROM " + table + " WHERE rowid = " + std::to_string(first)), SQLITE_OK);
+        ASSERT_EQ(db.exec(c.sql), SQLITE_OK);
+        EXPECT_EQ(db.number("SELECT last_insert_rowid()"), first + 1);
+    }
+}
+
 TEST_F(DatabaseRules, DeletingACensusDeletesItsSightingsOnly)
 {
     const long long census = db.number("SELECT CENSUS_ID FROM SIGHTING GROUP BY CENSUS_ID "
@@ -729,12 +757,59 @@ TEST_F(ShippedRows, ReservedListsAndContinents)
 
 TEST_F(ShippedRows, NoPersonalRecords)
 {
-    for (const char *table : {"COUNTRY", "MAJOR_AREA", "MINOR_AREA", "SITE", "SITE_LOCATION",
-                              "LINK", "CENSUS", "SIGHTING", "DOCUMENTATION"}) {
+    for (const char *table : {"MINOR_AREA", "SITE", "SITE_LOCATION", "LINK", "CENSUS", "SIGHTING",
+                              "DOCUMENTATION"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(db.number(std::string("SELECT count(*) FROM ") + table), 0);
     }
     EXPECT_EQ(db.number("SELECT count(*) FROM SPECIES WHERE LIFER <> 'N'"), 0);
+}
+
+TEST_F(ShippedRows, TheWorldsCountriesAndTheNorthAmericanStatesAndProvinces)
+{
+    // Every country on its continent, under a code of three letters.
+    EXPECT_GT(db.number("SELECT count(*) FROM COUNTRY"), 240);
+    EXPECT_EQ(db.number("SELECT count(*) FROM COUNTRY WHERE CONTINENT_ID NOT IN "
+                        "(SELECT CONTINENT_ID FROM CONTINENT)"),
+              0);
+    EXPECT_EQ(db.number("SELECT count(DISTINCT CONTINENT_ID) FROM COUNTRY"),
+              db.number("SELECT count(*) FROM CONTINENT"));
+    const struct
+    {
+        const char *code, *continent, *name;
+    } countries[] = {
+        {"USA", "NA", "United States of America"}, {"CAN", "NA", "Canada"}, {"MEX", "NA", "Mexico"},
+        {"BRA", "SA", "Brazil"}, {"GBR", "EU", "United Kingdom"}, {"KEN", "AF", "Kenya"},
+        {"IND", "AS", "India"}, {"AUS", "AU", "Australia"}, {"NZL", "OC", "New Zealand"},
+        {"ATA", "AN", "Antarctica"}, {"CIV", "AF", "Cote d'Ivoire"},
+    };
+    for (const auto &c : countries) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(db.value(std::string("SELECT CONTINENT_ID || ' ' || NAME_OF_COUNTRY FROM COUNTRY "
+                                       "WHERE COUNTRY_ID = '") + c.code + "'"),
+                  std::string(c.continent) + " " + c.name);
+    }
+    // The states (and the District of Columbia), the provinces and the territories; nothing
+    // below them, so a new user's first site needs only a minor area.
+    const struct
+    {
+        const char *country, *type;
+        int areas;
+    } majors[] = {{"USA", "ST", 50}, {"USA", "DIS", 1}, {"CAN", "PRV", 10}, {"CAN", "TER", 3}};
+    for (const auto &m : majors) {
+        SCOPED_TRACE(std::string(m.country) + " " + m.type);
+        EXPECT_EQ(db.number(std::string("SELECT count(*) FROM MAJOR_AREA WHERE COUNTRY_ID = '")
+                            + m.country + "' AND MAJ_TYPE = '" + m.type + "'"),
+                  m.areas);
+    }
+    EXPECT_EQ(db.number("SELECT count(*) FROM MAJOR_AREA"), 64);
+    EXPECT_EQ(db.number("SELECT count(DISTINCT MAJ_AREA_NAME) FROM MAJOR_AREA"), 64);
+    for (const char *name : {"New Jersey", "Pennsylvania", "Alaska", "Hawaii", "Ontario", "Quebec",
+                             "Yukon", "Nunavut", "District of Columbia"})
+        EXPECT_EQ(db.number(std::string("SELECT count(*) FROM MAJOR_AREA WHERE MAJ_AREA_NAME = '")
+                            + name + "'"),
+                  1)
+            << name;
 }
 
 TEST_F(ShippedRows, ChecklistIsOnTheNorthAmericanListInSequence)

@@ -165,6 +165,85 @@ TEST_F(EmptyWizardTest, AnEmptySiteTableLoopsOnStep1AfterACancelInStep2)
     expect_step1(false);
 }
 
+// A new user's first site: a database with no areas at all when the editor opens, so the
+// country, the major and the minor area are made through TABLES before the site.
+class NoAreasWizardTest : public EmptyWizardTest
+{
+protected:
+    void register_editor() override
+    {
+        exec_raw(QStringLiteral("DELETE FROM MINOR_AREA; DELETE FROM MAJOR_AREA; DELETE FROM COUNTRY;"));
+        EmptyWizardTest::register_editor();
+    }
+
+    // A new row on the table on screen, typed and saved.
+    void add_through_editor(const char *word, const QString &txt1, const QString &txt2,
+                            const QString &parent, const QString &type)
+    {
+        ed().open_table(QString::fromLatin1(word));
+        if (ed().edit_mode() != dao::dbEditAdd)
+            ed().CMDADDNEW_Click();
+        ASSERT_EQ(ed().edit_mode(), int(dao::dbEditAdd)) << word;
+        ed().TXT1->setText(txt1);
+        if (!txt2.isEmpty())
+            ed().TXT2->setText(txt2);
+        ed().CBOCOMBO->setListIndex(ed().CBOCOMBO->SearchText(parent));
+        ASSERT_GE(ed().CBOCOMBO->ListIndex(), 0) << word << " " << parent.toStdString();
+        if (!type.isEmpty()) {
+            ed().CBOCOMBO1->setListIndex(ed().CBOCOMBO1->SearchText(type));
+            ASSERT_GE(ed().CBOCOMBO1->ListIndex(), 0) << word << " " << type.toStdString();
+        }
+        ed().CMDSAVE_Click();
+        ASSERT_EQ(ed().edit_mode(), int(dao::dbEditNone)) << word;
+    }
+
+    QStringList offered_majors()
+    {
+        QStringList names;
+        for (int i = 0; i < places()->CBOMAJOR->ListCount(); ++i)
+            names << places()->CBOMAJOR->List(i);
+        return names;
+    }
+};
+
+TEST_F(NoAreasWizardTest, AreasMadeInTheSameSessionAreOfferedInStep2)
+{
+    expect_step1(false);
+    add_through_editor("COUNTRY", QStringLiteral("ISL"), QStringLiteral("Iceland"),
+                       QStringLiteral("Europe"), {});
+    add_through_editor("MAJOR", QStringLiteral("Westfjords"), {}, QStringLiteral("Iceland"),
+                       QStringLiteral("Region"));
+    add_through_editor("MINOR", QStringLiteral("Latrabjarg"), {}, QStringLiteral("Westfjords"),
+                       QStringLiteral("Nature Preserve"));
+    ASSERT_TRUE(dlg_->showed_nothing());
+
+    // Back to the sites: still none saved, so step 1 starts on its own.
+    ed().MNUSITES_Click();
+    expect_step1(false);
+    save_step1(QStringLiteral("LATRA"), QStringLiteral("Latrabjarg Cliffs"));
+    ASSERT_TRUE(places() && places()->isVisible());
+    EXPECT_EQ(offered_majors(), QStringList{QStringLiteral("Westfjords")});
+
+    // The refresh command reads the table again and keeps it.
+    places()->MNUREFRESH_Click();
+    EXPECT_EQ(offered_majors(), QStringList{QStringLiteral("Westfjords")});
+
+    save_area(QStringLiteral("Westfjords"), QStringLiteral("Latrabjarg"), ui::vbNo, ui::vbNo);
+    expect_idle();
+    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'LATRA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE1 = 'LATRA' AND SITE2 = 'LATRA'")), 1);
+
+    // A major area added after step 2 was last open is offered the next time it opens.
+    add_through_editor("MAJOR", QStringLiteral("Eastern Region"), {}, QStringLiteral("Iceland"),
+                       QStringLiteral("Region"));
+    add_through_editor("MINOR", QStringLiteral("Lake Myvatn"), {}, QStringLiteral("Eastern Region"),
+                       QStringLiteral("Nature Preserve"));
+    ed().MNUSITES_Click();
+    save_step1(QStringLiteral("MYVA"), QStringLiteral("Myvatn Shore"));
+    ASSERT_TRUE(places() && places()->isVisible());
+    EXPECT_EQ(offered_majors(), (QStringList{QStringLiteral("Westfjords"), QStringLiteral("Eastern Region")}));
+}
+
 TEST_F(WizardTest, Step1ExitDiscardsTheTypedSiteSilently)
 {
     const QString first = shown_site();
