@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "db/jet_sql.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
@@ -217,6 +218,52 @@ bool EditingProtocol::find_row(const QString &criterion, FindFrom from)
         return true;
     rs.setBookmark(here);
     return false;
+}
+
+void EditingProtocol::find_species_by_name(const QString &noRowsText)
+{
+    const QString answer = ui::InputBox(
+        QStringLiteral("Please enter the name of the Species whose record you want to find:"),
+        QStringLiteral("FIND A RECORD")).trimmed();
+    const QString notFound = QStringLiteral("No matching records found.");
+    if (answer.isEmpty()) {
+        MsgBox(QStringLiteral("Null value specified; request cancelled."), ui::vbInformation,
+               QStringLiteral("FIND CANCELLED"));
+        focus();
+        return;
+    }
+    std::int32_t speciesId = 0;
+    try {
+        SPECIES_RS->FindFirst(QStringLiteral("SPEC_NAME =") + jet::quote(answer));
+        if (!SPECIES_RS->NoMatch())
+            speciesId = SPECIES_RS->Field(QStringLiteral("SPECIES_ID")).toInt();
+    } catch (const dao::DbError &err) {
+        report_error(err);
+        focus();
+        return;
+    }
+    try {
+        if (speciesId == 0 || !find_row(QStringLiteral("SPECIES_ID = ") + Str(speciesId)))
+            MsgBox(notFound, ui::vbInformation, QStringLiteral("SEARCH FAILED"));
+    } catch (const dao::DbError &err) {
+        if (err.number() == dao::ErrNoCurrentRecord)
+            MsgBox(noRowsText, ui::vbInformation, QStringLiteral("NO MATCHING RECORDS"));
+        else
+            report_error(err);
+    }
+    focus();
+}
+
+void EditingProtocol::show_row_date(ui::BoundTextBox *box, const QString &field)
+{
+    try {
+        if (!dc_->HasRecordset() || dc_->Recordset().BOF() || dc_->Recordset().Eof())
+            return;
+        box->setText(Format(dc_->Recordset().Field(field).toDate(), QStringLiteral("m/d/yyyy")));
+        box->setDataChanged(false);
+    } catch (const dao::DbError &) {
+        // the date stays as loaded
+    }
 }
 
 // ---- Data-control events -------------------------------------------------------------------

@@ -212,6 +212,13 @@ protected:
     // a row was found. Engine errors are thrown.
     enum class FindFrom { First, Next };
     bool find_row(const QString &criterion, FindFrom from = FindFrom::First);
+    // Find by a species' common name (observation and documentation windows): asks for the
+    // name, looks it up in SPECIES_RS and makes the first row of that species current, or
+    // says why not; noRowsText is what error 3021 says. Ends with the focus routine.
+    void find_species_by_name(const QString &noRowsText);
+    // The current row's date written into a box as M/D/YYYY with no changed mark (census
+    // and documentation windows); nothing when no row is current.
+    void show_row_date(ui::BoundTextBox *box, const QString &field);
 
     const WindowDifferences &differences() const { return differences_; }
 

@@ -26,6 +26,13 @@ struct DocIdentity
 };
 DocIdentity read_doc_identity();
 
+// Asks for the observer's name, address, phone and e-mail in four input boxes that offer the
+// current values, saving each trimmed answer as soon as it is given (INPUT_TEXT holds it).
+// A blank name or address is asked for again; a blank phone or e-mail is saved as "NONE".
+// Cancel on any prompt abandons the change: what this round saved is put back as it was,
+// and the answer is false.
+bool GET_DOC_IDENTITY(const DocIdentity &current);
+
 // DATA_ENTRY_MODE := "C" when "Enter Species Records One at a Time" is chosen, else "L".
 void SAVE_ENTRY_MODE(bool oneAtATime);
 // CD_DRIVE := the first character of the typed drive in upper case ("" for an empty box).

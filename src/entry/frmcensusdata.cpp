@@ -280,15 +280,7 @@ void FRMCENSUSDATA::Form_Unload()
 
 void FRMCENSUSDATA::FORMATDATE()
 {
-    try {
-        if (!DTACENSUS->HasRecordset() || DTACENSUS->Recordset().BOF() || DTACENSUS->Recordset().Eof())
-            return;
-        TXTDATE->setText(sys::Format(DTACENSUS->Recordset().Field(QStringLiteral("DATE")).toDate(),
-                                     QStringLiteral("m/d/yyyy")));
-        TXTDATE->setDataChanged(false);
-    } catch (const dao::DbError &) {
-        // nothing to show
-    }
+    show_row_date(TXTDATE, QStringLiteral("DATE"));
 }
 
 // ---- Window steps --------------------------------------------------------------------------------

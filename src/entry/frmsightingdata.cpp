@@ -2,7 +2,6 @@
 
 #include "ui/layout.h"
 #include "data/services.h"
-#include "db/jet_sql.h"
 #include "entry/entry_queries.h"
 #include "entry/entry_windows.h"
 #include "entry/frmcensusdata.h"
@@ -640,41 +639,7 @@ void FRMSIGHTINGDATA::after_abandon(int modeBefore)
 void FRMSIGHTINGDATA::Find()
 {
     push_choice();
-    const QString answer = ui::InputBox(
-        QStringLiteral("Please enter the name of the Species whose record you want to find:"),
-        QStringLiteral("FIND A RECORD")).trimmed();
-    const QString notFound = QStringLiteral("No matching records found.");
-    if (answer.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Null value specified; request cancelled."), ui::vbInformation,
-                   QStringLiteral("FIND CANCELLED"));
-        SET_ENTRY_FOCUS();
-        return;
-    }
-    qint64 speciesId = 0;
-    try {
-        SPECIES_RS->FindFirst(QStringLiteral("SPEC_NAME =") + jet::quote(answer));
-        if (!SPECIES_RS->NoMatch())
-            speciesId = SPECIES_RS->Field(QStringLiteral("SPECIES_ID")).toLongLong();
-    } catch (const dao::DbError &err) {
-        SIGHTING_ERROR(err.number(), err.text());
-        SET_ENTRY_FOCUS();
-        return;
-    }
-    if (speciesId == 0) {
-        ui::MsgBox(notFound, ui::vbInformation, QStringLiteral("SEARCH FAILED"));
-        SET_ENTRY_FOCUS();
-        return;
-    }
-    try {
-        if (!find_row(QStringLiteral("SPECIES_ID = ") + QString::number(speciesId)))
-            ui::MsgBox(notFound, ui::vbInformation, QStringLiteral("SEARCH FAILED"));
-    } catch (const dao::DbError &err) {
-        if (err.number() == dao::ErrNoCurrentRecord)
-            ui::MsgBox(differences().emptyText, ui::vbInformation, differences().emptyTitle);
-        else
-            SIGHTING_ERROR(err.number(), err.text());
-    }
-    SET_ENTRY_FOCUS();
+    find_species_by_name(differences().emptyText);
 }
 
 void FRMSIGHTINGDATA::MNUREPEAT_Click()

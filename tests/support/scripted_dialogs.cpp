@@ -81,6 +81,12 @@ ScriptedDialogs &ScriptedDialogs::expect_input(const QString &prompt, const QStr
     return *this;
 }
 
+ScriptedDialogs &ScriptedDialogs::cancel_input()
+{
+    queue_.push_back({ShownBox::Kind::Input, std::nullopt, std::nullopt, 0, {}, true});
+    return *this;
+}
+
 ScriptedDialogs &ScriptedDialogs::answer_file(const QString &path)
 {
     // Open and save dialogs share one kind of answer.
@@ -135,22 +141,35 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &title
 QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText)
 {
+    return inputBoxOrCancel(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> ScriptedDialogs::inputBoxOrCancel(const QString &prompt, const QString &title,
+                                                         const QString &defaultText)
+{
     ShownBox box;
     box.kind = ShownBox::Kind::Input;
     box.text = prompt;
     box.title = title;
     box.defaultText = defaultText;
-    return reply_box(std::move(box));
+    const ShownBox &shown = reply_box(std::move(box));
+    if (shown.cancelled)
+        return std::nullopt;
+    return shown.reply;
 }
 
-QString ScriptedDialogs::reply_box(ShownBox box)
+ShownBox &ScriptedDialogs::reply_box(ShownBox box)
 {
-    if (auto a = take(box))
+    if (auto a = take(box)) {
         box.reply = a->reply;
-    else
+        box.cancelled = a->cancel;
+    } else {
+        // nobody answered: the box was cancelled
         box.scripted = false;
+        box.cancelled = true;
+    }
     shown_.push_back(box);
-    return box.reply;
+    return shown_.back();
 }
 
 QString ScriptedDialogs::file_box(ShownBox::Kind kind, const ui::FileDialogRequest &request)
@@ -160,7 +179,7 @@ QString ScriptedDialogs::file_box(ShownBox::Kind kind, const ui::FileDialogReque
     box.text = request.title;
     box.title = request.title;
     box.file = request;
-    return reply_box(std::move(box));
+    return reply_box(std::move(box)).reply;
 }
 
 QString ScriptedDialogs::openFile(const ui::FileDialogRequest &request)

@@ -28,6 +28,7 @@ struct ShownBox
     ui::FileDialogRequest file;
     int result = 0;      // message boxes: the answer given
     QString reply;       // input and file boxes: the answer given
+    bool cancelled = false; // input boxes: Cancel was pressed
     bool scripted = true; // false when no answer was queued for it
 
     int buttons() const { return style & 0x7; }
@@ -43,8 +44,9 @@ public:
     ScriptedDialogs &answer(int result);                      // next message box, any text
     ScriptedDialogs &expect(const QString &text, int result); // next message box shows text
     ScriptedDialogs &expect(const QString &text, const QString &title, int result);
-    ScriptedDialogs &answer_input(const QString &reply);      // next input box; "" = Cancel
+    ScriptedDialogs &answer_input(const QString &reply);      // next input box; "" as Cancel gives it
     ScriptedDialogs &expect_input(const QString &prompt, const QString &reply);
+    ScriptedDialogs &cancel_input();                          // next input box: Cancel pressed
     ScriptedDialogs &answer_file(const QString &path);        // next open or save dialog
 
     // What was shown, oldest first.
@@ -65,6 +67,8 @@ public:
     int msgBox(const QString &text, int style, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    std::optional<QString> inputBoxOrCancel(const QString &prompt, const QString &title,
+                                            const QString &defaultText) override;
     void beep() override { ++beeps_; }
     QString openFile(const ui::FileDialogRequest &request) override;
     QString saveFile(const ui::FileDialogRequest &request) override;
@@ -77,9 +81,10 @@ private:
         std::optional<QString> title;
         int result = 0;
         QString reply;
+        bool cancel = false;
     };
     std::optional<Answer> take(const ShownBox &box);
-    QString reply_box(ShownBox box); // input and file boxes
+    ShownBox &reply_box(ShownBox box); // input and file boxes
     QString file_box(ShownBox::Kind kind, const ui::FileDialogRequest &request);
 
     std::deque<Answer> queue_;

@@ -84,6 +84,14 @@ int filter_bound_key(const QKeyEvent *event, int currentLength, int limit,
     return KeyAscii == typed ? PassKeyOn : KeyAscii;
 }
 
+bool paste_fits(int currentLength, int selectedLength, int pastedLength, const QString &pasted,
+                int limit, const PasteRule &rule)
+{
+    if (limit > 0 && currentLength - selectedLength + pastedLength > limit)
+        return false;
+    return !rule || rule(pasted);
+}
+
 bool window_shortcut_claims(const QWidget *box, const QKeyEvent *event)
 {
     const QKeySequence pressed(QKeyCombination(

@@ -74,6 +74,16 @@ constexpr int PassKeyOn = -1;
 int filter_bound_key(const QKeyEvent *event, int currentLength, int limit,
                      const std::function<void(int &KeyAscii)> &raiseKeyPress);
 
+// What a paste may put into a box besides its length (digits only, ...); empty allows
+// any text.
+using PasteRule = std::function<bool(const QString &pasted)>;
+
+// Pasting (the paste key, the context menu, the middle button, a drop) obeys a box's typed
+// limit and its paste rule: a paste that would break either is refused whole, with a beep,
+// so nothing pasted is cut silently. Lengths are counted as the text is stored.
+bool paste_fits(int currentLength, int selectedLength, int pastedLength, const QString &pasted,
+                int limit, const PasteRule &rule);
+
 // True when a shortcut of the box's window (a menu item's F3, Ctrl+Z ...) claims the key:
 // such keys go to the window's commands, not to the box's own editing keys.
 bool window_shortcut_claims(const QWidget *box, const QKeyEvent *event);

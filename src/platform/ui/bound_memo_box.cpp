@@ -1,6 +1,11 @@
 #include "bound_memo_box.h"
 
+#include "dialogs.h"
+#include "keys.h"
+
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 
 namespace ui {
 
@@ -10,14 +15,73 @@ BoundMemoBox::BoundMemoBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] { text_was_changed(); });
 }
 
+QString BoundMemoBox::shown_form(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QString BoundMemoBox::stored_form(const QString &shown)
+{
+    QString stored = shown;
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored;
+}
+
+int BoundMemoBox::stored_length(const QString &shown)
+{
+    return int(shown.length() + shown.count(QLatin1Char('\n')));
+}
+
+QString BoundMemoBox::text() const { return stored_form(toPlainText()); }
+
+void BoundMemoBox::setText(const QString &text)
+{
+    const QString shown = shown_form(text);
+    if (shown != toPlainText())
+        setPlainText(shown);
+}
+
+int BoundMemoBox::StoredLength() const { return stored_length(toPlainText()); }
+
 void BoundMemoBox::keyPressEvent(QKeyEvent *event)
 {
-    const int key = filter_bound_key(event, toPlainText().length(), typedLimit_,
+    int keyCode = vb_key_code(event);
+    if (keyCode != 0) {
+        emit KeyDown(keyCode, vb_shift_state(event->modifiers()));
+        if (keyCode == 0)
+            return;
+    }
+    const int key = filter_bound_key(event, StoredLength(), typedLimit_,
                                      [this](int &KeyAscii) { emit KeyPress(KeyAscii); });
     if (key == PassKeyOn)
         QPlainTextEdit::keyPressEvent(event);
     else if (key > 0)
         insertPlainText(QString(QChar(key)));
+}
+
+bool BoundMemoBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    // Plain text only: a pasted picture or formatting has no place in a text field.
+    return source->hasText();
+}
+
+void BoundMemoBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    const QString pasted = shown_form(source->text());
+    // A selection spanning lines holds U+2029 where the stored text has a line break.
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (!paste_fits(StoredLength(), stored_length(selected), stored_length(pasted), pasted,
+                    typedLimit_, pasteRule_)) {
+        Beep();
+        return;
+    }
+    insertPlainText(pasted);
 }
 
 void BoundMemoBox::focusInEvent(QFocusEvent *event)

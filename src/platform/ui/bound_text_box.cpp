@@ -1,6 +1,13 @@
 #include "bound_text_box.h"
 
+#include "dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
 namespace ui {
 
@@ -11,12 +18,74 @@ BoundTextBox::BoundTextBox(QWidget *parent) : QLineEdit(parent)
 
 void BoundTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        paste_from(QClipboard::Clipboard);
+        return;
+    }
     const int key = filter_bound_key(event, text().length(), typedLimit_,
                                      [this](int &KeyAscii) { emit KeyPress(KeyAscii); });
     if (key == PassKeyOn)
         QLineEdit::keyPressEvent(event);
     else if (key > 0)
         insert(QString(QChar(key)));
+}
+
+bool BoundTextBox::paste_allowed(const QString &pasted) const
+{
+    return paste_fits(int(text().length()), int(selectedText().length()), int(pasted.length()),
+                      pasted, typedLimit_, pasteRule_);
+}
+
+void BoundTextBox::paste_from(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QString pasted = QApplication::clipboard()->text(mode);
+    if (!paste_allowed(pasted)) {
+        Beep();
+        return;
+    }
+    if (mode == QClipboard::Clipboard)
+        paste();
+    else
+        insert(pasted);
+}
+
+void BoundTextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste goes through the same check as the paste key. Qt names its standard
+    // actions only by their (untranslated here) captions.
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("&Paste"))) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { paste_from(QClipboard::Clipboard); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void BoundTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        deselect();
+        paste_from(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void BoundTextBox::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasText() && event->source() != this
+        && !paste_allowed(event->mimeData()->text())) {
+        Beep();
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void BoundTextBox::focusInEvent(QFocusEvent *event)

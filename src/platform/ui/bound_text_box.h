@@ -3,6 +3,7 @@
 
 #include "bound_control.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace ui {
@@ -13,9 +14,12 @@ class BoundTextBox : public QLineEdit, public BoundControl
 public:
     explicit BoundTextBox(QWidget *parent = nullptr);
 
-    // Most characters typing may put into the box (0 = no limit); a key past it beeps.
+    // Most characters typing or pasting may put into the box (0 = no limit); a key past it
+    // beeps, a paste past it is refused with a beep.
     int TypedLimit() const { return typedLimit_; }
     void setTypedLimit(int limit) { typedLimit_ = limit; }
+    // What a paste may hold besides its length (the box's KeyPress rules bind typing only).
+    void setPasteRule(PasteRule rule) { pasteRule_ = std::move(rule); }
 
 signals:
     // Raised for each typed character, Enter (13), Ctrl+Enter (10), Backspace (8) and
@@ -29,13 +33,20 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool event(QEvent *event) override;
 
     QString boundText() const override { return text(); }
     void showBoundText(const QString &text) override { setText(text); }
 
 private:
+    bool paste_allowed(const QString &pasted) const;
+    void paste_from(QClipboard::Mode mode);
+
     int typedLimit_ = 0;
+    PasteRule pasteRule_;
 };
 
 } // namespace ui

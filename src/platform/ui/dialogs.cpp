@@ -89,10 +89,18 @@ int QtDialogs::msgBox(const QString &text, int style, const QString &title)
 QString QtDialogs::inputBox(const QString &prompt, const QString &title,
                             const QString &defaultText)
 {
+    return inputBoxOrCancel(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> QtDialogs::inputBoxOrCancel(const QString &prompt, const QString &title,
+                                                   const QString &defaultText)
+{
     bool ok = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(), box_title(title),
                                                  prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 void QtDialogs::beep()

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -43,6 +44,9 @@ public:
     // Cancel gives the empty text.
     virtual QString inputBox(const QString &prompt, const QString &title,
                              const QString &defaultText) = 0;
+    // The same box for callers that must tell Cancel (nothing) from an empty answer.
+    virtual std::optional<QString> inputBoxOrCancel(const QString &prompt, const QString &title,
+                                                    const QString &defaultText) = 0;
     virtual void beep() = 0;
     // Cancel gives the empty text.
     virtual QString openFile(const FileDialogRequest &request) = 0;
@@ -62,6 +66,8 @@ public:
     int msgBox(const QString &text, int style, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    std::optional<QString> inputBoxOrCancel(const QString &prompt, const QString &title,
+                                            const QString &defaultText) override;
     void beep() override;
     QString openFile(const FileDialogRequest &request) override;
     QString saveFile(const FileDialogRequest &request) override;
@@ -79,6 +85,11 @@ inline QString InputBox(const QString &prompt, const QString &title = {},
                         const QString &defaultText = {})
 {
     return dialogs().inputBox(prompt, title, defaultText);
+}
+inline std::optional<QString> InputBoxOrCancel(const QString &prompt, const QString &title = {},
+                                              const QString &defaultText = {})
+{
+    return dialogs().inputBoxOrCancel(prompt, title, defaultText);
 }
 inline void Beep() { dialogs().beep(); }
 

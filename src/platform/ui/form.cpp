@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHash>
 #include <QPointer>
 
@@ -56,6 +57,21 @@ bool Form::Show()
     return true;
 }
 
+bool Form::ShowModal()
+{
+    if (!Load())
+        return false;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &Form::Unloaded, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    if (loaded_)
+        loop.exec();
+    return true;
+}
+
 void Form::Unload()
 {
     if (loading_)
@@ -67,6 +83,7 @@ void Form::Unload()
         if (entry.instance == this)
             entry.instance = nullptr;
     }
+    emit Unloaded();
     deleteLater();
 }
 

@@ -40,9 +40,16 @@ public:
     // caller that sets controls before showing).
     bool Load();
     bool loaded() const { return loaded_; }
+    // Shows the form modal to the whole program and returns once it has been unloaded (the
+    // caller goes on with what the form handed back). False when its load refused.
+    bool ShowModal();
 
     // Closes what the load opened, hides the window and deletes it later.
     void Unload();
+
+signals:
+    // The form has been unloaded (raised by Unload()).
+    void Unloaded();
 
 protected:
     // The window's load. Return false (or call Unload()) when the window cannot work.

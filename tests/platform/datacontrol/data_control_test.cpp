@@ -10,7 +10,11 @@
 #include "ui/data_control.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -483,6 +487,76 @@ TEST_F(DataControlTest, KeyPressMayReplaceOrSwallowAndALimitBeeps)
     EXPECT_EQ(memo.text(), QStringLiteral("abc")); // no line break typed
     EXPECT_EQ(lineFeeds, 1);
     EXPECT_TRUE(memo.DataChanged());
+}
+
+TEST_F(DataControlTest, APastePastTheLimitOrTheRuleIsRefusedWholeByKeyAndByMenu)
+{
+    window_->show();
+    code->setTypedLimit(4);
+    code->setPasteRule([](const QString &pasted) { return !pasted.contains(QLatin1Char('*')); });
+    const auto menu_paste = [this] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), code->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(code, &event);
+        QMenu *menu = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                menu = m;
+        }
+        ASSERT_NE(menu, nullptr);
+        for (QAction *a : menu->actions()) {
+            if (a->text().startsWith(QStringLiteral("&Paste")))
+                a->trigger();
+        }
+        menu->close();
+    };
+    code->setFocus();
+    code->setText(QStringLiteral("AB"));
+    code->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("CDE"));
+    QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(code->text(), QStringLiteral("AB"));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    menu_paste();
+    EXPECT_EQ(code->text(), QStringLiteral("AB"));
+    EXPECT_EQ(dlg_->beeps(), 2);
+    QApplication::clipboard()->setText(QStringLiteral("C*"));
+    QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(code->text(), QStringLiteral("AB"));
+    QApplication::clipboard()->setText(QStringLiteral("CD"));
+    menu_paste();
+    EXPECT_EQ(code->text(), QStringLiteral("ABCD"));
+    EXPECT_EQ(dlg_->beeps(), 3);
+    // A box without a limit or rule takes any paste.
+    name->setFocus();
+    QApplication::clipboard()->setText(QString(300, QLatin1Char('n')));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text().size(), 300);
+}
+
+TEST_F(DataControlTest, AMemoBoxKeepsLineBreaksAsCrLfAndCountsThemAsTwo)
+{
+    ui::BoundMemoBox memo(window_.get());
+    memo.setText(QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(memo.text(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(memo.StoredLength(), 8);
+    memo.setDataChanged(false);
+    memo.setText(QStringLiteral("one\r\ntwo")); // the same text: no change
+    EXPECT_FALSE(memo.DataChanged());
+
+    memo.show();
+    memo.setTypedLimit(10);
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("\nx")); // three stored characters: one too many
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.text(), QStringLiteral("one\r\ntwo"));
+    QApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.text(), QStringLiteral("one\r\ntwo\r\n"));
+    QTest::keyClick(&memo, Qt::Key_Z);
+    EXPECT_EQ(memo.StoredLength(), 10);
+    EXPECT_EQ(dlg_->beeps(), 2);
 }
 
 TEST_F(DataControlTest, AWindowShortcutWinsOverTheBoxsOwnKeys)

@@ -1,0 +1,311 @@
+// The boxes of the documentation window as the user types, pastes and moves through them,
+// and the long-field editor that F12 opens.
+
+#include "doc_fixture.h"
+
+#include "data/brelmond.h"
+#include "documentation/doc_fields.h"
+#include "documentation/frmdocfieldeditor.h"
+#include "documentation/frmdocumentation.h"
+#include "ui/bound_memo_box.h"
+#include "ui/bound_text_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using documentation::FRMDOCFIELDEDITOR;
+using documentation::FRMDOCUMENTATION;
+using namespace BRELMOND;
+
+namespace {
+
+QString text_of(QWidget *box)
+{
+    if (auto *line = qobject_cast<ui::BoundTextBox *>(box))
+        return line->text();
+    return static_cast<ui::BoundMemoBox *>(box)->text();
+}
+
+void set_text_of(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<ui::BoundTextBox *>(box))
+        line->setText(text);
+    else
+        static_cast<ui::BoundMemoBox *>(box)->setText(text);
+}
+
+FRMDOCFIELDEDITOR *open_editor()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *editor = qobject_cast<FRMDOCFIELDEDITOR *>(w);
+        if (editor && editor->loaded())
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class DocFieldsTest : public DocumentationTest
+{
+protected:
+    void SetUp() override
+    {
+        d = document(KiteDate, Kite);
+        ASSERT_NE(d, nullptr);
+        press(d, Qt::Key_F2); // a new, empty record
+        ASSERT_TRUE(d->adding());
+    }
+    QWidget *box(const char *name) { return d->findChild<QWidget *>(QString::fromLatin1(name)); }
+
+    // Presses a key in the box; while the editor it opens is up, runs inEditor (which must
+    // close it), then reports whether an editor was seen.
+    bool press_in(QWidget *b, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                  const std::function<void(FRMDOCFIELDEDITOR *)> &inEditor)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            FRMDOCFIELDEDITOR *editor = open_editor();
+            seen = editor != nullptr;
+            if (!editor)
+                return;
+            inEditor(editor);
+            if (editor->loaded()) {
+                ADD_FAILURE() << "the editor stayed open";
+                editor->CMDOK_Click();
+            }
+        });
+        b->setFocus();
+        QTest::keyClick(b, key, modifiers);
+        QCoreApplication::processEvents(); // the timer, when no editor ran a loop
+        return seen;
+    }
+
+    FRMDOCUMENTATION *d = nullptr;
+};
+
+// ---- Typing ------------------------------------------------------------------------------------
+
+struct TypingCase
+{
+    const char *box;
+    const char *typed;
+    const char *result;
+    int beeps;
+};
+
+class TypingRules : public DocFieldsTest, public ::testing::WithParamInterface<TypingCase>
+{
+};
+
+TEST_P(TypingRules, KeysOutsideTheSetOrPastTheLimitBeep)
+{
+    QWidget *b = box(GetParam().box);
+    set_text_of(b, {});
+    type(b, QString::fromLatin1(GetParam().typed));
+    EXPECT_EQ(text_of(b), QString::fromLatin1(GetParam().result));
+    EXPECT_EQ(dlg_->beeps(), GetParam().beeps);
+    QTest::keyClick(b, Qt::Key_Backspace); // always accepted
+    EXPECT_EQ(text_of(b), QString::fromLatin1(GetParam().result).chopped(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TypingRules,
+    ::testing::Values(TypingCase{"TXTAOU", "12a-3 456789", "12345678", 4},
+                      TypingCase{"TXTDATE", "12/31/2024 10", "12/31/2024", 3},
+                      TypingCase{"TXTPHONE", "(555) 123-4567+99", "555123-456799", 4},
+                      TypingCase{"TXTTIME_FOUND", "10:15 AM, about", "10:15 AM, ", 5},
+                      TypingCase{"TXTNAME", "Robin Vale", "Robin Vale", 0}),
+    [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.box); });
+
+TEST_F(DocFieldsTest, ALongBoxTakesItsLimitAndBeepsAtOneMore)
+{
+    for (const auto &[name, limit] : {std::pair{"TXTLOCATION", 255}, std::pair{"TXTDESCRIPTION", 60000}}) {
+        auto *memo = static_cast<ui::BoundMemoBox *>(box(name));
+        memo->setText(QString(limit - 1, QLatin1Char('x')));
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        const int before = dlg_->beeps();
+        QTest::keyClicks(memo, QStringLiteral("ab"));
+        EXPECT_EQ(memo->StoredLength(), limit) << name;
+        EXPECT_TRUE(memo->text().endsWith(QStringLiteral("xa"))) << name;
+        EXPECT_EQ(dlg_->beeps(), before + 1) << name;
+    }
+}
+
+TEST_F(DocFieldsTest, EnterMovesDownTheFormAndWrapsFromTheEMailToTheSpecies)
+{
+    const QStringList order{"TXTDATE", "TXTDATE_RANGE", "TXTNUMBER_AGE_SEX", "TXTLOCATION",
+                            "TXTTIME_FOUND", "TXTDURATION", "TXTHABITAT", "TXTDESCRIPTION",
+                            "TXTVOCAL_BEHAVIOR", "TXTSIMILAR_SPECIES", "TXTOTHER_OBS", "TXTEXPERIENCE",
+                            "TXTREFERENCES", "TXTOPTICS", "TXTDISTANCE", "TXTLIGHT_WEATHER", "TXTNAME",
+                            "TXTPHONE", "TXTADDRESS", "TXTE_MAIL", "TXTAOU"};
+    d->TXTAOU->setFocus();
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        press(d, Qt::Key_Return);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, order);
+    EXPECT_TRUE(d->TXTLOCATION->text().isEmpty()); // Enter in a long box started no new line
+}
+
+// ---- Pasting -----------------------------------------------------------------------------------
+
+struct PasteCase
+{
+    const char *name;
+    const char *box;
+    int existing; // characters already in the box, all selected when negative
+    QString pasted;
+    bool accepted;
+};
+
+void PrintTo(const PasteCase &c, std::ostream *os) { *os << c.name; }
+
+class PasteRules : public DocFieldsTest, public ::testing::WithParamInterface<PasteCase>
+{
+};
+
+TEST_P(PasteRules, APasteObeysTheFieldsLimitsOrIsRefusedWhole)
+{
+    const PasteCase &c = GetParam();
+    QWidget *b = box(c.box);
+    const bool digits = qstrcmp(c.box, "TXTAOU") == 0;
+    const QString before(std::abs(c.existing), digits ? QLatin1Char('1') : QLatin1Char('x'));
+    set_text_of(b, before);
+    b->setFocus();
+    if (auto *line = qobject_cast<ui::BoundTextBox *>(b))
+        c.existing < 0 ? line->selectAll() : line->end(false);
+    else
+        c.existing < 0 ? static_cast<ui::BoundMemoBox *>(b)->selectAll()
+                       : static_cast<ui::BoundMemoBox *>(b)->moveCursor(QTextCursor::End);
+    paste(b, c.pasted);
+    if (c.accepted) {
+        EXPECT_EQ(dlg_->beeps(), 0);
+        EXPECT_EQ(text_of(b), (c.existing < 0 ? QString() : before)
+                                  + QString(c.pasted).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    } else {
+        EXPECT_EQ(dlg_->beeps(), 1);
+        EXPECT_EQ(text_of(b), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PasteRules,
+    ::testing::Values(
+        PasteCase{"LongToTheLimit", "TXTLOCATION", 250, QString(5, QLatin1Char('p')), true},
+        PasteCase{"LongOneOver", "TXTLOCATION", 250, QString(6, QLatin1Char('p')), false},
+        PasteCase{"LineBreakCountsTwo", "TXTLOCATION", 252, QStringLiteral("a\nb"), false},
+        PasteCase{"LineBreakToTheLimit", "TXTLOCATION", 251, QStringLiteral("a\nb"), true},
+        PasteCase{"OverASelection", "TXTNAME", -50, QString(50, QLatin1Char('p')), true},
+        PasteCase{"NameOneOver", "TXTNAME", 0, QString(51, QLatin1Char('p')), false},
+        PasteCase{"DigitsIntoTheCode", "TXTAOU", 5, QStringLiteral("123"), true},
+        PasteCase{"LettersIntoTheCode", "TXTAOU", 0, QStringLiteral("12a"), false},
+        PasteCase{"CodeOneOver", "TXTAOU", 6, QStringLiteral("123"), false},
+        PasteCase{"BlankIntoThePhone", "TXTPHONE", 0, QStringLiteral("555 0100"), false}),
+    [](const ::testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
+
+// ---- The long-field editor -----------------------------------------------------------------------
+
+TEST_F(DocFieldsTest, F12RoundTripKeepsTheLineBreaks)
+{
+    d->TXTDESCRIPTION->setText(QStringLiteral("  Dark cap. "));
+    QString caption, handedIn;
+    const bool seen = press_in(d->TXTDESCRIPTION, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        caption = e->LBLEDITOR->text();
+        handedIn = e->TXTEDITOR->text();
+        e->TXTEDITOR->moveCursor(QTextCursor::End);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(e->TXTEDITOR, QStringLiteral("White throat."));
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(e->TXTEDITOR, QStringLiteral("Buff flanks."));
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return); // accepts
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(caption, QStringLiteral("Description:"));
+    EXPECT_EQ(handedIn, QStringLiteral("Dark cap."));
+    EXPECT_EQ(d->TXTDESCRIPTION->text(), QStringLiteral("Dark cap.\r\nWhite throat.\r\nBuff flanks."));
+    EXPECT_TRUE(d->TXTDESCRIPTION->hasFocus());
+
+    // Saved and read back, the breaks are still there, and the editor shows them again.
+    complete(d);
+    type(d->TXTNAME, QStringLiteral("Robin Vale"));
+    type(d->TXTADDRESS, QStringLiteral("4 Marsh Lane"));
+    d->TXTAOU->setText(QStringLiteral("315"));
+    d->TXTDATE->setText(QStringLiteral("5/12/2024"));
+    d->CMDSAVE_Click();
+    ASSERT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(value(QStringLiteral("SELECT DESCRIPTION FROM DOCUMENTATION WHERE DATE = #5/12/2024#")),
+              QStringLiteral("Dark cap.\r\nWhite throat.\r\nBuff flanks."));
+    press_in(d->TXTDESCRIPTION, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        handedIn = e->TXTEDITOR->text();
+        e->CMDOK_Click();
+    });
+    EXPECT_EQ(handedIn, QStringLiteral("Dark cap.\r\nWhite throat.\r\nBuff flanks."));
+    EXPECT_FALSE(d->TXTDESCRIPTION->DataChanged()); // looking changes nothing
+}
+
+TEST_F(DocFieldsTest, F12OpensTheEditorOnlyForTheDarkBlueBoxesAndOnlyUnshifted)
+{
+    const auto ignore = [](FRMDOCFIELDEDITOR *e) { e->CMDOK_Click(); };
+    EXPECT_FALSE(press_in(d->TXTNAME, Qt::Key_F12, Qt::NoModifier, ignore));
+    EXPECT_FALSE(press_in(d->TXTE_MAIL, Qt::Key_F12, Qt::NoModifier, ignore));
+    EXPECT_FALSE(press_in(d->TXTLOCATION, Qt::Key_F12, Qt::ShiftModifier, ignore));
+    QString caption;
+    EXPECT_TRUE(press_in(d->TXTADDRESS, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        caption = e->LBLEDITOR->text();
+        e->CMDOK_Click();
+    }));
+    EXPECT_EQ(caption, QStringLiteral("Address:"));
+}
+
+TEST_F(DocFieldsTest, AFullEditorRefusesEveryKeyButBackspaceAndEnterAndALineBreakNeedsTwo)
+{
+    d->TXTLOCATION->setText(QString(255, QLatin1Char('x')));
+    int beeps = 0;
+    QString left;
+    press_in(d->TXTLOCATION, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        e->TXTEDITOR->moveCursor(QTextCursor::End);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_A);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Space);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return, Qt::ControlModifier);
+        beeps = dlg_->beeps();
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Backspace);
+        // 254 characters: one more fits, a line break (two) does not.
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return);
+    });
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(dlg_->beeps(), 4);
+    EXPECT_EQ(d->TXTLOCATION->text(), QString(254, QLatin1Char('x')));
+}
+
+TEST_F(DocFieldsTest, AFieldTooLongForTheRecordIsRefusedBeforeTheWrite)
+{
+    // An identity name longer than the field, and a location that code filled past its limit.
+    complete(d);
+    d->TXTAOU->setText(QStringLiteral("315"));
+    d->TXTDATE->setText(QStringLiteral("5/12/2024"));
+    d->TXTADDRESS->setText(QStringLiteral("4 Marsh Lane"));
+    d->TXTNAME->setText(QString(256, QLatin1Char('n')));
+    d->TXTLOCATION->setText(QString(250, QLatin1Char('x')) + QStringLiteral("\r\n\r\n\r\n"));
+    d->TXTLOCATION->setText(d->TXTLOCATION->text() + QStringLiteral("end"));
+    dlg_->expect(QStringLiteral("Location holds 259 characters (a line break counts as two); at most 255 "
+                                "can be saved.  Please shorten it."),
+                 QStringLiteral("UNABLE TO SAVE RECORD"), ui::vbOK);
+    d->CMDSAVE_Click();
+    EXPECT_TRUE(d->adding());
+    d->TXTLOCATION->setText(QStringLiteral("Cape May"));
+    dlg_->expect(QStringLiteral("Name holds 256 characters (a line break counts as two); at most 255 "
+                                "can be saved.  Please shorten it."),
+                 QStringLiteral("UNABLE TO SAVE RECORD"), ui::vbOK);
+    d->CMDSAVE_Click();
+    d->TXTNAME->setText(QString(255, QLatin1Char('n')));
+    d->CMDSAVE_Click();
+    EXPECT_FALSE(d->adding());
+    EXPECT_EQ(count(QStringLiteral("DOCUMENTATION")), 2);
+}

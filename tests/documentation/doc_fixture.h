@@ -1,0 +1,73 @@
+#pragma once
+// What every test of rare-bird documentation starts from: a temporary program folder whose
+// TUTORIAL.DTB is the database in use, a temporary settings store, the scripted dialogs, the
+// census, observation and documentation windows registered as in the program, and an end of
+// the program that throws instead of ending the run.
+//
+// The tutorial holds one documentation record: the Swallow-tailed Kite (species 315) of the
+// census of 5/11/2024 at Higbee Beach.
+
+#include "db/dao.h"
+#include "program_folder.h"
+#include "scripted_dialogs.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace entry {
+class FRMSIGHTINGDATA;
+}
+namespace documentation {
+class FRMDOCUMENTATION;
+}
+
+struct ProgramEnded
+{
+};
+
+class DocumentationTest : public ::testing::Test
+{
+protected:
+    static constexpr int Kite = 315;
+    static inline const QDate KiteDate{2024, 5, 11};
+
+    DocumentationTest();
+    ~DocumentationTest() override;
+
+    // The census window opened, moved to the census of the date, F4 into its observations,
+    // moved to the row of the species.
+    entry::FRMSIGHTINGDATA *observations(const QDate &censusDate, int speciesId);
+    // F4 in the observation window: the documentation window it opened, or none.
+    documentation::FRMDOCUMENTATION *f4(entry::FRMSIGHTINGDATA *s);
+    // Both at once: the documentation window of that sighting.
+    documentation::FRMDOCUMENTATION *document(const QDate &censusDate, int speciesId);
+    // A species of the census that has no documentation record.
+    int undocumented_species(const QDate &censusDate);
+
+    void save_identity(const QString &name, const QString &address, const QString &phone,
+                       const QString &email);
+    // Types every box of a new record that is still empty (the typed text says which box).
+    void complete(documentation::FRMDOCUMENTATION *d);
+
+    // A key as the user presses it, to whatever has the focus in the window.
+    void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(QWidget *box, const QString &text);
+    // Pastes through the clipboard with the paste key.
+    void paste(QWidget *box, const QString &text);
+
+    QVariant value(const QString &sql);
+    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
+    void exec_rows(const QString &table, const QString &where, const QString &field,
+                   const QVariant &value);
+    void delete_rows(const QString &table, const QString &where);
+
+    TestProgramFolder folder_;
+    QTemporaryDir settings_;
+    ScriptedDialogsGuard dlg_;
+
+private:
+    std::unique_ptr<dao::Database> db_;
+};

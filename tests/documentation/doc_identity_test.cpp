@@ -1,0 +1,125 @@
+// The observer's identity: the four prompts of "Edit User Settings ...", what they save, and
+// what a new or stored record shows afterwards.
+
+#include "doc_fixture.h"
+
+#include "data/brelmond.h"
+#include "data/user_settings.h"
+#include "documentation/frmdocumentation.h"
+#include "sys/settings_store.h"
+#include "ui/bound_memo_box.h"
+#include "ui/bound_text_box.h"
+
+using documentation::FRMDOCUMENTATION;
+using namespace BRELMOND;
+
+namespace {
+
+const QString kChange = QStringLiteral("This utility allows you to specify new values for your name, address, "
+                                       "phone number, and e-mail address.  Do you wish to continue?");
+const QString kNamePrompt = QStringLiteral("TORVEL Brelmonde will format all Documentation records to include "
+                                           "your name.  Enter your name as you would like it spelled:");
+const QString kAddressPrompt = QStringLiteral("TORVEL Brelmonde will format all Documentation records to "
+                                              "include your mailing address.  Enter your address as you "
+                                              "would like it spelled:");
+
+QString setting(const char *key)
+{
+    return sys::GetSetting(QStringLiteral("TORBRM"), QStringLiteral("DOCUMENT"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+TEST_F(DocumentationTest, WithoutAnIdentityTheObserverBoxesAreEmptyAndSavingStopsAtTheName)
+{
+    FRMDOCUMENTATION *d = document(KiteDate, undocumented_species(KiteDate));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->TXTNAME->text().isEmpty());
+    EXPECT_TRUE(d->TXTADDRESS->text().isEmpty());
+    complete(d);
+    d->TXTNAME->clear();
+    d->TXTADDRESS->clear();
+    dlg_->expect(QStringLiteral("A value must be specified for Your Name!"), QStringLiteral("UNABLE TO SAVE RECORD"),
+                 ui::vbOK);
+    d->CMDSAVE_Click();
+}
+
+TEST_F(DocumentationTest, ThePromptsAskAgainForANameSaveNoneForABlankPhoneAndRefillANewRecord)
+{
+    FRMDOCUMENTATION *d = document(KiteDate, undocumented_species(KiteDate));
+    ASSERT_NE(d, nullptr);
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
+        .expect_input(kNamePrompt, QStringLiteral("   "))
+        .expect_input(kNamePrompt, QStringLiteral("  Robin Vale "))
+        .expect_input(kAddressPrompt, QStringLiteral("4 Marsh Lane"))
+        .answer_input(QString())
+        .answer_input(QStringLiteral(" robin@example.org"));
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(dlg_->shown()[3].title, QStringLiteral("ENTER YOUR ADDRESS"));
+    EXPECT_EQ(dlg_->shown()[4].title, QStringLiteral("ENTER YOUR PHONE NUMBER"));
+    EXPECT_EQ(dlg_->shown()[5].title, QStringLiteral("ENTER YOUR E-MAIL ADDRESS"));
+    EXPECT_EQ(setting("NAME"), QStringLiteral("Robin Vale"));
+    EXPECT_EQ(setting("ADDRESS"), QStringLiteral("4 Marsh Lane"));
+    EXPECT_EQ(setting("PHONE"), QStringLiteral("NONE"));
+    EXPECT_EQ(setting("EMAIL"), QStringLiteral("robin@example.org"));
+    EXPECT_EQ(INPUT_TEXT, QStringLiteral("robin@example.org"));
+    // The new record open takes the new identity at once.
+    EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("Robin Vale"));
+    EXPECT_EQ(d->TXTPHONE->text(), QStringLiteral("NONE"));
+
+    // OK four times keeps everything, "NONE" included; the prompts offer the saved values.
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes);
+    for (const char *v : {"Robin Vale", "4 Marsh Lane", "NONE", "robin@example.org"})
+        dlg_->answer_input(QString::fromLatin1(v));
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(dlg_->last().defaultText, QStringLiteral("robin@example.org"));
+    EXPECT_EQ(setting("PHONE"), QStringLiteral("NONE"));
+}
+
+TEST_F(DocumentationTest, CancelOnAnyPromptAbandonsTheChange)
+{
+    save_identity(QStringLiteral("Robin Vale"), QStringLiteral("4 Marsh Lane"), QStringLiteral("555-0100"),
+                  QStringLiteral("NONE"));
+    FRMDOCUMENTATION *d = document(KiteDate, Kite);
+    ASSERT_NE(d, nullptr);
+    // A new name given, then Cancel on the address: the old name is back, nothing asked again.
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
+        .answer_input(QStringLiteral("Someone Else"))
+        .cancel_input();
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(dlg_->shown().size(), 3u);
+    EXPECT_EQ(setting("NAME"), QStringLiteral("Robin Vale"));
+    // Cancel on the phone prompt does not turn the phone into "NONE".
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
+        .answer_input(QStringLiteral("Robin Vale"))
+        .answer_input(QStringLiteral("9 Dune Road"))
+        .cancel_input();
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(setting("ADDRESS"), QStringLiteral("4 Marsh Lane"));
+    EXPECT_EQ(setting("PHONE"), QStringLiteral("555-0100"));
+    // And Cancel on the very first prompt changes nothing either.
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes).cancel_input();
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(setting("NAME"), QStringLiteral("Robin Vale"));
+}
+
+TEST_F(DocumentationTest, AStoredRecordKeepsItsObserverAndNoChangesNothing)
+{
+    FRMDOCUMENTATION *d = document(KiteDate, Kite);
+    ASSERT_NE(d, nullptr);
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbNo);
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_TRUE(d->TXTAOU->hasFocus());
+    EXPECT_TRUE(setting("NAME").isEmpty());
+
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes);
+    for (const char *v : {"Robin Vale", "4 Marsh Lane", "", ""})
+        dlg_->answer_input(QString::fromLatin1(v));
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("Sam Carter"));
+    EXPECT_FALSE(d->TXTNAME->DataChanged());
+    // The next new record gets the new identity.
+    press(d, Qt::Key_F2);
+    EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("Robin Vale"));
+    EXPECT_EQ(d->TXTE_MAIL->text(), QStringLiteral("NONE"));
+}
