@@ -3,12 +3,12 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "ui/bound_memo_box.h"
+#include "ui/command_buttons.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/layout.h"
 #include "ui/screen.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,7 +24,7 @@ FRMDOCFIELDEDITOR::FRMDOCFIELDEDITOR(QWidget *parent)
     setWindowTitle(QStringLiteral("DOCUMENTATION FIELD EDITOR"));
 
     auto *client = new QWidget(this);
-    ui::set_back_color(client, Qt::black);
+    ui::fill_background(client, Qt::black);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
@@ -39,11 +39,8 @@ FRMDOCFIELDEDITOR::FRMDOCFIELDEDITOR(QWidget *parent)
     place(TXTEDITOR, 360, 480, 7335, 3975);
     connect(TXTEDITOR, &ui::BoundMemoBox::KeyPress, this, [this](int &KeyAscii) { TXTEDITOR_KeyPress(KeyAscii); });
 
-    CMDOK = new QPushButton(QStringLiteral("&Accept These Edits"), client);
-    CMDOK->setObjectName(QStringLiteral("CMDOK"));
-    CMDOK->setFocusPolicy(Qt::NoFocus);
-    ui::set_back_color(CMDOK, QApplication::palette().color(QPalette::Button));
-    place(CMDOK, 1920, 4560, 4695, 615);
+    ui::make_command_row(client, 4560, 615,
+                         {{&CMDOK, QStringLiteral("&Accept These Edits"), "CMDOK", 1920, 4695}});
     connect(CMDOK, &QPushButton::clicked, this, [this] { CMDOK_Click(); });
 
     LBLCR = ui::make_label(client, QStringLiteral("Press [CTRL-Enter] to insert Carriage Return."),

@@ -8,18 +8,18 @@
 #include "documentation/frmdocfieldeditor.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
+#include "ui/command_buttons.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/layout.h"
 #include "ui/screen.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace documentation {
@@ -30,7 +30,7 @@ using ui::place;
 
 namespace {
 
-QPointer<FRMDOCUMENTATION> the_documentation_window;
+ui::WindowSlot<FRMDOCUMENTATION> the_documentation_window;
 
 const QColor kGrey = ui::vb_color(0x808080);
 const QColor kCyan = ui::vb_color(0xFFFF00);
@@ -39,17 +39,6 @@ const QColor kGreen = ui::vb_color(0x00FF00);
 
 const QString kInvalidDate =
     QStringLiteral("Invalid DATE value, please reenter date in M/D/YYYY format.");
-
-QPushButton *command_button(QWidget *parent, const char *caption, const char *name, int left,
-                            int width)
-{
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFocusPolicy(Qt::NoFocus); // the commands have their keys
-    ui::set_back_color(b, QApplication::palette().color(QPalette::Button));
-    place(b, left, 5880, width, 615);
-    return b;
-}
 
 } // namespace
 
@@ -121,15 +110,13 @@ FRMDOCUMENTATION::~FRMDOCUMENTATION() = default;
 
 FRMDOCUMENTATION *FRMDOCUMENTATION::instance()
 {
-    return the_documentation_window && the_documentation_window->loaded()
-               ? the_documentation_window.data()
-               : nullptr;
+    return the_documentation_window.loaded();
 }
 
 void FRMDOCUMENTATION::build_window()
 {
     auto *client = new QWidget(this);
-    ui::set_back_color(client, kGrey);
+    ui::fill_background(client, kGrey);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
     DTADOC = new ui::DataControl(client);
@@ -203,11 +190,12 @@ void FRMDOCUMENTATION::build_window()
     DTADOC->setCaption(QStringLiteral("  Documentation Form"));
     place(DTADOC, 3950, 5520, 5000, 270);
 
-    CMDADDNEW = command_button(client, "&Add New", "CMDADDNEW", 600, 1695);
-    CMDFIND = command_button(client, "Find", "CMDFIND", 2400, 1575);
-    CMDSAVE = command_button(client, "&Save", "CMDSAVE", 4080, 1575);
-    CMDDELETE = command_button(client, "&Delete", "CMDDELETE", 5760, 1575);
-    CMDEXIT = command_button(client, "E&xit", "CMDEXIT", 7440, 1575);
+    ui::make_command_row(client, 5880, 615,
+                         {{&CMDADDNEW, QStringLiteral("&Add New"), "CMDADDNEW", 600, 1695},
+                          {&CMDFIND, QStringLiteral("Find"), "CMDFIND", 2400, 1575},
+                          {&CMDSAVE, QStringLiteral("&Save"), "CMDSAVE", 4080, 1575},
+                          {&CMDDELETE, QStringLiteral("&Delete"), "CMDDELETE", 5760, 1575},
+                          {&CMDEXIT, QStringLiteral("E&xit"), "CMDEXIT", 7440, 1575}});
 }
 
 void FRMDOCUMENTATION::build_menus()
@@ -296,7 +284,7 @@ void FRMDOCUMENTATION::edit_long_field(const Box &b)
 
 bool FRMDOCUMENTATION::Form_Load()
 {
-    the_documentation_window = this;
+    the_documentation_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 9215, 7700);
     ui::center_window(this);
@@ -359,7 +347,7 @@ void FRMDOCUMENTATION::SHOW_DOC_SPECIES_NAME()
     try {
         SPECIES_RS->FindFirst(species_criterion(species_code(TXTAOU->text())));
         if (!SPECIES_RS->NoMatch())
-            LBLSNAME->setText(SPECIES_RS->Field(QStringLiteral("SPEC_NAME")).toString());
+            LBLSNAME->setText(sys::RTrim(SPECIES_RS->Field(QStringLiteral("SPEC_NAME")).toString()));
     } catch (const dao::DbError &) {
         // no name to show
     }

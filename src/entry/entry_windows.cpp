@@ -13,14 +13,6 @@
 
 namespace entry {
 
-void fill_background(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 namespace {
 
 // The enabled action of the window whose shortcut is the key pressed, or none.

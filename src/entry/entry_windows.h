@@ -2,6 +2,7 @@
 // Small helpers the windows of observation entry share.
 
 #include "data/brelmond.h"
+#include "ui/layout.h"
 
 #include <QColor>
 #include <QString>
@@ -9,8 +10,7 @@
 
 namespace entry {
 
-// A window's own background colour, without passing it on to the boxes inside it.
-void fill_background(QWidget *w, const QColor &colour);
+using ui::fill_background;
 
 // Lets the window's own shortcuts (Ctrl+Z, Ctrl+R, F11 ...) past a drop-down list: its edit
 // box would take them as editing keys, and its open list would swallow them.

@@ -4,6 +4,14 @@
 
 namespace ui {
 
+void fill_background(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
 QLabel *make_label(QWidget *parent, const QString &text, const QColor &background,
                    const QColor &colour, Qt::Alignment align)
 {

@@ -21,6 +21,9 @@ inline void set_colours(QWidget *w, const QColor &background, const QColor &text
     ui::set_fore_color(w, text);
 }
 
+// A window's own background colour, without passing it on to the boxes and buttons inside it.
+void fill_background(QWidget *w, const QColor &colour);
+
 // A label with its colours and alignment (vertically centred), as the windows lay them out.
 QLabel *make_label(QWidget *parent, const QString &text, const QColor &background,
                    const QColor &colour, Qt::Alignment align);
