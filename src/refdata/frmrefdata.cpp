@@ -552,7 +552,7 @@ void FRMREFDATA::SHOW_SPECIES_NAME()
     QString name;
     if (SPECIES_RS) {
         try {
-            SPECIES_RS->Seek(QStringLiteral("="), static_cast<float>(Val(TXT1->text())));
+            SPECIES_RS->Seek(QStringLiteral("="), Val(TXT1->text()));
             if (!SPECIES_RS->NoMatch())
                 name = SPECIES_RS->Field(QStringLiteral("SPEC_NAME")).toString();
         } catch (const dao::DbError &) {

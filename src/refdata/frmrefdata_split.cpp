@@ -57,20 +57,22 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
         REF_RESET_FOCUS();
         return;
     }
-    const float newCode = static_cast<float>(typed);
-    if (newCode == static_cast<float>(oldCode)) {
+    if (typed == double(oldCode)) {
         MsgBox(QStringLiteral("Value entered already exists for the current species."), ui::vbCritical,
                QStringLiteral("REQUEST CANCELLED"));
         REF_RESET_FOCUS();
         return;
     }
     QString newName;
+    int newCode = 0;
     bool found = false;
     try {
-        SPECIES_RS->Seek(QStringLiteral("="), double(newCode));
+        SPECIES_RS->Seek(QStringLiteral("="), typed);
         found = !SPECIES_RS->NoMatch();
-        if (found)
+        if (found) {
             newName = SPECIES_RS->Field(QStringLiteral("SPEC_NAME")).toString();
+            newCode = SPECIES_RS->Field(QStringLiteral("SPECIES_ID")).toInt();
+        }
     } catch (const dao::DbError &) {
         found = false; // a value no id can hold
     }
@@ -139,7 +141,7 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
                 continue;
             try {
                 dao::Transaction work(*DB_WORKSPACE);
-                repoint_sighting(*SIGHTING_RS, key, int(newCode));
+                repoint_sighting(*SIGHTING_RS, key, newCode);
                 work.commit();
                 ++count;
             } catch (const dao::DbError &err) {

@@ -188,7 +188,8 @@ QString find_prompt(const QString &word)
 QString find_criterion(const QString &word, const QString &answer)
 {
     if (word == QLatin1String("SLIST"))
-        return QStringLiteral("SPECIES_ID = ") + sys::Str(static_cast<float>(sys::Val(answer)));
+        // The code as typed, every digit of it: a fraction or a code too long matches nothing.
+        return QStringLiteral("SPECIES_ID = ") + sys::Str(sys::Val(answer));
     static const struct
     {
         const char *word;

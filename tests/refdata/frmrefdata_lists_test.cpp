@@ -4,6 +4,7 @@
 #include "refdata_fixture.h"
 
 #include "data/brelmond.h"
+#include "refdata/ref_tables.h"
 #include "refdata/species_lists.h"
 #include "sys/program_folder.h"
 #include "ui/bound_text_box.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <utility>
 #include <QMenu>
 #include <QPushButton>
 #include <sqlite3.h>
@@ -406,4 +408,27 @@ TEST_F(RefDataTest, TheSpeciesViewSwitchesBetweenAllSpeciesAndTheDefaultList)
     BRELMOND::DEFAULT_LIST_ID = "NONE";
     w.MNUINVOKE_Click();
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
+}
+
+// Species codes of eight digits, past what a single-precision number holds exactly: the
+// member found and the name shown are those of the code typed, not of a neighbour.
+TEST_F(RefDataTest, AnEightDigitMemberCodeIsFoundAndNamedExactly)
+{
+    for (const auto &[code, name] : {std::pair{87654320, "Neighbour Warbler"}, std::pair{87654321, "Exact Warbler"}}) {
+        add_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
+                            {"LATINNAME", "Setophaga testis"}, {"FAMILY_ID", "PARU"}});
+        add_row("SPECIES_LIST", {{"LIST_ID", "NA"}, {"SPECIES_ID", code}});
+    }
+    FRMREFDATA &w = open_editor();
+    w.MNUCREATELIST_Click();
+    dlg_->expect_input(refdata::find_prompt("SLIST"), "87654321");
+    w.CMDFIND_Click();
+    EXPECT_EQ(field("SPECIES_ID").toInt(), 87654321);
+    EXPECT_EQ(w.LBLLOOKUP1->text(), "Exact Warbler");
+
+    // Typed into a new member row, the code names its own species when the box is left.
+    start_new_row();
+    w.TXT1->setText("87654320");
+    w.TXT1_LostFocus();
+    EXPECT_EQ(w.LBLLOOKUP1->text(), "Neighbour Warbler");
 }

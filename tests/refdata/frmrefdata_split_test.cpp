@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <utility>
 
 using refdata::FRMREFDATA;
 
@@ -285,4 +286,23 @@ TEST_F(SplitTest, AnotherErrorEndsTheRunUnderZud18)
     EXPECT_EQ(sightings(old_), 3);
     EXPECT_FALSE(BRELMOND::SIGHTING_RS);
     EXPECT_FALSE(BRELMOND::DB_WORKSPACE->InTransaction());
+}
+
+// Codes of eight digits that a single-precision number cannot tell apart: the split goes to
+// the code typed.
+TEST_F(SplitTest, AnEightDigitNewCodeIsTakenExactly)
+{
+    for (const auto &[code, name] : {std::pair{87654321, "Old Eight"}, std::pair{87654323, "New Eight"}})
+        add_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
+                            {"LATINNAME", "Avis octo"}, {"FAMILY_ID", "ANAT"}});
+    old_ = 87654321;
+    oldName_ = name(old_);
+    add_sightings();
+    FRMREFDATA &w = begin(87654323);
+    for (const Visit &v : kVisits)
+        dlg_->expect(question(v, 87654323), "UPDATE THIS RECORD?", ui::vbYes);
+    dlg_->expect("3 records updated in SIGHTING table.", "FUNCTION COMPLETED", ui::vbOK);
+    w.MNUSPLIT[0]->trigger();
+    EXPECT_EQ(sightings(87654323), 3);
+    EXPECT_EQ(sightings(old_), 0);
 }

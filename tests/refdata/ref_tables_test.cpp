@@ -92,6 +92,9 @@ TEST(RefTables, FindCriteriaQuoteTheAnswer)
         // The member code is searched by its value, written with the blank of its sign.
         {"SLIST", "12", "SPECIES_ID =  12"},
         {"SLIST", " 7abc", "SPECIES_ID =  7"},
+        // Every digit of a long code, never a rounded or exponent form of it.
+        {"SLIST", "87654321", "SPECIES_ID =  87654321"},
+        {"SLIST", "123456789", "SPECIES_ID =  123456789"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(find_criterion(c.word, c.answer), QString::fromLatin1(c.criterion)) << c.word;

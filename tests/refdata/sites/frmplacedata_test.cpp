@@ -133,6 +133,22 @@ TEST_F(PlaceDataTest, ChoosingAMajorAreaOffersItsMinorAreasByName)
     EXPECT_EQ(w.CBOMINOR->ListIndex(), -1);
 }
 
+TEST_F(PlaceDataTest, AnEightDigitMajorAreaIdOffersItsOwnMinorAreas)
+{
+    // Two major areas whose ids a single-precision number cannot tell apart.
+    exec_raw(QStringLiteral(
+        "INSERT INTO MAJOR_AREA VALUES (87654320, 'USA', 'ST', 'Lower State');"
+        "INSERT INTO MAJOR_AREA VALUES (87654321, 'USA', 'ST', 'Upper State');"
+        "INSERT INTO MINOR_AREA VALUES (87654400, 'Lower County', 87654320, 'CTY');"
+        "INSERT INTO MINOR_AREA VALUES (87654401, 'Upper County', 87654321, 'CTY');"));
+    add_site(QStringLiteral("NEWS"), QStringLiteral("New Site"));
+    FRMPLACEDATA &w = open(QStringLiteral("NEWS"));
+    pick(w, QStringLiteral("Upper State"), QStringLiteral("Upper County"));
+    EXPECT_EQ(names(w.CBOMINOR), QStringList{QStringLiteral("Upper County|87654401")});
+    pick(w, QStringLiteral("Lower State"), {});
+    EXPECT_EQ(names(w.CBOMINOR), QStringList{QStringLiteral("Lower County|87654400")});
+}
+
 TEST_F(PlaceDataTest, SaveWritesTheChosenAreaAndShowsItByName)
 {
     add_site(QStringLiteral("NEWS"), QStringLiteral("New Site"));
