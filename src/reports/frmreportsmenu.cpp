@@ -528,7 +528,11 @@ void FRMREPORTSMENU::CMDRUN_Click()
         running_ = false;
     }
 
-    // The epilogue.
+    RUN_EPILOGUE();
+}
+
+void FRMREPORTSMENU::RUN_EPILOGUE()
+{
     if (shown(LSTREP1) || shown(LSTREP))
         return;
     if (!NO_RECORDS_FOUND) {

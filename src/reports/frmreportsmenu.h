@@ -43,6 +43,8 @@ public:
     void CMDEXIT_Click();
     void CMDCANCEL_Click();
     void CMDRUN_Click();
+    // What Run does once the generator returned: keep a screen list, reset, or keep the panel.
+    void RUN_EPILOGUE();
     // A menu entry with a report code.
     void choose_report(const QString &code);
     void SETUP_REPORT();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,6 +207,85 @@ TEST_F(ReportsWindow, AReportNotYetBuiltRunsNothingAndResets)
     w->CMDRUN_Click();
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().showed_nothing());
+}
+
+TEST_F(ReportsWindow, AfterARunWithoutRowsThePanelStaysAndAReportWithoutInputsSelectsTheScreenAgain)
+{
+    open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    choose("MNUCENSUS4");
+    w->OPTOUTPUT[2]->click();
+    EXPECT_EQ(OUTPUT_DEST, "P");
+    NO_RECORDS_FOUND = true; // as a census report that found nothing leaves it
+    w->RUN_EPILOGUE();
+    EXPECT_EQ(w->REPORT_CODE, "CENSUS4");
+    EXPECT_TRUE(w->OPTOUTPUT[0]->isChecked());
+    EXPECT_EQ(OUTPUT_DEST, "S");
+    EXPECT_TRUE(w->OPTOUTPUT[0]->hasFocus());
+    EXPECT_TRUE(w->CMDRUN->isEnabled());
+    EXPECT_TRUE(w->LBLWAIT->isHidden());
+    w->CMDCANCEL_Click();
+
+    choose("MNUPERIOD2");
+    w->TXTDATE1->setText("1/1/2021");
+    w->RUN_EPILOGUE();
+    EXPECT_TRUE(w->TXTDATE1->hasFocus());
+    EXPECT_EQ(w->TXTDATE1->text(), "1/1/2021");
+    NO_RECORDS_FOUND = false;
+    w->RUN_EPILOGUE();
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(w->TXTDATE1->text().isEmpty());
+}
+
+// Dialogs that, while a run waits on them, look at the window and try to start another run.
+class MeddlingDialogs : public ui::Dialogs
+{
+public:
+    FRMREPORTSMENU *w = nullptr;
+    QString path;
+    QStringList seen;
+    void look()
+    {
+        seen << QStringLiteral("run %1 cancel %2 menus %3 running %4")
+                    .arg(w->CMDRUN->isEnabled())
+                    .arg(w->CMDCANCEL->isEnabled())
+                    .arg(w->topMenus[1]->menuAction()->isEnabled())
+                    .arg(w->running());
+        w->CMDRUN_Click();
+    }
+    int msgBox(const QString &, int, const QString &) override
+    {
+        look();
+        return ui::vbOK;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    void beep() override {}
+    QString openFile(const ui::FileDialogRequest &) override { return {}; }
+    QString saveFile(const ui::FileDialogRequest &) override
+    {
+        look();
+        return path;
+    }
+};
+
+TEST_F(ReportsWindow, NothingCanStartASecondRunWhileARunWaitsOnADialog)
+{
+    open();
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[1]->click();
+    auto *meddling = new MeddlingDialogs;
+    meddling->w = w;
+    meddling->path = report_path("LIFE.REP");
+    auto previous = ui::install_dialogs(std::unique_ptr<ui::Dialogs>(meddling));
+    w->CMDRUN_Click();
+    const QStringList seen = meddling->seen;
+    ui::install_dialogs(std::move(previous));
+    // The save dialog and the total message, each once; the nested Run did nothing.
+    EXPECT_EQ(seen, QStringList({"run 0 cancel 0 menus 0 running 1", "run 0 cancel 0 menus 0 running 1"}));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(read_file(report_path("LIFE.REP")).count("Snow Goose"), 1);
 }
 
 TEST_F(ReportsWindow, ExitAsksFirstAndF11OnExitAsksToo)

@@ -1,6 +1,7 @@
 #include "query_catalogue.h"
 
 #include "db/jet_sql.h"
+#include "reports/report_catalogue.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -165,7 +166,41 @@ const QString kSightingJoin = QStringLiteral(
     "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID ");
 const QString kSpeciesOfSightings = QStringLiteral("SELECT DISTINCT S.SPECIES_ID ") + kSightingJoin;
 
-std::vector<Query> catalogue()
+namespace {
+
+// The selection a user could have made, from the samples.
+reports::Selection selection_from(const Samples &s, const QString &code)
+{
+    reports::Selection sel;
+    sel.REPORT_CODE = code;
+    sel.BEGIN_DATE = QDate::fromString(s.value("ISO_D1"), Qt::ISODate);
+    sel.END_DATE = QDate::fromString(s.value("ISO_D2"), Qt::ISODate);
+    sel.SINGLE_DATE = QDate::fromString(s.value("ISO_D"), Qt::ISODate);
+    sel.SEL_MINOR_AREA_ID = s.value("MIN").toInt();
+    sel.SEL_MAJOR_AREA_ID = s.value("MAJ").toInt();
+    sel.SEL_SPECIES_ID = s.value("SPECIES").toInt();
+    sel.SEL_RECORD_NO = s.value("REC").toInt();
+    sel.SEL_SITE_ID = s.value("SITE");
+    const QHash<QString, QString> keys = {{"FAMILY", "FAM"}, {"COUNTRY", "COUNTRY"}, {"CONTINENT", "CONT"}, {"CHECKL", "STATE"}};
+    sel.SEL_KEY = code == "MONTH" ? s.value("MON").toUpper() : s.value(keys.value(code));
+    sel.REMARKS_SEARCH = s.value("REMARK");
+    sel.OBSERVER_SEARCH = s.value("OBS");
+    return sel;
+}
+
+// Plain twins of the report catalogue's queries, by code: the rows they must give.
+struct ReportOracle
+{
+    QString oracle;
+    QString order;
+};
+const QHash<QString, ReportOracle> kReportOracles = {
+    {"LIFELIST", {"SELECT * FROM SPECIES WHERE LIFER = 'Y'", {}}},
+};
+
+} // namespace
+
+std::vector<Query> catalogue(const Samples &samples)
 {
     std::vector<Query> q;
     const Db S = Db::Sighting;
@@ -222,7 +257,6 @@ std::vector<Query> catalogue()
     add({"Q14 checklist", S, "SELECT FAMILY.*, SPECIES.* FROM FAMILY, SPECIES WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID ORDER BY CLO", {}, "SELECT * FROM SPECIES", "CLO", true});
     add({"Q17 default list", S, "SELECT SPECIES.* FROM SPECIES, SPECIES_LIST WHERE SPECIES.SPECIES_ID = SPECIES_LIST.SPECIES_ID AND LIST_ID = ? ORDER BY CLO", {"LIST"}, "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "CLO", true});
     add({"Q18 life list count", S, "SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'", {}, "SELECT 1", {}, true});
-    add({"Q19 life list report", S, "SELECT SPEC_NAME, LATINNAME FROM SPECIES WHERE LIFER='Y' ORDER BY CLO", {}, "SELECT * FROM SPECIES WHERE LIFER = 'Y'", {}, true});
 
     const QString period = QStringLiteral(
         "SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS%1 WHERE "
@@ -348,6 +382,17 @@ std::vector<Query> catalogue()
     add({"book synchronisation", R, "SELECT * FROM SPECIES ORDER BY CLO", {}, "SELECT * FROM SPECIES", "CLO"});
     add({"Q15 state checklist", R, "SELECT SPECIES.SPECIES_ID, SPEC_NAME FROM SPECIES, SPECIES_STATE WHERE SPECIES.KEY_ID = SPECIES_STATE.KEY_ID AND STATE_ID = ? ORDER BY CLO", {"STATE"},
          "SELECT * FROM SPECIES_STATE WHERE STATE_ID = '{STATE}'"});
+
+    // --- The report catalogue: every report's query, as the program builds it -------------
+    for (const reports::ReportEntry &e : reports::catalogue()) {
+        if (!e.query)
+            continue;
+        const reports::ReportQuery built = e.query(selection_from(samples, e.code));
+        const ReportOracle o = kReportOracles.value(e.code);
+        Query entry{e.code, S, built.sql, {}, o.oracle, o.order, true};
+        entry.values = built.params;
+        add(entry);
+    }
     return q;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Query
                              // row's SPECIES_ID where CLO is not selected; "-" before it: descending
     bool someRows = false;   // the tutorial database has rows for it
     RecordsetType type = RecordsetType::Dynaset;
+    QVariantList values = {}; // bound to the ? of the text when given (the report catalogue's queries)
 };
 
 // A Find as the code writes it, on the recordset of a query.
@@ -81,8 +83,9 @@ private:
 Samples sighting_samples(const Plain &p);
 Samples reference_samples(const Plain &p);
 
-// Every query and every Find, in the order the program meets them.
-std::vector<Query> catalogue();
+// Every query and every Find, in the order the program meets them. The report queries come
+// from the program's report catalogue, built from a selection made of the samples.
+std::vector<Query> catalogue(const Samples &samples);
 std::vector<Find> finds();
 
 } // namespace query_catalogue

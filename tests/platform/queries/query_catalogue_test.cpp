@@ -79,12 +79,12 @@ protected:
         auto sighting = ws.OpenDatabase(sightingPath);
         auto reference = ws.OpenDatabase(referencePath);
 
-        for (const Query &q : catalogue()) {
+        for (const Query &q : catalogue(samples)) {
             const QString sql = fill(q.sql, samples);
             SCOPED_TRACE((q.label + ": " + sql).toStdString());
             dao::Database &db = q.db == Db::Sighting ? *sighting : *reference;
             const Plain &plain = q.db == Db::Sighting ? plainSighting : plainReference;
-            QVariantList params;
+            QVariantList params = q.values;
             for (const QString &name : q.params)
                 params << samples.value(name);
             try {

@@ -135,7 +135,7 @@ std::vector<PlannedQuery> sighting_queries()
     const Samples samples = sighting_samples(Plain(TestProgramFolder::shipped(QStringLiteral("TUTORIAL.DTB"))));
     EXPECT_FALSE(samples.value("SITE").isEmpty()) << "the tutorial has no sighting to take samples from";
     std::vector<PlannedQuery> out;
-    for (const Query &q : catalogue()) {
+    for (const Query &q : catalogue(samples)) {
         if (q.db != Db::Sighting || !reads_sightings(q.sql))
             continue;
         const QString jet = fill(q.sql, samples);
