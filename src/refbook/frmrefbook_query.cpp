@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace refbook {
 
@@ -66,8 +67,14 @@ void FRMREFBOOK::MNUQUERY_Click(int index)
     QUERY_MODE = QString::number(index);
     LBLLIST->show();
     CBOLIST->show();
-    CBOLIST->setFocus();
-    CBOLIST->DropDown();
+    // The list drops down once the SEARCH menu has closed: the closing menu hands the focus
+    // back to where it was, which would close the list again at once.
+    QTimer::singleShot(0, CBOLIST, [this] {
+        if (!pick_list_open())
+            return;
+        CBOLIST->setFocus();
+        CBOLIST->DropDown();
+    });
 }
 
 void FRMREFBOOK::show_checked_query()
@@ -96,6 +103,9 @@ void FRMREFBOOK::CBOLIST_KeyDown(int &KeyCode, int)
 
 void FRMREFBOOK::CBOLIST_LostFocus()
 {
+    // Its own drop-down is not somewhere else.
+    if (CBOLIST->isDroppedDown())
+        return;
     HIDE_PICK_LIST();
 }
 
