@@ -32,6 +32,10 @@ public:
     QString path;
     int msgBox(const QString &, int, const QString &) override { return ui::vbOK; }
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> inputBoxOrCancel(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     void beep() override {}
     QString openFile(const ui::FileDialogRequest &) override { return {}; }
     QString saveFile(const ui::FileDialogRequest &) override { return path; }

@@ -261,6 +261,10 @@ public:
         return ui::vbOK;
     }
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> inputBoxOrCancel(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     void beep() override {}
     QString openFile(const ui::FileDialogRequest &) override { return {}; }
     QString saveFile(const ui::FileDialogRequest &) override
