@@ -502,9 +502,13 @@ void FRMPLACEDATA::PLACE_DB_ERROR(int number, const QString &engineText)
 SaveResult FRMPLACEDATA::Save()
 {
     const SaveResult result = EditingProtocol::Save();
-    if (NEW_SITE_MODE && (result == SaveResult::Saved || result == SaveResult::HandedOff)) {
+    if (result != SaveResult::Saved && result != SaveResult::HandedOff)
+        return result;
+    if (NEW_SITE_MODE) {
         set_exit_caption(QStringLiteral("Step 3"));
         NEXT_WIZARD_STEP(QStringLiteral("CO"));
+    } else {
+        complete_self_link();
     }
     return result;
 }
@@ -557,6 +561,9 @@ void FRMPLACEDATA::Exit()
         FOCUS_MAJOR_LIST();
         return;
     }
+    // An area saved on the way here without a Save (a move that asked to save) needs the
+    // self-link as much; a failure is reported and the window is left all the same.
+    complete_self_link();
     leave_window();
 }
 
@@ -660,6 +667,23 @@ void FRMPLACEDATA::NEXT_WIZARD_STEP(const QString &choice)
     }
     hide();
     ui::arrow();
+}
+
+// A site with an area but without its self-link (a wizard interrupted in step 2) would be
+// missed by the site-based reports: the link is written when it gains an area here.
+void FRMPLACEDATA::complete_self_link()
+{
+    try {
+        if (!site_has_location())
+            return;
+        LINK_RS->Seek(QStringLiteral("="), QVariantList{CURRENT_SITE_ID, CURRENT_SITE_ID});
+        if (!LINK_RS->NoMatch())
+            return;
+    } catch (const dao::DbError &err) {
+        PLACE_DB_ERROR(err.number(), err.text());
+        return;
+    }
+    ADD_SELF_LINK();
 }
 
 bool FRMPLACEDATA::ADD_SELF_LINK()

@@ -138,6 +138,8 @@ private:
     // The wizard's Exit: a saved minor area leads to the link question, none to the cancel.
     void wizard_exit();
     bool site_has_location();
+    // Writes the site's self-link when it has an area and no self-link yet.
+    void complete_self_link();
     void set_exit_caption(const QString &caption);
     // Locks (wizard) or frees Add New, Delete, the moves and Abandon.
     void set_navigation_enabled(bool enabled);

@@ -149,6 +149,43 @@ TEST_F(PlaceDataTest, AnEightDigitMajorAreaIdOffersItsOwnMinorAreas)
     EXPECT_EQ(names(w.CBOMINOR), QStringList{QStringLiteral("Lower County|87654400")});
 }
 
+// A site left by a wizard interrupted in step 2: the row, no area, no self-link. Its first
+// area, given here, brings the self-link the site-based reports need; later areas and
+// sites that have one already write nothing more and say nothing.
+TEST_F(PlaceDataTest, ASiteGainingAnAreaGetsItsMissingSelfLink)
+{
+    const auto self_links = [this](const char *site) {
+        return count(QStringLiteral("LINK"), QStringLiteral("SITE1 = '%1' AND SITE2 = '%1'").arg(site));
+    };
+    add_site(QStringLiteral("HALF"), QStringLiteral("Half Made"));
+    FRMPLACEDATA &w = open(QStringLiteral("HALF"));
+    pick(w, QStringLiteral("New Jersey"), QStringLiteral("Cape May"));
+    w.CMDSAVE_Click();
+    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'HALF'")), 1);
+    EXPECT_EQ(self_links("HALF"), 1);
+    EXPECT_EQ(site_filter(QStringLiteral("HALF")), QSet<QString>{QStringLiteral("HALF")});
+
+    w.CMDADDNEW_Click();
+    pick(w, QStringLiteral("New Jersey"), QStringLiteral("Atlantic"));
+    w.CMDADDNEW_Click(); // F2 saves the chosen area and starts the next row
+    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'HALF'")), 2);
+    EXPECT_EQ(self_links("HALF"), 1);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    w.CMDEXIT_Click();
+
+    // An area that came without a Save (written past the window) is completed on Exit.
+    add_site(QStringLiteral("RAW"), QStringLiteral("Raw Site"));
+    add_location(QStringLiteral("RAW"), 1);
+    open(QStringLiteral("RAW")).CMDEXIT_Click();
+    EXPECT_EQ(self_links("RAW"), 1);
+    EXPECT_TRUE(dlg_->showed_nothing());
+
+    // A finished site is left as it was.
+    const int links = count(QStringLiteral("LINK"));
+    open(QStringLiteral("HAWK")).CMDEXIT_Click();
+    EXPECT_EQ(count(QStringLiteral("LINK")), links);
+}
+
 TEST_F(PlaceDataTest, SaveWritesTheChosenAreaAndShowsItByName)
 {
     add_site(QStringLiteral("NEWS"), QStringLiteral("New Site"));
