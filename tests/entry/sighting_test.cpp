@@ -189,6 +189,43 @@ TEST_F(SightingTest, CodeAndNumberBoxesTakeAtMostEightDigits)
     }
 }
 
+// A letter typed with a modifier is still not a digit: Alt+Q once showed "4q", and the row
+// then failed to save with a misleading message.
+TEST_F(SightingTest, LettersWithAModifierAreRefusedInTheDigitBoxes)
+{
+    const int c = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_Q, Qt::AltModifier},
+        {Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_Period, Qt::AltModifier},
+        {Qt::Key_Q, Qt::MetaModifier},
+        {Qt::Key_Q, Qt::ShiftModifier},
+    };
+    for (ui::BoundTextBox *box : {s->TXTSPECIES_ID, s->TXTNUMBER}) {
+        box->setFocus();
+        box->clear();
+        QTest::keyClick(box, Qt::Key_4);
+        for (const auto &k : keys) {
+            SCOPED_TRACE(box->objectName().toStdString() + " key " + std::to_string(k.key) + " modifiers "
+                         + std::to_string(k.modifiers.toInt()));
+            const int before = dlg_->beeps();
+            QTest::keyClick(box, k.key, k.modifiers);
+            EXPECT_EQ(box->text(), QStringLiteral("4"));
+            EXPECT_EQ(dlg_->beeps(), before + 1);
+        }
+        // Digits still go in.
+        QTest::keyClick(box, Qt::Key_2);
+        EXPECT_EQ(box->text(), QStringLiteral("42"));
+        box->clear(); // no species to look up on the way out
+    }
+}
+
 TEST_F(SightingTest, SightingsAreSavedAndTheNextRowOffersTheSameAreas)
 {
     const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));

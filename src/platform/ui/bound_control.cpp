@@ -71,8 +71,18 @@ int filter_bound_key(const QKeyEvent *event, int currentLength, int limit,
     // Ctrl+Enter is a line feed; other keys as the windows' KeyPress handlers see them.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const int typed = (enter && (event->modifiers() & Qt::ControlModifier)) ? 10 : vb_key_ascii(event);
-    if (typed == 0)
+    if (typed == 0) {
+        // A character with Alt that no menu or button took types nothing: it is refused as
+        // the desktop refuses it, and never slips past the box's own key rule.
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        const QString text = event->text();
+        if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier)
+            && !text.isEmpty() && text.at(0).isPrint()) {
+            Beep();
+            return 0;
+        }
         return PassKeyOn; // arrows, Delete, Ctrl+C: no KeyPress
+    }
     int KeyAscii = typed;
     raiseKeyPress(KeyAscii);
     if (KeyAscii == 0 || KeyAscii == 13 || KeyAscii == 10)
