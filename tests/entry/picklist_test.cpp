@@ -13,6 +13,7 @@
 #include "ui/list_box.h"
 #include "ui/two_column_combo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -167,6 +168,50 @@ TEST_F(PickListTest, WithoutTheNumberPromptEveryRowGetsOne)
 
     EXPECT_TRUE(dlg_->showed_nothing());
     EXPECT_EQ(sightings(new_census_id()), (QStringList{"5,1,1", "9,1,1"}));
+}
+
+// Typing a name moves to it and marks nothing; Space marks and unmarks. Typing once marked
+// every row the list jumped to on the way.
+TEST_F(PickListTest, TypingMovesToASpeciesAndOnlySpaceMarksIt)
+{
+    FRMCENSUSDATA *w = new_census_with_f2(QStringLiteral("Higbee Beach"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(pick_list(), nullptr);
+    pick_list()->CHKPROMPT->setChecked(false);
+    ui::ListBox *list = pick_list()->LSTSPECNAME;
+    list->setFocus();
+    const auto marked = [list] {
+        QStringList rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Selected(row))
+                rows << list->List(row);
+        return rows;
+    };
+    // A pause between words, as a person makes, so each word starts a search of its own.
+    const auto type_word = [list](const QString &word) {
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClicks(list, word);
+    };
+
+    type_word(QStringLiteral("Brant"));
+    EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("Brant***7"));
+    EXPECT_TRUE(marked().isEmpty()); // "B" passed Black-bellied Whistling-Duck on the way
+    QTest::keyClick(list, Qt::Key_Space);
+    type_word(QStringLiteral("Emperor"));
+    EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("Emperor Goose***3"));
+    type_word(QStringLiteral("Canada"));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked(), (QStringList{"Brant***7", "Canada Goose***9"}));
+    // Space again unmarks.
+    type_word(QStringLiteral("Brant"));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked(), QStringList{"Canada Goose***9"});
+    type_word(QStringLiteral("Brant"));
+    QTest::keyClick(list, Qt::Key_Space);
+
+    dlg_->expect(kLifer.arg(QStringLiteral("Brant")), QStringLiteral("A LIFER!"), ui::vbNo);
+    pick_list()->CMDOK_Click();
+    EXPECT_EQ(sightings(new_census_id()), (QStringList{"7,1,1", "9,1,1"}));
 }
 
 TEST_F(PickListTest, OkWithNothingMarkedOpensTheObservationWindowAdding)

@@ -237,6 +237,19 @@ void ListBox::keyPressEvent(QKeyEvent *e)
     QListWidget::keyPressEvent(e);
 }
 
+void ListBox::keyboardSearch(const QString &search)
+{
+    if (selectionMode() != QAbstractItemView::MultiSelection) {
+        QListWidget::keyboardSearch(search);
+        return;
+    }
+    // Qt's search makes the row it finds current with the view's selection command, and in
+    // multiple selection that toggles the row's mark.
+    const QItemSelection marked = selectionModel()->selection();
+    QListWidget::keyboardSearch(search);
+    selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
     const bool onRow = indexAt(e->position().toPoint()).isValid();

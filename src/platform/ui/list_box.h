@@ -50,6 +50,10 @@ public:
     void setColumns(int columns);
     int Columns() const { return columns_; }
 
+    // Typing moves to the first row that starts with what was typed. In a multiple choice
+    // it only moves there: rows are marked and unmarked by Space or a click, never by typing.
+    void keyboardSearch(const QString &search) override;
+
 signals:
     void DblClick();
     void KeyDown(int &KeyCode, int Shift);
