@@ -153,8 +153,8 @@ inline QString SQL_TEXT;
 inline QString SQL_TEXT2;
 // Every minor area, grouped by major area: the area lists of the observation window and of
 // the site minor-areas window (filled with ui::fill_group).
-inline const QString MINOR_AREAS_BY_MAJOR_SQL =
-    QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME");
+inline const QString MINOR_AREAS_BY_MAJOR_SQL = QStringLiteral(
+    "SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME");
 
 // ---- Hand-over to the long-field editor, field viewer and quiz -----------------------------
 

@@ -35,7 +35,8 @@ void FRMSIGHTINGDATA::LOAD_AREA_LISTS()
     MINOR_AREAS_BY_MAJOR_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT2, dao::RecordsetType::Dynaset);
     // Once per load: a major area added later is offered after the census window reopens.
     CBOMAJOR->Clear();
-    ui::fill_two_columns(CBOMAJOR, *MAJOR_AREA_RS, QStringLiteral("MAJ_AREA_NAME"), QStringLiteral("MAJ_AREA_ID"));
+    ui::fill_two_columns(CBOMAJOR, *MAJOR_AREA_RS, QStringLiteral("MAJ_AREA_NAME"),
+                         QStringLiteral("MAJ_AREA_ID"));
 }
 
 void FRMSIGHTINGDATA::clear_minor_list()

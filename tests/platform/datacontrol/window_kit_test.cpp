@@ -29,23 +29,24 @@ TEST(RecordsetLists, AGroupIsListedWithoutTrailingBlanksAndAnEmptyGroupEmptiesTh
     const QString path = folder.file(QStringLiteral("TUTORIAL.DTB"));
     {
         auto db = dao::Workspace::Default().OpenDatabase(path);
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME"),
-                                    dao::RecordsetType::Dynaset);
+        auto rs = db->OpenRecordset(
+            QStringLiteral("SELECT * FROM MINOR_AREA ORDER BY MAJ_AREA_ID, MIN_AREA_NAME"),
+            dao::RecordsetType::Dynaset);
         rs->FindFirst(QStringLiteral("MINOR_AREA_ID = 2"));
         rs->Edit();
         rs->SetField(QStringLiteral("MIN_AREA_NAME"), QStringLiteral("Atlantic   "));
         rs->Update();
         ui::TwoColumnCombo list;
         list.AddRow(QStringLiteral("left over"), QStringLiteral("0"));
-        ASSERT_TRUE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 2, QStringLiteral("MIN_AREA_NAME"),
-                                   QStringLiteral("MINOR_AREA_ID")));
+        ASSERT_TRUE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 2,
+                                   QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID")));
         EXPECT_EQ(rows(list), QStringList({"Berks=6", "Lancaster=4", "Lebanon=5"}));
-        ASSERT_TRUE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 1, QStringLiteral("MIN_AREA_NAME"),
-                                   QStringLiteral("MINOR_AREA_ID")));
+        ASSERT_TRUE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 1,
+                                   QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID")));
         EXPECT_EQ(rows(list).first(), "Atlantic=2");
         EXPECT_EQ(list.ListCount(), 3);
-        EXPECT_FALSE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 99, QStringLiteral("MIN_AREA_NAME"),
-                                    QStringLiteral("MINOR_AREA_ID")));
+        EXPECT_FALSE(ui::fill_group(&list, *rs, QStringLiteral("MAJ_AREA_ID"), 99,
+                                    QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID")));
         EXPECT_EQ(list.ListCount(), 0);
 
         auto majors = db->OpenRecordset(QStringLiteral("SELECT * FROM MAJOR_AREA ORDER BY MAJ_AREA_ID"),
@@ -109,7 +110,8 @@ TEST(CommandButtons, ARowKeepsTheKeyboardOffUnlessAsked)
     QPushButton *ok = nullptr;
     QPushButton *exit = nullptr;
     ui::make_command_row(&parent, 600, 400,
-                         {{&ok, QStringLiteral("&OK"), "CMDOK", 120, 1200}, {&exit, QStringLiteral("E&xit"), "CMDEXIT", 1440, 900}});
+                         {{&ok, QStringLiteral("&OK"), "CMDOK", 120, 1200},
+                          {&exit, QStringLiteral("E&xit"), "CMDEXIT", 1440, 900}});
     ASSERT_TRUE(ok && exit);
     EXPECT_EQ(ok->objectName(), "CMDOK");
     EXPECT_EQ(exit->text(), "E&xit");
