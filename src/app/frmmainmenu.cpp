@@ -394,7 +394,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
             return;
         }
         ui::WinHelp(this, BRELMOND::WINHELP_FILE, ui::HELP_QUIT, 0);
-        BRELMOND::end_program();
+        BRELMOND::end_program(EXIT_SUCCESS);
         return;
     case 4:
         ui::hourglass();

@@ -297,15 +297,14 @@ void RESEQUENCE_SPECIES(MaintenanceHost &host)
     ui::hourglass();
     call(host.lock_menu);
 
+    long first = 0;
     long second = 0;
     try {
         auto db = DB_WORKSPACE->OpenDatabase(DB_PATH);
         // Both passes or neither: a failure part-way leaves every CLO as it was.
         dao::Transaction work(*DB_WORKSPACE);
         const long n = species_count(*db);
-        const long first = renumber_pass(*db, n, 900000.0);
-        ui::MsgBox(QString::number(first) + QStringLiteral(" records processed, first round."),
-                   ui::vbInformation, QStringLiteral("STEP 1 COMPLETED!"));
+        first = renumber_pass(*db, n, 900000.0);
         second = renumber_pass(*db, n, 1.0);
         work.commit();
         db->Close();
@@ -314,7 +313,11 @@ void RESEQUENCE_SPECIES(MaintenanceHost &host)
         show_error_line(err, QStringLiteral("RE-SEQUENCE FUNCTION FAILED"));
         end_program();
     }
+    // Both rounds are told once they are written: no step is reported done while it could
+    // still be undone.
     ui::arrow();
+    ui::MsgBox(QString::number(first) + QStringLiteral(" records processed, first round."),
+               ui::vbInformation, QStringLiteral("STEP 1 COMPLETED!"));
     call(host.unlock_menu);
     ui::MsgBox(QString::number(second) + QStringLiteral(" records processed, second round."),
                ui::vbExclamation, QStringLiteral("RE-SEQUENCE FUNCTION COMPLETED!"));

@@ -113,7 +113,7 @@ void DB_OPEN_FAILED(const dao::DbError &err)
 
 // ---- Ending the program -------------------------------------------------------------------
 
-void end_program()
+void end_program(int status)
 {
     sys::CloseAll();
     close_all_databases();
@@ -121,7 +121,7 @@ void end_program()
         end_hook()();
     std::fflush(nullptr);
     // Files and databases are closed; nothing else needs tearing down.
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 EndHook set_end_hook(EndHook hook)

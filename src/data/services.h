@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <cstdlib>
 #include <functional>
 
 class QWidget;
@@ -49,9 +50,11 @@ void set_printer_killdoc(std::function<void()> killDoc);
 
 // ---- Ending the program -------------------------------------------------------------------
 
-// Closes every open file and database, then ends the process. Tests replace the last step
-// (set_end_hook) with one that throws, so the fatal paths can be run without dying.
-[[noreturn]] void end_program();
+// Closes every open file and database, then ends the process with the status given: a
+// failure unless the user asked to quit, so whatever started the program can tell a fatal
+// end from a normal one. Tests replace the last step (set_end_hook) with one that throws,
+// so the fatal paths can be run without dying.
+[[noreturn]] void end_program(int status = EXIT_FAILURE);
 using EndHook = std::function<void()>;
 // Installs the step that ends the process; returns the one it replaces. An empty hook
 // restores the real end.

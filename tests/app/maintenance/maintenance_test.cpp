@@ -508,6 +508,29 @@ TEST_F(ResequenceTest, FailurePartWayLeavesEveryNumberAsItWas)
     EXPECT_EQ(clo_by_species(), before);
 }
 
+TEST_F(ResequenceTest, ACommitThatFailsIsTheFailureAndNoStepIsReportedDone)
+{
+    // Another reader holds the file, so the renumbered rows cannot be written at the end.
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(db().toUtf8().constData(), &reader), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM SPECIES", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // a shared lock until finalized
+    const auto before = clo_by_species();
+
+    answer_run();
+    dlg_->answer(ui::vbOK);
+    const bool ended = ends_program([&] { app::RESEQUENCE_SPECIES(host_); });
+    sqlite3_finalize(st);
+    sqlite3_close(reader);
+
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("RE-SEQUENCE FUNCTION FAILED"));
+    for (const ShownBox &box : dlg_->shown())
+        EXPECT_NE(box.title, QStringLiteral("STEP 1 COMPLETED!"));
+    EXPECT_EQ(clo_by_species(), before);
+}
+
 TEST(ResequenceKey, OnlyCtrlShiftY)
 {
     struct Case

@@ -175,10 +175,19 @@ TEST_F(Services, DbOpenFailedOtherErrorsUnderZud3)
     EXPECT_EQ(dlg_->last().style, ui::vbOKOnly);
 }
 
-TEST(EndProgram, TheRealEndExitsTheProcess)
+TEST(EndProgram, TheRealEndExitsTheProcessWithAFailureUnlessTheUserQuit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(end_program(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(end_program(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_EXIT(end_program(EXIT_SUCCESS), ::testing::ExitedWithCode(0), "");
+    // The error policy's fatal end, as a damaged database reaches it.
+    ScriptedDialogsGuard dialogs;
+    EXPECT_EXIT(
+        {
+            dialogs->answer(ui::vbOK);
+            HANDLE_ERROR(9, QStringLiteral("Subscript out of range"));
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 // ---- Clean-up and rollback ----------------------------------------------------------------
