@@ -1,5 +1,6 @@
 #include "entry/frmsightingdata.h"
 
+#include "sys/basic_text.h"
 #include "ui/layout.h"
 #include "data/services.h"
 #include "entry/entry_queries.h"
@@ -114,9 +115,7 @@ void SHOW_CENSUS_SIGHTINGS()
         w->LBLCENSUS_ID->setCaption(QString::number(CURRENT_CENSUS_ID));
         w->TXTNUMBER->setText(QStringLiteral("1"));
     }
-    QString site = CURRENT_SITE_NAME;
-    while (site.endsWith(QLatin1Char(' ')))
-        site.chop(1);
+    const QString site = sys::RTrim(CURRENT_SITE_NAME);
     w->LBLDATE->setText(sys::Format(CURRENT_CENSUS_DATE, QStringLiteral("mm/dd/yyyy"))
                         + QStringLiteral("--") + site);
     w->Show();
@@ -455,9 +454,7 @@ void FRMSIGHTINGDATA::LOOKUP_SIGHTING_SPECIES()
             return;
         if (SPECIES_RS->Field(QStringLiteral("LIFER")).toString() != QLatin1String("N"))
             return;
-        QString trimmed = name;
-        while (trimmed.endsWith(QLatin1Char(' ')))
-            trimmed.chop(1);
+        const QString trimmed = sys::RTrim(name);
         ui::Beep();
         MESSAGE_TEXT = QStringLiteral("This may be the first record in the database for ") + trimmed
                        + QStringLiteral(".  Would you like your LIFELIST updated?");

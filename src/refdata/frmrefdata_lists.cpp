@@ -9,6 +9,7 @@
 #include "refdata/ref_tables.h"
 #include "refdata/species_lists.h"
 #include "sys/program_folder.h"
+#include "sys/basic_text.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
@@ -260,8 +261,7 @@ void FRMREFDATA::MNUSPECLIST_Click()
     } catch (const dao::DbError &) {
         return;
     }
-    while (name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
+    name = sys::RTrim(name);
 
     if (id.trimmed().toUpper() == QLatin1String("LF")) {
         MsgBox(QStringLiteral("Your Life List is automatically maintained by TORVEL Brelmonde. There is "

@@ -6,6 +6,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "refdata/species_split.h"
+#include "sys/basic_text.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/two_column_combo.h"
@@ -39,8 +40,7 @@ void FRMREFDATA::MNUSPLIT_Click(int Index)
         REF_RESET_FOCUS();
         return;
     }
-    while (oldName.endsWith(QLatin1Char(' ')))
-        oldName.chop(1);
+    oldName = sys::RTrim(oldName);
 
     const QString prompt = merge ? QStringLiteral("Enter the Species ID code for the species that ")
                                        + oldName + QStringLiteral(" was merged with:")
