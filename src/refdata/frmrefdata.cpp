@@ -377,10 +377,7 @@ bool FRMREFDATA::Form_Load()
     try {
         DTAREF->Refresh();
         SET_VISIBLE(true, {CMDSITE_DETAILS[0], CMDSITE_DETAILS[1]});
-        if (row_source_empty()) {
-            DTAREF->Recordset().AddNew();
-            START_NEW_SITE();
-        }
+        start_row_if_empty();
         LBLCURRENT[1]->setText(QStringLiteral("Site"));
         set_limits(5, 35, TXT3_MAX_LEN, TXT4_MAX_LEN);
 

@@ -251,6 +251,7 @@ private:
     void set_limits(int txt1, int txt2, int txt3, int txt4);
     void close_lookups();
     void close_form_after_fatal(const dao::DbError &err);
+    void start_row_if_empty();
     void show_lookup_names();
     void set_records_menu_enabled(bool enabled);
     void set_update_menu_shown(bool shown);

@@ -62,12 +62,7 @@ void FRMREFDATA::SETUP_TABLE()
         if (!mode)
             throw dao::DbError(dao::ErrInvalidArgument, QStringLiteral("Unknown table ") + REQUESTED_TABLE);
         set_up_mode(*mode);
-        // A table (or species view) without rows opens on a new row.
-        if (row_source_empty()) {
-            DTAREF->Recordset().AddNew();
-            if (CURRENT_TABLE == QLatin1String("SITE"))
-                START_NEW_SITE();
-        }
+        start_row_if_empty();
     } catch (const dao::DbError &err) {
         if (err.number() != dao::ErrNoCurrentRecord) {
             close_form_after_fatal(err);
@@ -76,6 +71,24 @@ void FRMREFDATA::SETUP_TABLE()
     }
     ui::arrow();
     REF_RESET_FOCUS();
+}
+
+// A table (or species view) without rows opens on a new row, the site table on the first
+// step of the new-site wizard. A database that cannot be written opens for browsing: the
+// refusal is shown when a row is added or saved, never on the way in.
+void FRMREFDATA::start_row_if_empty()
+{
+    if (!row_source_empty())
+        return;
+    try {
+        DTAREF->Recordset().AddNew();
+    } catch (const dao::DbError &err) {
+        if (err.number() == dao::ErrReadOnly)
+            return;
+        throw;
+    }
+    if (CURRENT_TABLE == QLatin1String("SITE"))
+        START_NEW_SITE();
 }
 
 void FRMREFDATA::close_form_after_fatal(const dao::DbError &err)

@@ -3,6 +3,8 @@
 
 #include "refdata_fixture.h"
 
+#include "read_only_file.h"
+
 #include "app/frmmainmenu.h"
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
@@ -438,4 +440,50 @@ TEST_F(RefDataTest, SiteDetailsOnlyForASavedUnchangedSite)
     w.MNUSITES_Click();
     w.CMDSITE_DETAILS_Click(0);
     EXPECT_EQ(BRELMOND::CURRENT_SITE_ID, w.TXT1->text());
+}
+
+// A sighting database the user cannot write: the editor opens for browsing, every table can
+// be shown, and each refused write says so while the editor stays.
+TEST_F(RefDataTest, AReadOnlyDatabaseOpensForBrowsingAndEachRefusedSaveSaysSo)
+{
+    ReadOnlyFile readOnly(folder_.file("BRELMOND.DTB"));
+    if (!readOnly.ok())
+        GTEST_SKIP() << "this system lets the tests write any file";
+    // No sites yet: on a writable database this would start the new-site wizard.
+    FRMREFDATA &w = open_editor("BRELMOND.DTB");
+    ASSERT_TRUE(editor_open());
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
+    EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+    EXPECT_TRUE(w.MNUTABLES->menuAction()->isEnabled());
+
+    for (const char *word : {"MINOR", "FAMILY"}) {
+        SCOPED_TRACE(word);
+        w.open_table(word);
+        EXPECT_TRUE(editor_open());
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+    }
+    const QString family = w.TXT2->text();
+    ASSERT_FALSE(family.isEmpty());
+
+    const auto refused = [this] {
+        return !dlg_->shown().empty() && dlg_->last().text.contains(QStringLiteral("3027"));
+    };
+    // A changed row: its save is refused, the typed text stays on screen to be abandoned.
+    w.TXT2->setText(QStringLiteral("Changed"));
+    dlg_->answer(ui::vbOK);
+    w.CMDSAVE_Click();
+    EXPECT_TRUE(refused()) << (dlg_->shown().empty() ? std::string() : dlg_->last().describe());
+    EXPECT_TRUE(editor_open());
+    dlg_->forget();
+    w.MNUABANDON_Click();
+    EXPECT_EQ(w.TXT2->text(), family);
+
+    // Add New is refused the same way.
+    dlg_->answer(ui::vbOK);
+    w.CMDADDNEW_Click();
+    EXPECT_TRUE(refused());
+    EXPECT_TRUE(editor_open());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Changed'"), 0);
 }
