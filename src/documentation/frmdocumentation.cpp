@@ -126,6 +126,7 @@ void FRMDOCUMENTATION::build_window()
         QLabel *caption = ui::make_label(client, QString::fromLatin1(f.caption), kGrey, Qt::white,
                                          Qt::AlignRight);
         caption->setObjectName(QStringLiteral("LBL") + name.mid(3));
+        caption->setAutoFillBackground(false); // on the window's grey
         place(caption, f.captionLeft, f.top, f.left - 60 - f.captionLeft, 300);
 
         Box b{&f, nullptr, nullptr};
@@ -375,6 +376,9 @@ void FRMDOCUMENTATION::FILL_OBSERVER_INFO()
     TXTADDRESS->setText(DOC_OBSERVER_ADDRESS);
     TXTPHONE->setText(DOC_OBSERVER_PHONE);
     TXTE_MAIL->setText(DOC_OBSERVER_EMAIL);
+    // The beginning of each stays in view, as when a record is loaded.
+    for (ui::BoundTextBox *box : {TXTNAME, TXTPHONE, TXTE_MAIL})
+        box->setCursorPosition(0);
 }
 
 void FRMDOCUMENTATION::MNUUSERSETTINGS_Click()

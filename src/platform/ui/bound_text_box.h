@@ -39,7 +39,12 @@ protected:
     bool event(QEvent *event) override;
 
     QString boundText() const override { return text(); }
-    void showBoundText(const QString &text) override { setText(text); }
+    // A loaded value shows its beginning, however long it is.
+    void showBoundText(const QString &text) override
+    {
+        setText(text);
+        setCursorPosition(0);
+    }
 
 private:
     bool paste_allowed(const QString &pasted) const;
