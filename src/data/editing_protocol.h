@@ -39,7 +39,8 @@
 //
 // WHAT ELSE IS HERE for the window's own code: show_mode() (the bar), report_error() (the
 // error routine by number), refuse_leaving() ("ACCESS DENIED"), find_row() (a search that
-// stays on the row when nothing matches), start_new_row(), check_changes().
+// stays on the row when nothing matches), find_species_by_name() (Find by a common name),
+// show_row_date() (the row's date as M/D/YYYY, unchanged), start_new_row(), check_changes().
 //
 // Commands are virtual: a window whose command really differs (the reference editor's
 // Save during the new-site wizard, the site-areas window's Exit) overrides it and calls

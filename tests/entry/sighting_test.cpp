@@ -616,7 +616,7 @@ TEST_F(SightingTest, F4IsRefusedOnANewOrChangedRowAndOpensNothingWithoutTheDocum
     press(s, Qt::Key_F4);
     s->MNUABANDON_Click();
 
-    // A saved, unchanged row: no documentation window in this program yet.
+    // A saved, unchanged row: no documentation window is registered in this test.
     press(s, Qt::Key_F4);
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(dlg_->showed(kAccessDenied, QStringLiteral("ACCESS DENIED"), ui::vbCritical));
