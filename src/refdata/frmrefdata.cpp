@@ -26,6 +26,8 @@
 
 namespace refdata {
 
+using namespace editor_layout;
+
 using namespace BRELMOND;
 using ui::make_label;
 using ui::place;
@@ -39,8 +41,6 @@ const QColor kCyan(0x00, 0xFF, 0xFF);
 const QColor kGreen(0x00, 0xFF, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 
-constexpr int kValueLeft = 2640;
-constexpr int kValueWidth = 4000;
 
 // Disabled controls show it: their text is greyed.
 void grey_when_disabled(QWidget *w, QPalette::ColorRole role, const QColor &grey)
@@ -63,7 +63,7 @@ QLabel *make_caption(QWidget *parent, const char *name, int top)
 {
     QLabel *label = make_label(parent, {}, Qt::black, Qt::white, Qt::AlignRight);
     label->setObjectName(QString::fromLatin1(name));
-    place(label, 0, top, 2600, 360);
+    place(label, 0, top, kCaptionWidth, 360);
     return label;
 }
 
@@ -113,7 +113,7 @@ void FRMREFDATA::build_window()
     place(TXT4, kValueLeft, 1200, kValueWidth, 360);
 
     LBLCOMBO = make_caption(client, "LBLCOMBO", 1575);
-    place(LBLCOMBO, 0, 1575, 2595, 360);
+    place(LBLCOMBO, 0, 1575, kCaptionWidth, 360);
     CBOCOMBO = make_list(client, "CBOCOMBO");
     place(CBOCOMBO, kValueLeft, 1575, kValueWidth, 345);
 

@@ -41,6 +41,15 @@ namespace refdata {
 
 struct TableMode;
 
+// The editor's column of captions and column of boxes, in twips. The captions' column is
+// wide enough for the longest of them ("Select a Minor Area Type-->") in the window's font,
+// so every caption is drawn alike.
+namespace editor_layout {
+inline constexpr int kCaptionWidth = 2960;
+inline constexpr int kValueLeft = 3000;
+inline constexpr int kValueWidth = 4000;
+} // namespace editor_layout
+
 class FRMREFDATA : public ui::Form, private data::EditingProtocol
 {
     Q_OBJECT

@@ -21,6 +21,8 @@
 
 namespace refdata {
 
+using namespace editor_layout;
+
 using namespace BRELMOND;
 using ui::place;
 
@@ -108,11 +110,11 @@ void FRMREFDATA::close_lookups()
 
 void FRMREFDATA::RESET_MODE_CONTROLS()
 {
-    place(LBLFIELD1, 0, 120, 2600, 360);
-    place(TXT1, 2640, 120, 4000, 360);
-    place(LBLFIELD2, 0, 495, 2600, 360);
-    place(TXT2, 2640, 495, 4000, 360);
-    place(LBLLOOKUP1, 2640, 2725, 4000, 300);
+    place(LBLFIELD1, 0, 120, kCaptionWidth, 360);
+    place(TXT1, kValueLeft, 120, kValueWidth, 360);
+    place(LBLFIELD2, 0, 495, kCaptionWidth, 360);
+    place(TXT2, kValueLeft, 495, kValueWidth, 360);
+    place(LBLLOOKUP1, kValueLeft, 2725, kValueWidth, 300);
 
     SET_ENABLED(true, {MNUFAMILY, MNUSPECIES, MNULISTNAME, MNUCREATELIST, MNUMAJOR, MNUMAJORTYPE,
                        MNUMINOR, MNUMINORTYPE, MNUSITES, MNUCOUNTRY, TXT1});
@@ -267,15 +269,15 @@ void FRMREFDATA::set_up_mode(const TableMode &mode)
         // The list member's species name stands where the third box would be.
         SET_VISIBLE(true, {LBLFIELD3, LBLLOOKUP1});
         set_caption(LBLFIELD3, QString::fromLatin1(mode.field3Caption));
-        place(LBLLOOKUP1, 2640, 840, 4000, 300);
+        place(LBLLOOKUP1, kValueLeft, 840, kValueWidth, 300);
     }
     if (mode.txt1Top != 120) {
-        place(LBLFIELD1, 0, mode.txt1Top, 2600, 360);
-        place(TXT1, 2640, mode.txt1Top, 4000, 360);
+        place(LBLFIELD1, 0, mode.txt1Top, kCaptionWidth, 360);
+        place(TXT1, kValueLeft, mode.txt1Top, kValueWidth, 360);
     }
     if (mode.txt2Top != 495) {
-        place(LBLFIELD2, 0, mode.txt2Top, 2600, 360);
-        place(TXT2, 2640, mode.txt2Top, 4000, 360);
+        place(LBLFIELD2, 0, mode.txt2Top, kCaptionWidth, 360);
+        place(TXT2, kValueLeft, mode.txt2Top, kValueWidth, 360);
     }
 
     const auto show_list = [this](ui::TwoColumnCombo *list, QLabel *label, const ListSpec &spec) {

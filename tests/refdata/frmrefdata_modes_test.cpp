@@ -137,6 +137,14 @@ TEST_F(RefDataTest, EachModeShowsItsTableAndOnlyItsMenuItemIsDisabled)
         EXPECT_EQ(w.MNUSPECLIST->isVisible(), QString(m.word) == "NLIST");
         EXPECT_EQ(w.MNUGOTOSTART->isVisible(), QString(m.word) == "SLIST");
         EXPECT_EQ(w.CMDSITE_DETAILS[0]->isHidden(), QString(m.word) != "SITE");
+        // Every caption in the window's own font: none too long for its column and shrunk.
+        for (QLabel *caption : {w.LBLFIELD1, w.LBLFIELD2, w.LBLFIELD3, w.LBLFIELD4, w.LBLFIELD5,
+                                w.LBLFIELD6, w.LBLCOMBO, w.LBLCOMBO1}) {
+            if (caption->isHidden())
+                continue;
+            EXPECT_EQ(caption->font().pointSizeF(), w.client->font().pointSizeF())
+                << qPrintable(caption->text());
+        }
     }
     // The lowered first row goes back to the top on the next switch.
     w.open_table("FAMILY");
