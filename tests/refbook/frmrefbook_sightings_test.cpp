@@ -9,6 +9,9 @@
 #include "ui/screen.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTreeView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -40,6 +43,8 @@ TEST_F(RefBookTest, MySightingsListsEverySightingOldestFirstWithItsRemarks)
     const int before = dao::Workspace::Default().OpenDatabaseCount();
     refbook::FRMREFBOOK &b = open_book();
     b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
     show_account("Osprey");
     b.MNUSIGHTING_Click();
 
@@ -71,8 +76,9 @@ TEST_F(RefBookTest, MySightingsListsEverySightingOldestFirstWithItsRemarks)
     EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), before + 2);
     EXPECT_FALSE(SIGHTING_DB);
 
-    int esc = ui::vbKeyEscape;
-    b.LSTREP_KeyPress(esc);
+    // The keyboard is in the list's rows, and Esc there brings the account back.
+    ASSERT_EQ(QApplication::focusWidget(), b.LSTREP->view());
+    QTest::keyClick(b.LSTREP->view(), Qt::Key_Escape);
     EXPECT_FALSE(b.sighting_list_open());
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_FALSE(b.TXTRECORD[0]->isHidden());

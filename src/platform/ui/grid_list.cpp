@@ -149,6 +149,8 @@ GridList::GridList(QWidget *parent)
     view_->header()->setSectionResizeMode(QHeaderView::Interactive);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->installEventFilter(this);
+    // Focusing the list puts the keyboard in its rows, where KeyPress is raised.
+    setFocusProxy(view_);
 }
 
 GridList::~GridList() = default;
