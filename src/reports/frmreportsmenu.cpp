@@ -3,6 +3,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "output/report_output.h"
+#include "ui/bound_text_box.h"
 #include "ui/dialogs.h"
 #include "ui/grid_list.h"
 #include "ui/layout.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,7 +28,6 @@ namespace {
 
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kCyan(0, 255, 255);
-const QColor kGreen(0, 255, 0);
 const QString kDateEqual = QStringLiteral("Retrieve All Records Equal To This Date:");
 const QString kMajorCaption = QStringLiteral("Run Report For All Records In This Major Area:");
 const QString kWaitText = QStringLiteral("Executing Report, Please Wait ...");
@@ -64,14 +63,19 @@ void FRMREPORTSMENU::build_controls()
         lbl->hide();
         return lbl;
     };
-    const auto combo = [&](int l, int t, int w, int h) {
+    const auto combo = [&](int l, int t, int w, int h, const char *nameHead, const char *keyHead) {
         auto *c = new ui::TwoColumnCombo(client);
         ui::place(c, l, t, w, h);
+        c->setColumnHeader(ui::TwoColumnCombo::NameColumn, QString::fromLatin1(nameHead));
+        if (keyHead)
+            c->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QString::fromLatin1(keyHead));
+        else
+            c->setKeyColumnHidden(true);
         c->hide();
         return c;
     };
     const auto box = [&](int l, int t, int w, int h) {
-        auto *b = new QLineEdit(client);
+        auto *b = new ui::BoundTextBox(client);
         b->setFont(font);
         ui::set_colours(b, kCyan, Qt::black);
         ui::place(b, l, t, w, h);
@@ -85,23 +89,26 @@ void FRMREPORTSMENU::build_controls()
     TXTDATE2 = box(6600, 0, 2055, 375);
     LBLDATE = label(kDateEqual, Qt::AlignRight, 0, 360, 5445, 375);
     LBLMONTH = label(QStringLiteral("Retrieve All Records Equal To This Month:"), Qt::AlignRight, 0, 380, 5445, 375);
-    CBODATE = combo(5520, 380, 2055, 345);
-    CBOMONTH = combo(5520, 380, 2055, 345);
+    CBODATE = combo(5520, 380, 2055, 345, "Date", nullptr);
+    CBOMONTH = combo(5520, 380, 2055, 345, "Month", nullptr);
     LBLSITE_NAME = label(QStringLiteral("Execute Report For All Records At This Site: "), Qt::AlignRight, 0, 720, 4455, 375);
-    CBOSITE_NAME = combo(4480, 720, 4815, 345);
+    CBOSITE_NAME = combo(4480, 720, 4815, 345, "Name of Site", "Site ID Code");
     LBLCOUNTRY = label(QStringLiteral("Execute Report For This Country:"), Qt::AlignRight, 0, 1080, 4455, 375);
-    CBOCOUNTRY = combo(4485, 1080, 4815, 345);
+    CBOCOUNTRY = combo(4485, 1080, 4815, 345, "Name of Country", "ID Code");
     LBLMAJOR = label(kMajorCaption, Qt::AlignRight, 0, 2230, 4575, 375);
     LBLMINOR = label(QStringLiteral("And Minor Area:"), Qt::AlignLeft, 4800, 2230, 4575, 375);
-    CBOSTATE = combo(120, 2610, 4455, 345);
-    CBOMAJOR = combo(1920, 2610, 2655, 345);
-    CBOMINOR = combo(4800, 2610, 4575, 345);
+    CBOSTATE = combo(120, 2610, 4455, 345, "State/Province", "ID Code");
+    CBOMAJOR = combo(1920, 2610, 2655, 345, "Major Area", "ID Code");
+    CBOMINOR = combo(4800, 2610, 4575, 345, "Name of Minor Area", "ID Code");
     LBLSPECIES = label(QStringLiteral("Execute Report For This Species:"), Qt::AlignRight, 0, 3000, 3685, 375);
     LBLFAMILY = label(QStringLiteral("Execute Report For This Family:"), Qt::AlignRight, 0, 3000, 3690, 375);
     LBLDOC = label(QStringLiteral("Print Documentation for This Record:"), Qt::AlignRight, 0, 3000, 3690, 375);
-    CBOSPECIES = combo(3720, 3000, 5655, 345);
-    CBOFAMILY = combo(3720, 3000, 5655, 345);
-    CBODOC = combo(3720, 3000, 5655, 345);
+    CBOSPECIES = combo(3720, 3000, 5655, 345, "Name of Species", "ID Code");
+    CBOFAMILY = combo(3720, 3000, 5655, 345, "Name of Family", "ID Code");
+    CBODOC = combo(3720, 3000, 5655, 345, "Documented Record", "ID Code");
+    fill_fixed_rows();
+    connect_panel_keys();
+
     LBLPRINT = label(QStringLiteral("Print Report To:"), Qt::AlignLeft, 0, 3480, 1455, 375);
     LBLREPNAME = label(QString(), Qt::AlignHCenter, 3360, 3480, 6015, 375);
     ui::set_colours(LBLREPNAME, QColor(0xC0, 0xC0, 0xC0), Qt::black);
@@ -188,9 +195,11 @@ void FRMREPORTSMENU::build_menus()
                     if (!child.code.isEmpty()) {
                         const QString code = child.code;
                         connect(action, &QAction::triggered, this, [this, code] { choose_report(code); });
+                    } else if (child.name == QLatin1String("MNUINVOKE")) {
+                        connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUINVOKE_Click);
                     }
-                    // The entries that run at once belong to the list files, the totals and
-                    // the species chooser; they act once those are built.
+                    // The other entries that run at once belong to the list files and the
+                    // totals; they act once those are built.
                 }
             }
         };
@@ -359,92 +368,6 @@ void FRMREPORTSMENU::SET_REPORT_CAPTION()
         LBLREPNAME->setText(e->caption);
 }
 
-void FRMREPORTSMENU::SETUP_REPORT()
-{
-    CMDEXIT->setEnabled(false);
-    CMDCANCEL->show();
-    CMDRUN->show();
-    set_menus_enabled(false);
-    CBOMINOR->Clear();
-    OUTPUT_DEST = QStringLiteral("S");
-    LBLREPNAME->show();
-    SET_REPORT_CAPTION();
-    SELECTION_OK = true;
-    LBLDATE1->setText(QStringLiteral("Enter a Range of Dates From:"));
-    for (QWidget *w : {static_cast<QWidget *>(CBOMAJOR), static_cast<QWidget *>(CBOMINOR),
-                       static_cast<QWidget *>(CBOSITE_NAME), static_cast<QWidget *>(CBOSPECIES)})
-        ui::set_back_color(w, kCyan);
-    if (const ReportEntry *e = find_report(REPORT_CODE)) {
-        show_inputs(*e);
-        show_destinations(e->destinations, e->preset);
-        if (QWidget *first = control(e->firstFocus))
-            first->setFocus();
-    }
-    CMDCANCEL->setEnabled(true);
-    CMDRUN->setEnabled(true);
-}
-
-void FRMREPORTSMENU::show_inputs(const ReportEntry &e)
-{
-    const unsigned in = e.inputs;
-    const auto show = [](bool on, std::initializer_list<QWidget *> ws) {
-        if (on)
-            for (QWidget *w : ws)
-                w->show();
-    };
-    if (in & (InDay | InBefore | InAfter)) {
-        LBLDATE->setText(in & InBefore   ? QStringLiteral("Retrieve all Records Less Than This Date:")
-                         : in & InAfter ? QStringLiteral("Retrieve all Records Greater Than This Date:")
-                                        : kDateEqual);
-        show(true, {LBLDATE, CBODATE});
-    }
-    if (in & InYears)
-        LBLDATE1->setText(QStringLiteral("Enter a Range of Years From:"));
-    show(in & (InDates | InYears), {LBLDATE1, TXTDATE1, LBLDATE2, TXTDATE2});
-    show(in & InMonth, {LBLMONTH, CBOMONTH});
-    show(in & InSite, {LBLSITE_NAME, CBOSITE_NAME});
-    show(in & InMajor, {LBLMAJOR, CBOMAJOR});
-    show(in & InMinor, {LBLMINOR, CBOMINOR});
-    show(in & InSpecies, {LBLSPECIES, CBOSPECIES});
-    show(in & InFamily, {LBLFAMILY, CBOFAMILY});
-    show(in & InRecord, {LBLDOC, CBODOC});
-    if (in & InState) {
-        LBLMAJOR->setText(QStringLiteral("Select State or Province:"));
-        show(true, {LBLMAJOR, CBOSTATE});
-    }
-    if (in & (InCountry | InContinent)) {
-        LBLCOUNTRY->setText(in & InCountry ? QStringLiteral("Execute Report For This Country:")
-                                           : QStringLiteral("Execute Report For This Continent:"));
-        show(true, {LBLCOUNTRY, CBOCOUNTRY});
-    }
-    const std::pair<unsigned, QWidget *> optional[] = {
-        {InSite, CBOSITE_NAME}, {InMajor, CBOMAJOR}, {InMinor, CBOMINOR}, {InSpecies, CBOSPECIES}};
-    for (const auto &[bit, w] : optional)
-        if (e.optional & bit)
-            ui::set_back_color(w, kGreen);
-}
-
-void FRMREPORTSMENU::show_destinations(unsigned destinations, const QString &preset)
-{
-    const unsigned bits[] = {ToScreen, ToFile, ToPrinter};
-    for (int i = 0; i < 3; ++i)
-        OPTOUTPUT[i]->setVisible(destinations & bits[i]);
-    LBLPRINT->setVisible(destinations != 0);
-    if (destinations == 0)
-        return;
-    // Selecting an option raises its click, so OUTPUT_DEST follows.
-    const int chosen = preset == QLatin1String("F") ? 1 : preset == QLatin1String("P") ? 2 : 0;
-    OPTOUTPUT[chosen]->setChecked(true);
-    OUTPUT_DEST = preset;
-}
-
-void FRMREPORTSMENU::OPTOUTPUT_Click(int index)
-{
-    static const char *letters[] = {"S", "F", "P"};
-    if (index >= 0 && index < 3)
-        OUTPUT_DEST = QString::fromLatin1(letters[index]);
-}
-
 void FRMREPORTSMENU::DISABLE_EXIT()
 {
     CMDEXIT->setEnabled(false);
@@ -484,10 +407,9 @@ void FRMREPORTSMENU::CMDRUN_Click()
         }
     }
     const ReportEntry *entry = find_report(REPORT_CODE);
-    // A report whose generator is not built yet runs nothing: straight to the epilogue.
-    if (entry && entry->generate) {
+    if (entry) {
         // The checks of the selection panel: each shows its own message and leaves
-        // SELECTION_OK false when it refuses.
+        // SELECTION_OK false when it refuses; the panel keeps what the user entered.
         for (const CheckStep &step : entry->checks) {
             run_check(step.check);
             if (!SELECTION_OK) {
@@ -516,7 +438,10 @@ void FRMREPORTSMENU::CMDRUN_Click()
                                    "that match all or a portion of the REMARKS text you wish to find:"),
                     QStringLiteral("SPECIFY TEXT OF REMARKS"), selection.REMARKS_SEARCH))
             return;
+    }
 
+    // A report whose generator is not built yet runs nothing: straight to the epilogue.
+    if (entry && entry->generate) {
         // Nothing may start a second run while this one waits on a dialog or the event loop.
         running_ = true;
         CMDRUN->setEnabled(false);
@@ -556,13 +481,6 @@ void FRMREPORTSMENU::RUN_EPILOGUE()
         OPTOUTPUT[0]->setFocus();
         OUTPUT_DEST = QStringLiteral("S");
     }
-}
-
-void FRMREPORTSMENU::run_check(Check check)
-{
-    // The checks of the selection panel come with its choosers; until then a report that
-    // needs one has no generator either, so Run never gets here for it.
-    (void)check;
 }
 
 // ---- Screen lists and clean-up -----------------------------------------------------------

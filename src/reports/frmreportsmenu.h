@@ -12,10 +12,12 @@
 #include "reports/report_catalogue.h"
 #include "ui/form.h"
 
+#include <QColor>
 #include <QHash>
 #include <QString>
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -25,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace ui {
+class BoundTextBox;
 class GridList;
 class ListBox;
 class TwoColumnCombo;
@@ -47,11 +50,39 @@ public:
     void RUN_EPILOGUE();
     // A menu entry with a report code.
     void choose_report(const QString &code);
-    void SETUP_REPORT();
-    // One check of the catalogue; sets SELECTION_OK.
-    void run_check(Check check);
     void SET_REPORT_CAPTION();
+
+    // ---- The selection panel (selection_panel.cpp) ---------------------------------------
+    void SETUP_REPORT();
+    void SETUP_DETAIL_FILTERS();
+    void SHOW_OUTPUT_CHOICES();
+    void SET_BACKCOLOR(const QColor &colour, std::initializer_list<QWidget *> controls);
     void OPTOUTPUT_Click(int index);
+    // The minor areas of the major area chosen in CBOMINOR's neighbour CBOMAJOR.
+    void FILL_MINOR_AREAS();
+    // Switches the species chooser between every species and the default list.
+    void MNUINVOKE_Click();
+
+    // ---- The input checks (selection_checks.cpp); each sets SELECTION_OK ------------------
+    void run_check(Check check);
+    void CHECK_DATE();
+    void CHECK_DATE_RANGE();
+    void CHECK_STATE();
+    void CHECK_DOC_RECORD();
+    void CHECK_FAMILY();
+    void CHECK_COUNTRY();
+    void CHECK_MAJOR_AREA();
+    void CHECK_MINOR_AREA();
+    void CHECK_SITE();
+    void CHECK_SPECIES();
+    void CHECK_MONTH();
+    // The codes whose two date boxes take years.
+    static bool is_year_code(const QString &code);
+
+    // ---- The panel's keyboard (panel_keys.cpp) ---------------------------------------------
+    // The typed character to use, or 0 to drop it (with a beep); text is what the box holds.
+    static int DATE_KEY_FILTER(int key, const QString &text);
+    static int YEAR_KEY_FILTER(int key, const QString &text);
     void DISABLE_EXIT();
     void ENABLE_EXIT();
     void SHOW_WAIT();
@@ -93,9 +124,9 @@ public:
     QLabel *LBLREP = nullptr;
 
     QLabel *LBLDATE1 = nullptr;
-    QLineEdit *TXTDATE1 = nullptr;
+    ui::BoundTextBox *TXTDATE1 = nullptr;
     QLabel *LBLDATE2 = nullptr;
-    QLineEdit *TXTDATE2 = nullptr;
+    ui::BoundTextBox *TXTDATE2 = nullptr;
     QLabel *LBLDATE = nullptr;
     QLabel *LBLMONTH = nullptr;
     ui::TwoColumnCombo *CBODATE = nullptr;
@@ -131,12 +162,32 @@ protected:
 private:
     void build_controls();
     void build_menus();
+    void connect_panel_keys();
+    // The rows the state and month choosers are made with.
+    void fill_fixed_rows();
+    // The first preparation's fill of the date, site, species, record, major-area and
+    // family choosers; false when it gave up after an error.
+    bool fill_choosers();
+    // The species of the world list or of the default list, with the note when it is empty.
+    void fill_species(bool world);
+    void fill_countries(bool continents);
+    // CBOMAJOR's choice: the minor areas of the new major area, where the report asks for one.
+    void major_area_chosen();
+    // Shows a check's refusal: the message, SELECTION_OK false.
+    void refuse(const QString &text, const QString &title);
+    // A chooser check: the selected row or the refusal.
+    int chosen_row(ui::TwoColumnCombo *chooser, const QString &message);
+    // Enter: the focus to the first shown control of the list; false when none is shown.
+    bool focus_first_shown(const std::vector<QWidget *> &controls);
     void set_menus_enabled(bool enabled);
     void show_inputs(const ReportEntry &entry);
     void show_destinations(unsigned destinations, const QString &preset);
     void return_to_main_menu();
 
     bool running_ = false;
+    // The species chooser holds the list of the last switch (world_list_) or of the first fill.
+    bool species_loaded_ = false;
+    bool world_list_ = false;
 };
 
 } // namespace reports

@@ -7,7 +7,9 @@
 #include "data/brelmond.h"
 #include "print/printer.h"
 #include "ui/list_box.h"
+#include "ui/bound_text_box.h"
 #include "ui/grid_list.h"
+#include "ui/two_column_combo.h"
 
 #include <QAction>
 #include <QDir>
@@ -204,6 +206,7 @@ TEST_F(ReportsWindow, AReportNotYetBuiltRunsNothingAndResets)
 {
     open();
     choose("MNUSPECMAJ");
+    w->CBOMAJOR->setListIndex(0); // its check passes
     w->CMDRUN_Click();
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().showed_nothing());

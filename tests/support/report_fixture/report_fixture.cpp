@@ -59,6 +59,7 @@ ReportFixture::ReportFixture()
     printer_ = new print::RecordingDevice;
     previousPrinter_ = print::install_print_device(std::unique_ptr<print::PrintDevice>(printer_));
     OUTPUT_DEST = QStringLiteral("S");
+    DEFAULT_LIST_ID = QStringLiteral("NA"); // the settings' default
     NO_RECORDS_FOUND = false;
     OUTPUT_ABORTED = false;
     reopen();
