@@ -2,7 +2,7 @@
 // epilogue, the life list on the screen, and the ways a run can end.
 #include "reports/frmreportsmenu.h"
 
-#include "report_fixture.h"
+#include "reports_window_fixture.h"
 
 #include "data/brelmond.h"
 #include "print/printer.h"
@@ -27,31 +27,6 @@ using namespace BRELMOND;
 using reports::FRMREPORTSMENU;
 
 namespace {
-
-class ReportsWindow : public ReportFixture
-{
-protected:
-    ~ReportsWindow() override
-    {
-        if (w && w->loaded())
-            w->Unload();
-    }
-    FRMREPORTSMENU &open()
-    {
-        w = new FRMREPORTSMENU;
-        EXPECT_TRUE(w->Load());
-        return *w;
-    }
-    void choose(const QString &menuEntry) { w->MNU.value(menuEntry)->trigger(); }
-    bool idle() const
-    {
-        return w->REPORT_CODE.isEmpty() && !w->CMDEXIT->isHidden() && w->CMDEXIT->isEnabled()
-               && w->CMDRUN->isHidden() && w->CMDCANCEL->isHidden() && w->topMenus[0]->menuAction()->isEnabled()
-               && w->LSTREP1->isHidden() && w->LSTREP->isHidden() && w->LBLWAIT->isHidden()
-               && OUTPUT_DEST == "S";
-    }
-    FRMREPORTSMENU *w = nullptr;
-};
 
 TEST_F(ReportsWindow, RefusesToOpenWithoutSitesAndClosesWhatItOpened)
 {

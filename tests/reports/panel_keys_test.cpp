@@ -1,0 +1,214 @@
+// The selection panel from the keyboard: the key filters of the date boxes and the date
+// chooser, the Enter chains, Esc, Home and End, and the lists that open on focus.
+#include "reports_window_fixture.h"
+
+using namespace BRELMOND;
+using reports::FRMREPORTSMENU;
+
+namespace {
+
+class PanelKeys : public ReportsWindow
+{
+};
+
+TEST_F(PanelKeys, TheKeyFilters)
+{
+    const struct
+    {
+        bool year;
+        int key;
+        const char *text;
+        int result;
+    } cases[] = {
+        {false, '1', "", '1'},
+        {false, '/', "12/31/199", '/'},
+        {false, '9', "12/31/1999", 0},        // ten characters: full
+        {false, '9', "12/31/199 ", '9'},      // trailing blanks do not count
+        {false, 8, "12/31/1999", 8},          // Backspace always
+        {false, 'a', "", 0},
+        {false, '-', "1", 0},
+        {false, '.', "1", 0},
+        {true, '2', "207", '2'},
+        {true, '2', "2077", 0},
+        {true, '2', " 207 ", '2'},            // blanks either side do not count
+        {true, '/', "", 0},
+        {true, 8, "2077", 8},
+        {true, 'x', "", 0},
+    };
+    int beeps = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.year ? "year " : "date ") + char(c.key) + " after '" + c.text + "'");
+        const int got = c.year ? FRMREPORTSMENU::YEAR_KEY_FILTER(c.key, c.text)
+                               : FRMREPORTSMENU::DATE_KEY_FILTER(c.key, c.text);
+        EXPECT_EQ(got, c.result);
+        beeps += c.result == 0;
+        EXPECT_EQ(dialogs().beeps(), beeps);
+    }
+}
+
+TEST_F(PanelKeys, TypingIntoTheDateBoxesAndTheDateChooser)
+{
+    open_shown();
+    choose("MNUPERIOD1");
+    QTest::keyClicks(w->TXTDATE1, "12/31/19999");
+    EXPECT_EQ(w->TXTDATE1->text(), "12/31/1999");
+    EXPECT_EQ(dialogs().beeps(), 1);
+    QTest::keyClicks(w->TXTDATE2, "1a-2/");
+    EXPECT_EQ(w->TXTDATE2->text(), "12/");
+    EXPECT_EQ(dialogs().beeps(), 3);
+    QTest::keyClick(w->TXTDATE2, Qt::Key_Backspace);
+    EXPECT_EQ(w->TXTDATE2->text(), "12");
+    // A full box takes nothing more, also over a selection.
+    w->TXTDATE1->selectAll();
+    QTest::keyClick(w->TXTDATE1, Qt::Key_5);
+    EXPECT_EQ(w->TXTDATE1->text(), "12/31/1999");
+    w->CMDCANCEL_Click();
+
+    // Years in the per-year reports.
+    choose("MNUBIRDRECYEARS");
+    QTest::keyClicks(w->TXTDATE1, "20245");
+    EXPECT_EQ(w->TXTDATE1->text(), "2024");
+    QTest::keyClicks(w->TXTDATE2, "2/0");
+    EXPECT_EQ(w->TXTDATE2->text(), "20");
+    EXPECT_EQ(dialogs().beeps(), 6);
+    w->CMDCANCEL_Click();
+
+    // The date chooser takes a date not in its list (the bound of SPECMAJ2).
+    choose("MNUSPECMAJ2");
+    QTest::keyClicks(w->CBODATE, "7/4/1999x");
+    EXPECT_EQ(w->CBODATE->Text(), "7/4/1999");
+    EXPECT_EQ(dialogs().beeps(), 7);
+    w->CHECK_DATE();
+    EXPECT_EQ(w->selection.SINGLE_DATE, QDate(1999, 7, 4));
+    close_popups();
+}
+
+TEST_F(PanelKeys, EnterMovesToTheNextShownInput)
+{
+    const struct
+    {
+        const char *code;
+        const char *from;
+        const char *to;
+    } cases[] = {
+        {"ALLSPECIES", "TXTDATE2", "CBOSITE_NAME"},
+        {"MONTH", "TXTDATE2", "CBOMONTH"},
+        {"MONTH", "CBOMONTH", "CBOSITE_NAME"},
+        {"PERIOD1", "TXTDATE2", "TXTDATE1"},
+        {"PERIOD1", "TXTDATE1", "TXTDATE2"},
+        {"PERIOD2", "TXTDATE2", "CBOMAJOR"},
+        {"SITELIST2", "CBODATE", "CBOSITE_NAME"},
+        {"SPECMIN3", "CBODATE", "CBOMAJOR"},
+        {"SPECDAY1", "CBODATE", "CBODATE"},
+        {"ALLSPECIES", "CBOSITE_NAME", "CBOMAJOR"},
+        {"SITELIST3", "CBOSITE_NAME", "CBODATE"},
+        {"CENSUS3", "CBOSITE_NAME", "CBOSITE_NAME"},
+        {"ALLSPECIES", "CBOMAJOR", "CBOMINOR"},
+        {"PERIOD2", "CBOMAJOR", "TXTDATE1"},
+        {"SPECMAJ3", "CBOMAJOR", "CBODATE"},
+        {"ALLSPECIES", "CBOMINOR", "CBOSPECIES"},
+        {"FAMILY", "CBOMINOR", "CBOFAMILY"},
+        {"PERIOD3", "CBOMINOR", "TXTDATE1"},
+        {"SPECMIN2", "CBOMINOR", "CBODATE"},
+        {"SPECMIN", "CBOMINOR", "CBOMAJOR"},
+        {"ALLSPECIES", "CBOSPECIES", "TXTDATE1"},
+        {"MAX", "CBOSPECIES", "CBOSPECIES"},
+        {"FAMILY", "CBOFAMILY", "TXTDATE1"},
+        {"CHECKL", "CBOSTATE", "CBOSTATE"},
+        {"DOC", "CBODOC", "CBODOC"},
+        {"COUNTRY", "CBOCOUNTRY", "CBOCOUNTRY"},
+    };
+    open_shown();
+    const std::map<QString, QWidget *> controls = {
+        {"TXTDATE1", w->TXTDATE1},     {"TXTDATE2", w->TXTDATE2},   {"CBODATE", w->CBODATE},
+        {"CBOMONTH", w->CBOMONTH},     {"CBOSITE_NAME", w->CBOSITE_NAME}, {"CBOMAJOR", w->CBOMAJOR},
+        {"CBOMINOR", w->CBOMINOR},     {"CBOSPECIES", w->CBOSPECIES}, {"CBOFAMILY", w->CBOFAMILY},
+        {"CBOSTATE", w->CBOSTATE},     {"CBODOC", w->CBODOC},       {"CBOCOUNTRY", w->CBOCOUNTRY}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.from);
+        choose_code(c.code);
+        close_popups();
+        QWidget *from = controls.at(c.from);
+        from->setFocus();
+        ASSERT_EQ(focused(), from);
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_EQ(focused(), controls.at(c.to));
+        close_popups();
+        w->CMDCANCEL_Click();
+    }
+    EXPECT_TRUE(dialogs().showed_nothing());
+}
+
+TEST_F(PanelKeys, EscDropsTheChoiceOfTheOptionalChoosersOnly)
+{
+    open_shown();
+    choose("MNUALLSPECIES");
+    close_popups();
+    for (ui::TwoColumnCombo *c : {w->CBOSPECIES, w->CBOSITE_NAME, w->CBOMAJOR}) {
+        c->setListIndex(0);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Escape);
+        close_popups();
+    }
+    EXPECT_EQ(w->CBOSPECIES->ListIndex(), -1);
+    EXPECT_EQ(w->CBOSITE_NAME->ListIndex(), -1);
+    EXPECT_EQ(w->CBOMAJOR->ListIndex(), 0); // the major area stays
+    w->CMDCANCEL_Click();
+
+    choose("MNUCHECK2");
+    close_popups();
+    w->CBOSTATE->setListIndex(3);
+    QTest::keyClick(w->CBOSTATE, Qt::Key_Escape);
+    EXPECT_EQ(w->CBOSTATE->ListIndex(), -1);
+    close_popups();
+    w->CMDCANCEL_Click();
+
+    // The remarks search then runs over all species.
+    choose("MNUQREMARKS");
+    w->CBOSPECIES->setListIndex(1);
+    w->CBOSPECIES->setFocus();
+    QTest::keyClick(w->CBOSPECIES, Qt::Key_Escape);
+    EXPECT_EQ(w->CBOSPECIES->ListIndex(), -1);
+    close_popups();
+}
+
+TEST_F(PanelKeys, HomeAndEndReachTheFirstAndLastCensusDate)
+{
+    open_shown();
+    choose("MNUCENSUS1");
+    QTest::keyClick(w->CBODATE, Qt::Key_End);
+    EXPECT_EQ(w->CBODATE->Text(), "11/30/2024");
+    QTest::keyClick(w->CBODATE, Qt::Key_Home);
+    EXPECT_EQ(w->CBODATE->Text(), "1/9/2021");
+    EXPECT_EQ(w->CBODATE->ListIndex(), 0);
+    // With Shift held the keys are the edit's own.
+    QTest::keyClick(w->CBODATE, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(w->CBODATE->ListIndex(), 0);
+    w->CMDCANCEL_Click();
+    w->Unload();
+
+    exec("DELETE FROM SIGHTING; DELETE FROM DOCUMENTATION; DELETE FROM CENSUS");
+    open_shown();
+    choose("MNUCENSUS1");
+    QTest::keyClick(w->CBODATE, Qt::Key_End);
+    EXPECT_EQ(w->CBODATE->ListIndex(), -1);
+    EXPECT_TRUE(w->CBODATE->Text().isEmpty());
+}
+
+TEST_F(PanelKeys, EveryChooserButTheDateChooserOpensOnFocus)
+{
+    open_shown();
+    choose("MNUSITELIST2"); // first focus: the date chooser
+    QTest::qWait(20);
+    EXPECT_FALSE(w->CBODATE->isDroppedDown());
+    w->CBOSITE_NAME->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w->CBOSITE_NAME->isDroppedDown());
+    close_popups();
+    w->CMDCANCEL_Click();
+
+    choose("MNUMAX"); // the preparation's first focus opens the list too
+    QTRY_VERIFY(w->CBOSPECIES->isDroppedDown());
+    close_popups();
+}
+
+} // namespace
