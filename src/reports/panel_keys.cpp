@@ -88,7 +88,8 @@ void FRMREPORTSMENU::connect_panel_keys()
                     TXTDATE1->setFocus();
                 return;
             }
-            key = is_year_code(REPORT_CODE) ? YEAR_KEY_FILTER(key, box->text()) : DATE_KEY_FILTER(key, box->text());
+            key = is_year_code(REPORT_CODE) ? YEAR_KEY_FILTER(key, box->text())
+                                            : DATE_KEY_FILTER(key, box->text());
         });
     }
 

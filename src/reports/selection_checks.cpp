@@ -49,27 +49,49 @@ std::optional<QDate> mdy_date(const QString &text)
 
 bool FRMREPORTSMENU::is_year_code(const QString &code)
 {
-    static const QStringList years = {QStringLiteral("DAYS"),  QStringLiteral("NUMRECSYR"),
+    static const QStringList years = {QStringLiteral("DAYS"),      QStringLiteral("NUMRECSYR"),
                                       QStringLiteral("NUMSPECYR"), QStringLiteral("MONTH"),
-                                      QStringLiteral("FLIGHT1"), QStringLiteral("FLIGHT2")};
+                                      QStringLiteral("FLIGHT1"),   QStringLiteral("FLIGHT2")};
     return years.contains(code);
 }
 
 void FRMREPORTSMENU::run_check(Check check)
 {
     switch (check) {
-    case Check::CHECK_DATE: CHECK_DATE(); break;
+    case Check::CHECK_DATE:
+        CHECK_DATE();
+        break;
     case Check::CHECK_DATE_RANGE:
-    case Check::CHECK_DATE_RANGE_YEARS: CHECK_DATE_RANGE(); break; // the code picks the mode
-    case Check::CHECK_SITE: CHECK_SITE(); break;
-    case Check::CHECK_MAJOR_AREA: CHECK_MAJOR_AREA(); break;
-    case Check::CHECK_MINOR_AREA: CHECK_MINOR_AREA(); break;
-    case Check::CHECK_SPECIES: CHECK_SPECIES(); break;
-    case Check::CHECK_FAMILY: CHECK_FAMILY(); break;
-    case Check::CHECK_MONTH: CHECK_MONTH(); break;
-    case Check::CHECK_COUNTRY: CHECK_COUNTRY(); break;
-    case Check::CHECK_STATE: CHECK_STATE(); break;
-    case Check::CHECK_DOC_RECORD: CHECK_DOC_RECORD(); break;
+    case Check::CHECK_DATE_RANGE_YEARS:
+        CHECK_DATE_RANGE();
+        break; // the code picks the mode
+    case Check::CHECK_SITE:
+        CHECK_SITE();
+        break;
+    case Check::CHECK_MAJOR_AREA:
+        CHECK_MAJOR_AREA();
+        break;
+    case Check::CHECK_MINOR_AREA:
+        CHECK_MINOR_AREA();
+        break;
+    case Check::CHECK_SPECIES:
+        CHECK_SPECIES();
+        break;
+    case Check::CHECK_FAMILY:
+        CHECK_FAMILY();
+        break;
+    case Check::CHECK_MONTH:
+        CHECK_MONTH();
+        break;
+    case Check::CHECK_COUNTRY:
+        CHECK_COUNTRY();
+        break;
+    case Check::CHECK_STATE:
+        CHECK_STATE();
+        break;
+    case Check::CHECK_DOC_RECORD:
+        CHECK_DOC_RECORD();
+        break;
     }
 }
 
@@ -102,7 +124,8 @@ void FRMREPORTSMENU::CHECK_DATE_RANGE()
         const std::optional<QDate> b = mdy_date(from);
         const std::optional<QDate> e = b ? mdy_date(to) : std::nullopt;
         if (!b || !e) {
-            refuse(QStringLiteral("Invalid DATE format or DATE range.  Date must be entered in M/D/YYYY format."),
+            refuse(QStringLiteral(
+                       "Invalid DATE format or DATE range.  Date must be entered in M/D/YYYY format."),
                    kFormatTitle);
             return;
         }
@@ -113,8 +136,8 @@ void FRMREPORTSMENU::CHECK_DATE_RANGE()
         begin = *b;
         end = *e;
     } else {
-        const QString badYear =
-            QStringLiteral("Invalid DATE format or DATE range.  Enter a value for Year in YYYY format.");
+        const QString badYear = QStringLiteral(
+            "Invalid DATE format or DATE range.  Enter a value for Year in YYYY format.");
         double b = 0, e = 0;
         try {
             b = sys::Val(from);

@@ -152,8 +152,8 @@ void FRMREPORTSMENU::SETUP_DETAIL_FILTERS()
     SET_BACKCOLOR(kGreen, {CBOMAJOR, CBOMINOR, CBOSITE_NAME});
     if (e->optional & InSpecies)
         SET_BACKCOLOR(kGreen, {CBOSPECIES});
-    SET_CONTROLS_VISIBLE(true, {LBLDATE1, LBLDATE2, TXTDATE1, TXTDATE2, LBLSITE_NAME, CBOSITE_NAME,
-                                LBLMAJOR, LBLMINOR, CBOMAJOR, CBOMINOR, LBLPRINT});
+    SET_CONTROLS_VISIBLE(true, {LBLDATE1, LBLDATE2, TXTDATE1, TXTDATE2, LBLSITE_NAME, CBOSITE_NAME, LBLMAJOR,
+                                LBLMINOR, CBOMAJOR, CBOMINOR, LBLPRINT});
     if (e->inputs & InFamily)
         SET_CONTROLS_VISIBLE(true, {LBLFAMILY, CBOFAMILY});
     else
@@ -199,24 +199,71 @@ void FRMREPORTSMENU::fill_fixed_rows()
 {
     // The codes the state check-list looks up in the reference book (a few are not the
     // postal abbreviations).
-    static const char *const states[][2] = {
-        {"Alabama", "AL"}, {"Alaska", "AK"}, {"Alberta", "AB"}, {"Arizona", "AZ"}, {"Arkansas", "AR"},
-        {"British Columbia", "BC"}, {"California", "CA"}, {"Colorado", "CO"}, {"Connecticut", "CT"},
-        {"Delaware", "DE"}, {"Florida", "FL"}, {"Georgia", "GA"}, {"Idaho", "ID"}, {"Illinois", "IL"},
-        {"Indiana", "IN"}, {"Iowa", "IA"}, {"Kansas", "KS"}, {"Kentucky", "KY"}, {"Louisiana", "LA"},
-        {"Maine", "ME"}, {"Manitoba", "MB"}, {"Maryland", "MD"}, {"Massachusetts", "MA"}, {"Michigan", "MI"},
-        {"Minnesota", "MN"}, {"Mississippi", "MS"}, {"Missouri", "MO"}, {"Montana", "MT"}, {"Nebraska", "NE"},
-        {"Nevada", "NV"}, {"New Brunswick", "NB"}, {"New Hampshire", "NH"}, {"New Jersey", "NJ"},
-        {"New Mexico", "NM"}, {"New York", "NY"}, {"Newfoundland", "NF"}, {"North Carolina", "NC"},
-        {"North Dakota", "ND"}, {"Northwest Territories", "NW"}, {"Nova Scotia", "NS"}, {"Ohio", "OH"},
-        {"Oklahoma", "OK"}, {"Ontario", "ON"}, {"Oregon", "OR"}, {"Pennsylvania", "PA"},
-        {"Prince Edward Island", "PE"}, {"Quebec", "QU"}, {"Rhode Island", "RI"}, {"Saskatchewan", "SA"},
-        {"South Carolina", "SC"}, {"South Dakota", "SD"}, {"Tennessee", "TN"}, {"Texas", "TX"}, {"Utah", "UT"},
-        {"Vermont", "VT"}, {"Virginia", "VA"}, {"Washington", "WA"}, {"West Virginia", "WV"},
-        {"Wisconsin", "WI"}, {"Wyoming", "WY"}, {"Yukon Territory", "YU"}};
+    static const char *const states[][2] = {{"Alabama", "AL"},
+                                            {"Alaska", "AK"},
+                                            {"Alberta", "AB"},
+                                            {"Arizona", "AZ"},
+                                            {"Arkansas", "AR"},
+                                            {"British Columbia", "BC"},
+                                            {"California", "CA"},
+                                            {"Colorado", "CO"},
+                                            {"Connecticut", "CT"},
+                                            {"Delaware", "DE"},
+                                            {"Florida", "FL"},
+                                            {"Georgia", "GA"},
+                                            {"Idaho", "ID"},
+                                            {"Illinois", "IL"},
+                                            {"Indiana", "IN"},
+                                            {"Iowa", "IA"},
+                                            {"Kansas", "KS"},
+                                            {"Kentucky", "KY"},
+                                            {"Louisiana", "LA"},
+                                            {"Maine", "ME"},
+                                            {"Manitoba", "MB"},
+                                            {"Maryland", "MD"},
+                                            {"Massachusetts", "MA"},
+                                            {"Michigan", "MI"},
+                                            {"Minnesota", "MN"},
+                                            {"Mississippi", "MS"},
+                                            {"Missouri", "MO"},
+                                            {"Montana", "MT"},
+                                            {"Nebraska", "NE"},
+                                            {"Nevada", "NV"},
+                                            {"New Brunswick", "NB"},
+                                            {"New Hampshire", "NH"},
+                                            {"New Jersey", "NJ"},
+                                            {"New Mexico", "NM"},
+                                            {"New York", "NY"},
+                                            {"Newfoundland", "NF"},
+                                            {"North Carolina", "NC"},
+                                            {"North Dakota", "ND"},
+                                            {"Northwest Territories", "NW"},
+                                            {"Nova Scotia", "NS"},
+                                            {"Ohio", "OH"},
+                                            {"Oklahoma", "OK"},
+                                            {"Ontario", "ON"},
+                                            {"Oregon", "OR"},
+                                            {"Pennsylvania", "PA"},
+                                            {"Prince Edward Island", "PE"},
+                                            {"Quebec", "QU"},
+                                            {"Rhode Island", "RI"},
+                                            {"Saskatchewan", "SA"},
+                                            {"South Carolina", "SC"},
+                                            {"South Dakota", "SD"},
+                                            {"Tennessee", "TN"},
+                                            {"Texas", "TX"},
+                                            {"Utah", "UT"},
+                                            {"Vermont", "VT"},
+                                            {"Virginia", "VA"},
+                                            {"Washington", "WA"},
+                                            {"West Virginia", "WV"},
+                                            {"Wisconsin", "WI"},
+                                            {"Wyoming", "WY"},
+                                            {"Yukon Territory", "YU"}};
     for (const auto &state : states)
         CBOSTATE->AddRow(QString::fromLatin1(state[0]), QString::fromLatin1(state[1]));
-    for (const char *month : {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"})
+    for (const char *month :
+         {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"})
         CBOMONTH->AddRow(QString::fromLatin1(month), QString());
 }
 
@@ -280,8 +327,9 @@ void FRMREPORTSMENU::fill_countries(bool continents)
 {
     ui::HourglassScope busy;
     CBOCOUNTRY->Clear();
-    CBOCOUNTRY->setColumnHeader(ui::TwoColumnCombo::NameColumn,
-                                continents ? QStringLiteral("Name of Continent") : QStringLiteral("Name of Country"));
+    CBOCOUNTRY->setColumnHeader(ui::TwoColumnCombo::NameColumn, continents
+                                                                    ? QStringLiteral("Name of Continent")
+                                                                    : QStringLiteral("Name of Country"));
     with_retry(
         [&] {
             read_rows(continents ? continents_query() : countries_query(), [&](const dao::Recordset &rs) {
@@ -310,8 +358,8 @@ void FRMREPORTSMENU::FILL_MINOR_AREAS()
         },
         [this] { CBOMINOR->Clear(); });
     if (!found)
-        ui::MsgBox(QStringLiteral("No minor areas exist for this major area."), ui::vbOKOnly | ui::vbExclamation,
-                   QStringLiteral("SEARCH FAILED"));
+        ui::MsgBox(QStringLiteral("No minor areas exist for this major area."),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("SEARCH FAILED"));
 }
 
 void FRMREPORTSMENU::major_area_chosen()

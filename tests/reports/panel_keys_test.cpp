@@ -22,15 +22,15 @@ TEST_F(PanelKeys, TheKeyFilters)
     } cases[] = {
         {false, '1', "", '1'},
         {false, '/', "12/31/199", '/'},
-        {false, '9', "12/31/1999", 0},        // ten characters: full
-        {false, '9', "12/31/199 ", '9'},      // trailing blanks do not count
-        {false, 8, "12/31/1999", 8},          // Backspace always
+        {false, '9', "12/31/1999", 0},   // ten characters: full
+        {false, '9', "12/31/199 ", '9'}, // trailing blanks do not count
+        {false, 8, "12/31/1999", 8},     // Backspace always
         {false, 'a', "", 0},
         {false, '-', "1", 0},
         {false, '.', "1", 0},
         {true, '2', "207", '2'},
         {true, '2', "2077", 0},
-        {true, '2', " 207 ", '2'},            // blanks either side do not count
+        {true, '2', " 207 ", '2'}, // blanks either side do not count
         {true, '/', "", 0},
         {true, 8, "2077", 8},
         {true, 'x', "", 0},
@@ -119,11 +119,18 @@ TEST_F(PanelKeys, EnterMovesToTheNextShownInput)
         {"COUNTRY", "CBOCOUNTRY", "CBOCOUNTRY"},
     };
     open_shown();
-    const std::map<QString, QWidget *> controls = {
-        {"TXTDATE1", w->TXTDATE1},     {"TXTDATE2", w->TXTDATE2},   {"CBODATE", w->CBODATE},
-        {"CBOMONTH", w->CBOMONTH},     {"CBOSITE_NAME", w->CBOSITE_NAME}, {"CBOMAJOR", w->CBOMAJOR},
-        {"CBOMINOR", w->CBOMINOR},     {"CBOSPECIES", w->CBOSPECIES}, {"CBOFAMILY", w->CBOFAMILY},
-        {"CBOSTATE", w->CBOSTATE},     {"CBODOC", w->CBODOC},       {"CBOCOUNTRY", w->CBOCOUNTRY}};
+    const std::map<QString, QWidget *> controls = {{"TXTDATE1", w->TXTDATE1},
+                                                   {"TXTDATE2", w->TXTDATE2},
+                                                   {"CBODATE", w->CBODATE},
+                                                   {"CBOMONTH", w->CBOMONTH},
+                                                   {"CBOSITE_NAME", w->CBOSITE_NAME},
+                                                   {"CBOMAJOR", w->CBOMAJOR},
+                                                   {"CBOMINOR", w->CBOMINOR},
+                                                   {"CBOSPECIES", w->CBOSPECIES},
+                                                   {"CBOFAMILY", w->CBOFAMILY},
+                                                   {"CBOSTATE", w->CBOSTATE},
+                                                   {"CBODOC", w->CBODOC},
+                                                   {"CBOCOUNTRY", w->CBOCOUNTRY}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.from);
         choose_code(c.code);

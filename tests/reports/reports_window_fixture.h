@@ -49,9 +49,9 @@ protected:
     {
         using BRELMOND::OUTPUT_DEST;
         return w->REPORT_CODE.isEmpty() && !w->CMDEXIT->isHidden() && w->CMDEXIT->isEnabled()
-               && w->CMDRUN->isHidden() && w->CMDCANCEL->isHidden() && w->topMenus[0]->menuAction()->isEnabled()
-               && w->LSTREP1->isHidden() && w->LSTREP->isHidden() && w->LBLWAIT->isHidden()
-               && OUTPUT_DEST == "S";
+               && w->CMDRUN->isHidden() && w->CMDCANCEL->isHidden()
+               && w->topMenus[0]->menuAction()->isEnabled() && w->LSTREP1->isHidden() && w->LSTREP->isHidden()
+               && w->LBLWAIT->isHidden() && OUTPUT_DEST == "S";
     }
     // The widget that has the keyboard (a chooser's own edit counts as the chooser).
     QWidget *focused() const

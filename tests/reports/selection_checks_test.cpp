@@ -45,8 +45,10 @@ struct RangeCase
 TEST_F(SelectionChecks, YearAndDateRanges)
 {
     const QString missingYear = "MISSING KEY VALUE: A valid 4-digit Beginning Year value must be entered!";
-    const QString endYear = "INVALID DATE VALUE: Ending Year value must be greater than Beginning Year value!";
-    const QString badYear = "INVALID DATE FORMAT: Invalid DATE format or DATE range.  Enter a value for Year in YYYY format.";
+    const QString endYear =
+        "INVALID DATE VALUE: Ending Year value must be greater than Beginning Year value!";
+    const QString badYear =
+        "INVALID DATE FORMAT: Invalid DATE format or DATE range.  Enter a value for Year in YYYY format.";
     const QString format = "INVALID DATE FORMAT: " + kRangeFormat;
     const QString reversed = "INVALID DATE VALUE: Ending Date value must be greater than Beginning Date.";
     const RangeCase cases[] = {
@@ -94,8 +96,9 @@ TEST_F(SelectionChecks, ASingleDateIsTypedOrChosenInMDYForm)
     {
         const char *text;
         QDate date; // null when refused
-    } cases[] = {{"3/5/2000", {2000, 3, 5}}, {"03/05/2000", {}}, {"3/5/00", {}}, {"", {}},
-                 {"2/29/2001", {}}, {"12/31/1999", {1999, 12, 31}}};
+    } cases[] = {
+        {"3/5/2000", {2000, 3, 5}},    {"03/05/2000", {}}, {"3/5/00", {}}, {"", {}}, {"2/29/2001", {}},
+        {"12/31/1999", {1999, 12, 31}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         w->selection.SINGLE_DATE = QDate(1111, 1, 1);
@@ -127,20 +130,24 @@ TEST_F(SelectionChecks, EachChooserCheckRefusesNothingChosenAndStoresTheRowsKey)
         std::function<QString(const reports::Selection &)> stored;
         const char *expected;
     } cases[] = {
-        {"CHECKL", &FRMREPORTSMENU::CHECK_STATE, &FRMREPORTSMENU::CBOSTATE, "A State or Province must first be selected.",
-         "Quebec", [](const auto &s) { return s.SEL_KEY; }, "QU"},
-        {"DOC", &FRMREPORTSMENU::CHECK_DOC_RECORD, &FRMREPORTSMENU::CBODOC, "A DOCUMENTED RECORD must first be selected.",
-         "Snowy Owl--1/5/1999", [](const auto &s) { return QString::number(s.SEL_RECORD_NO); }, "17"},
-        {"FAMILY", &FRMREPORTSMENU::CHECK_FAMILY, &FRMREPORTSMENU::CBOFAMILY, "A Family must first be selected.",
-         "Owls", [](const auto &s) { return s.SEL_KEY; }, "STRI"},
-        {"COUNTRY", &FRMREPORTSMENU::CHECK_COUNTRY, &FRMREPORTSMENU::CBOCOUNTRY, "A Country must first be selected.",
-         "United States of America", [](const auto &s) { return s.SEL_KEY; }, "USA"},
+        {"CHECKL", &FRMREPORTSMENU::CHECK_STATE, &FRMREPORTSMENU::CBOSTATE,
+         "A State or Province must first be selected.", "Quebec", [](const auto &s) { return s.SEL_KEY; }, "QU"},
+        {"DOC", &FRMREPORTSMENU::CHECK_DOC_RECORD, &FRMREPORTSMENU::CBODOC,
+         "A DOCUMENTED RECORD must first be selected.", "Snowy Owl--1/5/1999",
+         [](const auto &s) { return QString::number(s.SEL_RECORD_NO); }, "17"},
+        {"FAMILY", &FRMREPORTSMENU::CHECK_FAMILY, &FRMREPORTSMENU::CBOFAMILY,
+         "A Family must first be selected.", "Owls", [](const auto &s) { return s.SEL_KEY; }, "STRI"},
+        {"COUNTRY", &FRMREPORTSMENU::CHECK_COUNTRY, &FRMREPORTSMENU::CBOCOUNTRY,
+         "A Country must first be selected.", "United States of America",
+         [](const auto &s) { return s.SEL_KEY; }, "USA"},
         {"CONTINENT", &FRMREPORTSMENU::CHECK_COUNTRY, &FRMREPORTSMENU::CBOCOUNTRY,
          "A Continent must first be selected.", "Europe", [](const auto &s) { return s.SEL_KEY; }, "EU"},
-        {"SPECMAJ", &FRMREPORTSMENU::CHECK_MAJOR_AREA, &FRMREPORTSMENU::CBOMAJOR, "A Major Area must first be selected.",
-         "Pennsylvania", [](const auto &s) { return QString::number(s.SEL_MAJOR_AREA_ID); }, "2"},
-        {"SITELIST1", &FRMREPORTSMENU::CHECK_SITE, &FRMREPORTSMENU::CBOSITE_NAME, "A SITE must first be selected.",
-         "Higbee Beach", [](const auto &s) { return s.SEL_SITE_ID + "|" + s.SEL_SITE_NAME; }, "HIGBE|Higbee Beach"},
+        {"SPECMAJ", &FRMREPORTSMENU::CHECK_MAJOR_AREA, &FRMREPORTSMENU::CBOMAJOR,
+         "A Major Area must first be selected.", "Pennsylvania",
+         [](const auto &s) { return QString::number(s.SEL_MAJOR_AREA_ID); }, "2"},
+        {"SITELIST1", &FRMREPORTSMENU::CHECK_SITE, &FRMREPORTSMENU::CBOSITE_NAME,
+         "A SITE must first be selected.", "Higbee Beach",
+         [](const auto &s) { return s.SEL_SITE_ID + "|" + s.SEL_SITE_NAME; }, "HIGBE|Higbee Beach"},
         {"MAX", &FRMREPORTSMENU::CHECK_SPECIES, &FRMREPORTSMENU::CBOSPECIES, "A Speces must first be selected.",
          "Wood Duck", [](const auto &s) { return QString::number(s.SEL_SPECIES_ID); }, "3"},
         {"MONTH", &FRMREPORTSMENU::CHECK_MONTH, &FRMREPORTSMENU::CBOMONTH, "A MONTH must first be selected.",
@@ -238,7 +245,8 @@ TEST_F(SelectionChecks, TheObserverAndRemarksTextsAreTrimmedAndAnEmptyAnswerCanc
 {
     open();
     choose("MNUCENSUS4");
-    dialogs().expect_input("Enter a unique string of letters that appear in the name of the desired OBSERVER:", "   ");
+    dialogs().expect_input(
+        "Enter a unique string of letters that appear in the name of the desired OBSERVER:", "   ");
     dialogs().expect("Report Cancelled.", "MISSING KEY VALUE", ui::vbOK);
     w->CMDRUN_Click();
     EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbInformation);

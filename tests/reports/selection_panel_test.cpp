@@ -32,16 +32,20 @@ TEST_F(SelectionPanel, TheFirstReportFillsTheChoosersAndNoLaterOneReadsThemAgain
     open();
     choose("MNUSPECMAJ");
     // Census dates once each (two visits on 5/11/2024), earliest first.
-    EXPECT_EQ(rows(w->CBODATE), QStringList({"1/9/2021", "5/15/2021", "10/2/2021", "1/8/2022", "3/19/2022",
-                                             "9/24/2022", "12/31/2022", "2/10/2024", "5/11/2024", "11/30/2024"}));
-    EXPECT_EQ(rows(w->CBOSITE_NAME), QStringList({"Blue Marsh Lake=BLUE", "Cape May Peninsula=CAPE", "Higbee Beach=HIGBE"}));
+    EXPECT_EQ(rows(w->CBODATE),
+              QStringList({"1/9/2021", "5/15/2021", "10/2/2021", "1/8/2022", "3/19/2022", "9/24/2022",
+                           "12/31/2022", "2/10/2024", "5/11/2024", "11/30/2024"}));
+    EXPECT_EQ(rows(w->CBOSITE_NAME),
+              QStringList({"Blue Marsh Lake=BLUE", "Cape May Peninsula=CAPE", "Higbee Beach=HIGBE"}));
     // The default list "NA", by name.
-    EXPECT_EQ(rows(w->CBOSPECIES), QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1", "Wood Duck=3"}));
+    EXPECT_EQ(rows(w->CBOSPECIES),
+              QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1", "Wood Duck=3"}));
     EXPECT_EQ(rows(w->CBODOC), QStringList({"Snowy Owl--1/8/2022=1"}));
     EXPECT_EQ(rows(w->CBOMAJOR), QStringList({"New Jersey=1", "Pennsylvania=2"}));
     EXPECT_EQ(rows(w->CBOFAMILY), QStringList({"Chickadees=PARU", "Ducks and Geese=ANAT", "Owls=STRI"}));
     EXPECT_EQ(w->CBOSTATE->ListCount(), 61);
-    EXPECT_EQ(w->CBOSTATE->List(46) + "=" + w->CBOSTATE->List(46, ui::TwoColumnCombo::KeyColumn), "Quebec=QU");
+    EXPECT_EQ(w->CBOSTATE->List(46) + "=" + w->CBOSTATE->List(46, ui::TwoColumnCombo::KeyColumn),
+              "Quebec=QU");
     EXPECT_EQ(rows(w->CBOMONTH).join(","), "JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC");
     EXPECT_TRUE(w->LBLWAIT->isHidden());
     EXPECT_EQ(w->LBLWAIT->text(), "Executing Report, Please Wait ...");
@@ -51,11 +55,12 @@ TEST_F(SelectionPanel, TheFirstReportFillsTheChoosersAndNoLaterOneReadsThemAgain
     // the rows it has.
     exec("INSERT INTO CENSUS VALUES (12, 'CAPE', '2025-01-01', NULL, NULL);"
          "INSERT INTO SITE VALUES ('NEW', 'Another Site'); INSERT INTO SITE_LOCATION VALUES ('NEW', 1);"
-         "INSERT INTO FAMILY VALUES ('CORV', 'Crows'); INSERT INTO MAJOR_AREA VALUES (3, 'USA', 'ST', 'Delaware');"
+         "INSERT INTO FAMILY VALUES ('CORV', 'Crows'); INSERT INTO MAJOR_AREA VALUES (3, 'USA', 'ST', "
+         "'Delaware');"
          "INSERT INTO SPECIES_LIST VALUES ('NA', 4);"
          "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE) VALUES (2, 1, '2024-11-30')");
-    const QStringList before = rows(w->CBODATE) + rows(w->CBOSITE_NAME) + rows(w->CBOSPECIES) + rows(w->CBODOC)
-                               + rows(w->CBOMAJOR) + rows(w->CBOFAMILY);
+    const QStringList before = rows(w->CBODATE) + rows(w->CBOSITE_NAME) + rows(w->CBOSPECIES)
+                               + rows(w->CBODOC) + rows(w->CBOMAJOR) + rows(w->CBOFAMILY);
     w->CMDCANCEL_Click();
     choose("MNUFAMILY");
     w->CMDCANCEL_Click();
@@ -112,8 +117,8 @@ TEST_F(SelectionPanel, ChoosersWithoutRowsStayEmptyWithoutAMessage)
 struct CodeCase
 {
     const char *code;
-    const char *inputs;      // shown groups
-    const char *green;       // choosers shown green
+    const char *inputs; // shown groups
+    const char *green;  // choosers shown green
     const char *destinations;
     const char *preset;
     const char *focus;
@@ -189,7 +194,7 @@ TEST_F(SelectionPanel, EveryCodeShowsItsInputsColoursDestinationsAndFirstFocus)
         {"before", "Retrieve all Records Less Than This Date:"},
         {"after", "Retrieve all Records Greater Than This Date:"}};
     const std::map<QString, QWidget *> focusOf = {
-        {"CBODATE", w->CBODATE}, {"TXTDATE1", w->TXTDATE1}, {"CBOSITE_NAME", w->CBOSITE_NAME},
+        {"CBODATE", w->CBODATE},   {"TXTDATE1", w->TXTDATE1},     {"CBOSITE_NAME", w->CBOSITE_NAME},
         {"CBOMAJOR", w->CBOMAJOR}, {"CBOSPECIES", w->CBOSPECIES}, {"CBODOC", w->CBODOC},
         {"CBOSTATE", w->CBOSTATE}, {"CBOCOUNTRY", w->CBOCOUNTRY}, {"OPTOUTPUT0", w->OPTOUTPUT[0]}};
     QSet<QWidget *> panel;
@@ -227,11 +232,12 @@ TEST_F(SelectionPanel, EveryCodeShowsItsInputsColoursDestinationsAndFirstFocus)
         }
         if (inputs.contains("dates") || inputs.contains("years")) {
             EXPECT_EQ(w->LBLDATE1->text(), inputs.contains("years") ? "Enter a Range of Years From:"
-                                                                   : "Enter a Range of Dates From:");
+                                                                    : "Enter a Range of Dates From:");
         }
         if (inputs.contains("major") || inputs.contains("state")) {
-            EXPECT_EQ(w->LBLMAJOR->text(), inputs.contains("state") ? "Select State or Province:"
-                                                                    : "Run Report For All Records In This Major Area:");
+            EXPECT_EQ(w->LBLMAJOR->text(), inputs.contains("state")
+                                               ? "Select State or Province:"
+                                               : "Run Report For All Records In This Major Area:");
         }
 
         const QString dest = c.destinations;
@@ -318,13 +324,14 @@ TEST_F(SelectionPanel, TheListSwitchLoadsTheWorldListAndBackWithoutDuplicatingSp
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(FRMPLEASEWAIT::instance(), nullptr);
     choose("MNUMAX");
-    EXPECT_EQ(rows(w->CBOSPECIES), QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1",
-                                                "Snowy Owl=4", "Wood Duck=3"}));
+    EXPECT_EQ(rows(w->CBOSPECIES),
+              QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1", "Snowy Owl=4", "Wood Duck=3"}));
     w->CMDCANCEL_Click();
 
     invoke->trigger();
     EXPECT_EQ(invoke->text(), "Invoke World List ...");
-    EXPECT_EQ(rows(w->CBOSPECIES), QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1", "Wood Duck=3"}));
+    EXPECT_EQ(rows(w->CBOSPECIES),
+              QStringList({"Carolina Chickadee=5", "Mallard=2", "Snow Goose=1", "Wood Duck=3"}));
     // Cancel and runs keep the loaded list.
     choose("MNUMAX");
     EXPECT_EQ(w->CBOSPECIES->ListCount(), 4);
