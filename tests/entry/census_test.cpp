@@ -347,6 +347,26 @@ TEST_F(CensusTest, DeleteAsksTwiceAndTakesTheSightingsWithTheCensus)
     EXPECT_EQ(w->DTACENSUS->Caption(), QStringLiteral("  Adding Census Data"));
 }
 
+// The newest census deleted, then a new one typed: it takes a number of its own, never the
+// deleted census's, so nothing that named the old number comes to mean the new visit.
+TEST_F(CensusTest, ANewCensusNeverTakesTheNumberOfADeletedOne)
+{
+    add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    const int newest = add_census(QStringLiteral("TWO"), QStringLiteral("2023-05-13"));
+    FRMCENSUSDATA *w = open_census();
+    ASSERT_NE(w, nullptr);
+    w->DTACENSUS->Recordset().MoveLast();
+    ASSERT_EQ(w->DTACENSUS->Recordset().Field(QStringLiteral("CENSUS_ID")).toInt(), newest);
+    dlg_->answer(ui::vbYes).answer(ui::vbYes);
+    press(w, Qt::Key_F9);
+    ASSERT_EQ(count(QStringLiteral("CENSUS"), QStringLiteral("CENSUS_ID = %1").arg(newest)), 0);
+
+    w->CMDADDNEW_Click();
+    type_new_census(QStringLiteral("Brigantine"), QStringLiteral("6/1/2023"), QStringLiteral("Calm"));
+    press(w, Qt::Key_F3);
+    EXPECT_EQ(value(QStringLiteral("SELECT CENSUS_ID FROM CENSUS WHERE WEATHER = 'Calm'")).toInt(), newest + 1);
+}
+
 TEST_F(CensusTest, DeleteIsOnlyForSavedUnchangedCensuses)
 {
     add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
