@@ -397,6 +397,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
         BRELMOND::end_program(EXIT_SUCCESS);
         return;
     case 4:
+        CMDMAINMENU[4]->setFocus();
         ui::hourglass();
         if (advanced_mode())
             switch_to_basic();

@@ -20,7 +20,6 @@
 #include "ui/window_slot.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -47,23 +46,6 @@ const int kBrowsingHeight = 7300;
 const int kBrowsingWidth = 10295;
 
 const QString kTableEmpty = QStringLiteral("There are currently no records in the table.");
-
-// The main menu, shown again with its reference-book button focused when the book is left.
-void return_to_main_menu()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *menu = qobject_cast<ui::Form *>(w);
-        if (!menu || !w->inherits("app::FRMMAINMENU"))
-            continue;
-        menu->Show();
-        const auto buttons = menu->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons) {
-            if (b->text() == QLatin1String("REFERENCE &BOOK ..."))
-                b->setFocus();
-        }
-        return;
-    }
-}
 
 } // namespace
 
@@ -598,7 +580,8 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
         return;
     case 2:
         ui::hourglass();
-        return_to_main_menu();
+        // The main menu kept the focus on its reference-book button while the book was up.
+        ui::show_form(QStringLiteral("FRMMAINMENU"));
         Unload();
         ui::arrow();
         return;
