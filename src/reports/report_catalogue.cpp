@@ -1,6 +1,9 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/report_queries.h"
 #include "reports/species/life_list.h"
+
+#include <utility>
 
 namespace reports {
 
@@ -94,12 +97,27 @@ std::vector<ReportEntry> make_catalogue()
             {{K::CHECK_DOC_RECORD, C::CBODOC}}),
     };
 
-    // The reports built so far.
+    // The queries of the reports, and the generators built so far.
+    const std::pair<const char *, QueryBuilder> queries[] = {
+        {"PERIOD", period_query},           {"SPECMAJ", major_area_query},
+        {"SPECMIN", minor_area_query},      {"COUNTRY", geo_query},
+        {"CONTINENT", geo_query},           {"SITELIST", site_query},
+        {"SPECDAY", day_query},             {"NUMRECSYR", records_per_year_query},
+        {"NUMSPECYR", species_per_year_query}, {"MAX", high_count_query},
+        {"MINORNUM", minor_area_total_query}, {"YEARTODATE", year_to_date_query},
+        {"DAYS2", days_by_minor_area_query}, {"MAJAREAS", species_per_major_area_query},
+        {"CENSUS", census_query},           {"DOC", documentation_query},
+        {"LIFELIST", life_list_query},
+    };
     for (ReportEntry &e : c) {
-        if (e.code == QLatin1String("LIFELIST")) {
-            e.query = life_list_query;
-            e.generate = REPORT_LIFE_LIST;
+        for (const auto &[prefix, builder] : queries) {
+            const QString p = QString::fromLatin1(prefix);
+            // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
+            if (e.code == p || (e.code.startsWith(p) && e.code.size() == p.size() + 1 && e.code.back().isDigit()))
+                e.query = builder;
         }
+        if (e.code == QLatin1String("LIFELIST"))
+            e.generate = REPORT_LIFE_LIST;
     }
     return c;
 }

@@ -4,6 +4,8 @@
 #include "reports/report_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
+#include <functional>
 #include <sqlite3.h>
 
 namespace query_catalogue {
@@ -111,6 +113,7 @@ Samples sighting_samples(const Plain &p)
     s["ISO_D2"] = range.value(1);
     s["Y1"] = QString::number(d1.year());
     s["Y2"] = QString::number(d2.year());
+    s["THIS_YEAR"] = QString::number(QDate::currentDate().year());
 
     s["LIST"] = p.first(QStringLiteral(
         "SELECT LIST_ID FROM SPECIES_LIST GROUP BY LIST_ID ORDER BY COUNT(*) DESC LIMIT 1")).value(0);
@@ -188,15 +191,67 @@ reports::Selection selection_from(const Samples &s, const QString &code)
     return sel;
 }
 
-// Plain twins of the report catalogue's queries, by code: the rows they must give.
-struct ReportOracle
+// The report catalogue's queries, each with the selection it is run with and its plain twin.
+struct ReportCase
 {
+    QString code;
+    QString variant;  // added to the label
+    std::function<void(reports::Selection &, const Samples &)> tweak;
     QString oracle;
     QString order;
+    bool someRows = false;
 };
-const QHash<QString, ReportOracle> kReportOracles = {
-    {"LIFELIST", {"SELECT * FROM SPECIES WHERE LIFER = 'Y'", {}}},
-};
+
+std::vector<ReportCase> report_cases()
+{
+    const QString inRange = QStringLiteral("WHERE C.DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'");
+    const auto none = [](reports::Selection &, const Samples &) {};
+    const auto linked = [](reports::Selection &sel, const Samples &s) {
+        sel.SITE_IS_LINKED = true;
+        sel.SEL_SITE_ID = s.value("LSITE");
+    };
+    const auto allAreas = [](reports::Selection &sel, const Samples &) { sel.SEL_MAJOR_AREA_ID = 0; };
+    std::vector<ReportCase> c = {
+        {"LIFELIST", {}, none, "SELECT * FROM SPECIES WHERE LIFER = 'Y'", {}, true},
+        {"PERIOD1", {}, none, kSpeciesOfSightings + inRange, "CLO", true},
+        {"PERIOD2", {}, none, kSpeciesOfSightings + inRange + " AND M.MAJ_AREA_ID = {MAJ}", "CLO", true},
+        {"PERIOD3", {}, none, kSpeciesOfSightings + inRange + " AND S.MINOR_AREA_ID = {MIN}", "CLO", true},
+        {"SPECMAJ", {}, none, kSpeciesOfSightings + "WHERE M.MAJ_AREA_ID = {MAJ}", "CLO", true},
+        {"SPECMIN", {}, none, kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}", "CLO", true},
+        {"COUNTRY", {}, none, kSpeciesOfSightings + "WHERE MA.COUNTRY_ID = '{COUNTRY}'", "CLO", true},
+        {"CONTINENT", {}, none, kSpeciesOfSightings + "JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID WHERE CO.CONTINENT_ID = '{CONT}'", "CLO", true},
+        {"SITELIST1", {}, none, kSpeciesOfSightings + "WHERE C.SITE_ID = '{SITE}'", "CLO", true},
+        {"SITELIST1", " linked", linked, kSpeciesOfSightings + "WHERE C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')", "CLO", true},
+        {"SPECDAY1", {}, none, "SELECT 1 " + kSightingJoin + "WHERE C.DATE = '{ISO_D}'", "CLO", true},
+        {"NUMRECSYR", {}, none, "SELECT substr(C.DATE, 1, 4) " + kSightingJoin + inRange + " GROUP BY 1", "#1", true},
+        {"NUMSPECYR", {}, none, "SELECT DISTINCT S.SPECIES_ID, substr(C.DATE, 1, 4) " + kSightingJoin + inRange, "#1", true},
+        {"MAX", {}, none, "SELECT C.DATE " + kSightingJoin + "WHERE S.SPECIES_ID = {SPECIES} GROUP BY C.DATE", "-#2", true},
+        {"MINORNUM", {}, none, kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}", {}, true},
+        {"YEARTODATE", {}, none, kSpeciesOfSightings + "WHERE M.MAJ_AREA_ID = {MAJ} AND C.DATE >= '{THIS_YEAR}-01-01'", {}},
+        {"YEARTODATE", " all locations", allAreas, kSpeciesOfSightings + "WHERE C.DATE >= '{THIS_YEAR}-01-01'", {}},
+        {"DAYS2", {}, none, "SELECT DISTINCT C.DATE, M.MIN_AREA_NAME " + kSightingJoin + "WHERE M.MAJ_AREA_ID = {MAJ}", "MIN_AREA_NAME", true},
+        {"MAJAREAS", {}, none, "SELECT DISTINCT S.SPECIES_ID, MA.MAJ_AREA_NAME " + kSightingJoin, "MAJ_AREA_NAME", true},
+        {"CENSUS1", {}, none, "SELECT * FROM CENSUS WHERE DATE = '{ISO_D}'", "CENSUS_ID", true},
+        {"CENSUS2", {}, none, "SELECT * FROM CENSUS WHERE DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'", "DATE", true},
+        {"CENSUS3", {}, none, "SELECT * FROM CENSUS WHERE SITE_ID = '{SITE}'", "DATE", true},
+        {"CENSUS4", {}, none, "SELECT * FROM CENSUS WHERE OBSERVERS LIKE '%{OBS}%'", "DATE", true},
+        {"CENSUS4", " typed wildcards", [](reports::Selection &sel, const Samples &) { sel.OBSERVER_SEARCH = "O'Brien *[#?"; },
+         "SELECT * FROM CENSUS WHERE 0", {}},
+        {"DOC", {}, none, "SELECT * FROM DOCUMENTATION WHERE RECORD_NO = {REC}", {}, true},
+    };
+    // The codes that differ only in a date before or after the chosen one.
+    for (const char *op : {"<", ">"}) {
+        const QString n = QString::fromLatin1(*op == '<' ? "2" : "3");
+        const QString date = QStringLiteral(" AND C.DATE %1 '{ISO_D}'").arg(QLatin1String(op));
+        c.push_back({"SPECMAJ" + n, {}, none, kSpeciesOfSightings + "WHERE M.MAJ_AREA_ID = {MAJ}" + date, "CLO"});
+        c.push_back({"SPECMIN" + n, {}, none, kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}" + date, "CLO"});
+        c.push_back({"SITELIST" + n, {}, none, kSpeciesOfSightings + "WHERE C.SITE_ID = '{SITE}'" + date, "CLO"});
+        c.push_back({"SITELIST" + n, " linked", linked, kSpeciesOfSightings + "WHERE C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')" + date, "CLO"});
+        c.push_back({"MINORNUM" + n, {}, none, kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}" + date, {}});
+    }
+    c.push_back({"SPECDAY2", {}, none, "SELECT 1 " + kSightingJoin + "WHERE C.DATE = '{ISO_D}'", "CLO", true});
+    return c;
+}
 
 } // namespace
 
@@ -258,63 +313,11 @@ std::vector<Query> catalogue(const Samples &samples)
     add({"Q17 default list", S, "SELECT SPECIES.* FROM SPECIES, SPECIES_LIST WHERE SPECIES.SPECIES_ID = SPECIES_LIST.SPECIES_ID AND LIST_ID = ? ORDER BY CLO", {"LIST"}, "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "CLO", true});
     add({"Q18 life list count", S, "SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'", {}, "SELECT 1", {}, true});
 
-    const QString period = QStringLiteral(
-        "SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS%1 WHERE "
-        "SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID%2 AND DATE "
-        "BETWEEN #{D1}# AND #{D2}# ORDER BY CLO");
-    const QString inRange = QStringLiteral("WHERE C.DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'");
-    add({"Q20 PERIOD1", S, period.arg("", ""), {}, kSpeciesOfSightings + inRange, "CLO", true});
-    add({"Q21 PERIOD2", S, period.arg(", MINOR_AREA", " AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = {MAJ}"), {},
-         kSpeciesOfSightings + inRange + " AND M.MAJ_AREA_ID = {MAJ}", "CLO", true});
-    add({"Q22 PERIOD3", S, period.arg("", " AND SIGHTING.MINOR_AREA_ID = {MIN}"), {},
-         kSpeciesOfSightings + inRange + " AND S.MINOR_AREA_ID = {MIN}", "CLO", true});
-
-    add({"Q23 SPECMAJ", S, "SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = {MAJ} ORDER BY CLO", {},
-         kSpeciesOfSightings + "WHERE M.MAJ_AREA_ID = {MAJ}", "CLO", true});
-    for (const char *op : {"<", ">"}) {
-        add({QStringLiteral("Q24 SPECMAJ %1").arg(op), S, QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA, CENSUS Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND MINOR_AREA.MAJ_AREA_ID = {MAJ} AND DATE %1 #{D}# ORDER BY CLO").arg(op), {},
-             kSpeciesOfSightings + QStringLiteral("WHERE M.MAJ_AREA_ID = {MAJ} AND C.DATE %1 '{ISO_D}'").arg(op), "CLO"});
-        add({QStringLiteral("Q26 SPECMIN %1").arg(op), S, QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, CENSUS Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID= {MIN} AND DATE %1 #{D}# ORDER BY CLO").arg(op), {},
-             kSpeciesOfSightings + QStringLiteral("WHERE S.MINOR_AREA_ID = {MIN} AND C.DATE %1 '{ISO_D}'").arg(op), "CLO"});
-        add({QStringLiteral("Q29 site with date %1").arg(op), S, QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND CENSUS.SITE_ID = ? AND DATE %1 #{D}# ORDER BY CLO").arg(op), {"SITE"},
-             kSpeciesOfSightings + QStringLiteral("WHERE C.SITE_ID = '{SITE}' AND C.DATE %1 '{ISO_D}'").arg(op), "CLO"});
-        add({QStringLiteral("Q37 MINORNUM %1").arg(op), S, QStringLiteral("SELECT DISTINCT SPECIES_ID From SIGHTING,CENSUS Where SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND MINOR_AREA_ID = {MIN} AND DATE %1 #{D}#").arg(op), {},
-             kSpeciesOfSightings + QStringLiteral("WHERE S.MINOR_AREA_ID = {MIN} AND C.DATE %1 '{ISO_D}'").arg(op)});
-    }
-    add({"Q25 SPECMIN", S, "SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = {MIN} ORDER BY CLO", {},
-         kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}", "CLO", true});
-    add({"Q27 country", S, "SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = ? ORDER BY CLO", {"COUNTRY"},
-         kSpeciesOfSightings + "WHERE MA.COUNTRY_ID = '{COUNTRY}'", "CLO", true});
-    add({"Q28 continent", S, "SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA, COUNTRY WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = COUNTRY.COUNTRY_ID AND COUNTRY.CONTINENT_ID = ? ORDER BY CLO", {"CONT"},
-         kSpeciesOfSightings + "JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID WHERE CO.CONTINENT_ID = '{CONT}'", "CLO", true});
-    add({"Q29 site", S, "SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND CENSUS.SITE_ID = ? ORDER BY CLO", {"SITE"},
-         kSpeciesOfSightings + "WHERE C.SITE_ID = '{SITE}'", "CLO", true});
-    add({"Q30 linked sites", S, "SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?) ORDER BY CLO", {"LSITE"},
-         kSpeciesOfSightings + "WHERE C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')", "CLO", true});
-    add({"Q31 day list", S, "SELECT SIGHTING.SPECIES_ID, SPEC_NAME, NUMBER, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, REMARKS, CLO FROM CENSUS, SIGHTING, SPECIES, MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, SITE WHERE CENSUS.CENSUS_ID=SIGHTING.CENSUS_ID AND SPECIES.SPECIES_ID=SIGHTING.SPECIES_ID AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND MINOR_AREA.MAJ_AREA_ID= MAJOR_AREA.MAJ_AREA_ID AND CENSUS.SITE_ID=SITE.SITE_ID AND DATE = #{D}# ORDER BY CLO", {},
-         "SELECT 1 " + kSightingJoin + "WHERE C.DATE = '{ISO_D}'", "CLO", true});
     add({"Q32 list members", S, "SELECT SPECIES_LIST.*, SPEC_NAME, LIST_NAME FROM SPECIES_LIST, SPECIES, LIST_NAME WHERE SPECIES_LIST.SPECIES_ID = SPECIES.SPECIES_ID AND SPECIES_LIST.LIST_ID = LIST_NAME.LIST_ID AND LIST_NAME.LIST_ID = ? ORDER BY CLO", {"LIST"},
          "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true});
-    add({"Q33 NUMRECSYR", S, "SELECT COUNT(\"SPECIES_ID\") AS TALLY, FORMAT$(DATE, \"YYYY\") FROM SIGHTING, CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN #{D1}# AND #{D2}# GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")", {},
-         "SELECT substr(C.DATE, 1, 4) " + kSightingJoin + inRange + " GROUP BY 1", "#1", true, RecordsetType::Snapshot});
-    add({"Q34 NUMSPECYR", S, "SELECT DISTINCT SPECIES_ID, FORMAT$(DATE, \"YYYY\") FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN #{D1}# AND #{D2}# ORDER BY FORMAT$(DATE, \"YYYY\")", {},
-         "SELECT DISTINCT S.SPECIES_ID, substr(C.DATE, 1, 4) " + kSightingJoin + inRange, "#1", true, RecordsetType::Snapshot});
-    add({"Q35 MAX", S, "SELECT SPECIES_ID, DATE, sum(NUMBER) FROM SIGHTING,CENSUS WHERE SPECIES_ID = {SPECIES} AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID GROUP BY SPECIES_ID, DATE ORDER BY SUM(NUMBER) DESC", {},
-         "SELECT C.DATE " + kSightingJoin + "WHERE S.SPECIES_ID = {SPECIES} GROUP BY C.DATE", "-#2", true, RecordsetType::Snapshot});
-    add({"Q36 MINORNUM", S, "SELECT DISTINCT SPECIES_ID From SIGHTING Where MINOR_AREA_ID = {MIN}", {},
-         kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}", {}, true});
-    add({"Q38 YEARTODATE", S, "SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE >= #1/1/{Y2}#", {},
-         kSpeciesOfSightings + "WHERE C.DATE >= '{Y2}-01-01'", {}, true});
-    add({"Q39 YEARTODATE area", S, "SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS, MINOR_AREA WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MAJ_AREA_ID = {MAJ} AND DATE >= #1/1/{Y1}#", {},
-         kSpeciesOfSightings + "WHERE M.MAJ_AREA_ID = {MAJ} AND C.DATE >= '{Y1}-01-01'", {}, true});
-    add({"Q40 visits", S, "SELECT DISTINCT census.date, MINOR_AREA.MIN_AREA_NAME FROM sighting, census, minor_area  WHERE CENSUS.CENSUS_ID = SIGHTING.CENSUS_ID and minor_area.minor_area_id = sighting.minor_area_id  and minor_area.maj_area_id= " + str("{MAJ}") + " order by MINOR_AREA.MIN_AREA_NAME", {},
-         "SELECT DISTINCT C.DATE, M.MIN_AREA_NAME " + kSightingJoin + "WHERE M.MAJ_AREA_ID = {MAJ}", "MIN_AREA_NAME", true});
-    add({"Q41 species by major area", S, "SELECT DISTINCT SPECIES_ID, MAJ_AREA_NAME FROM SIGHTING, MINOR_AREA, MAJOR_AREA WHERE SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID ORDER BY MAJ_AREA_NAME", {},
-         "SELECT DISTINCT S.SPECIES_ID, MA.MAJ_AREA_NAME " + kSightingJoin, "MAJ_AREA_NAME", true});
 
-    // --- Rare-bird documentation and the detailed reports ----------------------------------
-    add({"documentation record", S, "SELECT DOCUMENTATION.*, SPEC_NAME FROM DOCUMENTATION, SPECIES WHERE DOCUMENTATION.SPECIES_ID=SPECIES.SPECIES_ID AND RECORD_NO = {REC}", {},
-         "SELECT * FROM DOCUMENTATION WHERE RECORD_NO = {REC}", {}, true});
+    // --- The detailed reports -------------------------------------------------------------
+    const QString inRange = QStringLiteral("WHERE C.DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'");
 
     // The site piece, the species piece and the area piece of the detailed reports, each
     // with its plain twin.
@@ -357,11 +360,6 @@ std::vector<Query> catalogue(const Samples &samples)
         add({"QREMARKS" + QString::number(pi), S, kSeld + kT7 + kW6 + dr + "# AND REMARKS LIKE '*{REMARK}*' " + spc[pi] + " ORDER BY CLO, DATE", {},
              rows + inRange + " AND S.REMARKS LIKE '%{REMARK}%'" + spcOracle[pi], "~CLO", true});
 
-    const QString census = QStringLiteral("SELECT CENSUS.*, SITE_NAME FROM CENSUS, SITE WHERE CENSUS.SITE_ID = SITE.SITE_ID");
-    add({"CENSUS1", S, census + " AND DATE = #{D}# ORDER BY CENSUS_ID", {}, "SELECT * FROM CENSUS WHERE DATE = '{ISO_D}'", "CENSUS_ID", true});
-    add({"CENSUS2", S, census + " AND DATE BETWEEN #{D1}# AND #{D2}# ORDER BY DATE, CENSUS_ID", {}, "SELECT * FROM CENSUS", "DATE", true});
-    add({"CENSUS3", S, census + " AND SITE.SITE_ID = '{SITE}' ORDER BY DATE, CENSUS_ID", {}, "SELECT * FROM CENSUS WHERE SITE_ID = '{SITE}'", "DATE", true});
-    add({"CENSUS4", S, census + " AND OBSERVERS LIKE '*{OBS}*' ORDER BY DATE, CENSUS_ID", {}, "SELECT * FROM CENSUS WHERE OBSERVERS LIKE '%{OBS}%'", "DATE", true});
     add({"species history", S, kSeld + kT7 + kW6 + " AND SPECIES.SPECIES_ID = {SPECIES} ORDER BY DATE", {}, rows + "WHERE S.SPECIES_ID = {SPECIES}", "DATE", true});
     add({"species by code for the reference book", S, "SELECT SPEC_NAME, SPECIES_ID FROM SPECIES ORDER BY SPECIES_ID", {}, "SELECT * FROM SPECIES", "SPECIES_ID", true});
 
@@ -384,15 +382,24 @@ std::vector<Query> catalogue(const Samples &samples)
          "SELECT * FROM SPECIES_STATE WHERE STATE_ID = '{STATE}'"});
 
     // --- The report catalogue: every report's query, as the program builds it -------------
-    for (const reports::ReportEntry &e : reports::catalogue()) {
-        if (!e.query)
+    QSet<QString> covered;
+    for (const ReportCase &rc : report_cases()) {
+        const reports::ReportEntry *e = reports::find_report(rc.code);
+        if (!e || !e->query) {
+            ADD_FAILURE() << rc.code.toStdString() << " has no query in the report catalogue";
             continue;
-        const reports::ReportQuery built = e.query(selection_from(samples, e.code));
-        const ReportOracle o = kReportOracles.value(e.code);
-        Query entry{e.code, S, built.sql, {}, o.oracle, o.order, true};
+        }
+        reports::Selection sel = selection_from(samples, rc.code);
+        rc.tweak(sel, samples);
+        const reports::ReportQuery built = e->query(sel);
+        Query entry{rc.code + rc.variant, S, built.sql, {}, rc.oracle, rc.order, rc.someRows};
         entry.values = built.params;
         add(entry);
+        covered.insert(rc.code);
     }
+    for (const reports::ReportEntry &e : reports::catalogue())
+        if (e.query && !covered.contains(e.code))
+            ADD_FAILURE() << "no case runs the query of " << e.code.toStdString();
     return q;
 }
 

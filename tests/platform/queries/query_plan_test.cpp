@@ -34,7 +34,7 @@ struct Allowed
 
 // Queries that read every sighting whatever the indexes.
 const Allowed kAllowedScans[] = {
-    {"Q41 species by major area", "pairs every sighting's species with its major area; nothing narrows it"},
+    {"MAJAREAS", "pairs every sighting's species with its major area; nothing narrows it"},
 };
 
 bool listed(const QString &label, const Allowed *begin, const Allowed *end)

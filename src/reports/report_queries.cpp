@@ -1,0 +1,214 @@
+#include "reports/report_queries.h"
+
+#include "db/jet_sql.h"
+#include "sys/basic_text.h"
+
+namespace reports {
+
+namespace {
+
+QString hash_date(const QDate &d)
+{
+    return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
+}
+
+QString id(std::int32_t n)
+{
+    return QString::number(n);
+}
+
+// "<" for the reports of records before a date (code ending in 2), ">" for those after it
+// (code ending in 3), nothing for all dates.
+QString date_operator(const QString &code)
+{
+    if (code.endsWith(QLatin1Char('2')))
+        return QStringLiteral("<");
+    if (code.endsWith(QLatin1Char('3')))
+        return QStringLiteral(">");
+    return {};
+}
+
+} // namespace
+
+ReportQuery period_query(const Selection &s)
+{
+    QString tables, where;
+    if (s.REPORT_CODE == QLatin1String("PERIOD2")) {
+        tables = QStringLiteral(", MINOR_AREA");
+        where = QStringLiteral(" AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
+                + id(s.SEL_MAJOR_AREA_ID);
+    } else if (s.REPORT_CODE == QLatin1String("PERIOD3")) {
+        where = QStringLiteral(" AND SIGHTING.MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID);
+    }
+    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS")
+                + tables
+                + QStringLiteral(" WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID")
+                + where + QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE)
+                + QStringLiteral(" AND ") + hash_date(s.END_DATE) + QStringLiteral(" ORDER BY CLO"),
+            {}};
+}
+
+ReportQuery major_area_query(const Selection &s)
+{
+    const QString op = date_operator(s.REPORT_CODE);
+    if (op.isEmpty())
+        return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA "
+                               "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID "
+                               "AND MINOR_AREA.MAJ_AREA_ID = ")
+                    + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" ORDER BY CLO"),
+                {}};
+    return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA, CENSUS "
+                           "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID "
+                           "AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND MINOR_AREA.MAJ_AREA_ID = ")
+                + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ')
+                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+            {}};
+}
+
+ReportQuery minor_area_query(const Selection &s)
+{
+    const QString op = date_operator(s.REPORT_CODE);
+    if (op.isEmpty())
+        return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES "
+                               "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = ")
+                    + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" ORDER BY CLO"),
+                {}};
+    return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, CENSUS "
+                           "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID "
+                           "AND SIGHTING.MINOR_AREA_ID= ")
+                + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ')
+                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+            {}};
+}
+
+ReportQuery geo_query(const Selection &s)
+{
+    if (s.REPORT_CODE == QLatin1String("CONTINENT"))
+        return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA, COUNTRY "
+                               "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
+                               "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = COUNTRY.COUNTRY_ID "
+                               "AND COUNTRY.CONTINENT_ID = ? ORDER BY CLO"),
+                {s.SEL_KEY}};
+    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA "
+                           "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
+                           "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = ? ORDER BY CLO"),
+            {s.SEL_KEY}};
+}
+
+ReportQuery site_query(const Selection &s)
+{
+    const QString site = s.SITE_IS_LINKED
+                             ? QStringLiteral(" AND CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?)")
+                             : QStringLiteral(" AND CENSUS.SITE_ID = ?");
+    const QString op = date_operator(s.REPORT_CODE);
+    const QString date = op.isEmpty() ? QString() : QStringLiteral(" AND DATE ") + op + QLatin1Char(' ') + hash_date(s.SINGLE_DATE);
+    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS "
+                           "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID")
+                + site + date + QStringLiteral(" ORDER BY CLO"),
+            {s.SEL_SITE_ID}};
+}
+
+ReportQuery day_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT SIGHTING.SPECIES_ID, SPEC_NAME, NUMBER, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, "
+                           "SITE_NAME, REMARKS, CLO FROM CENSUS, SIGHTING, SPECIES, MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, SITE "
+                           "WHERE CENSUS.CENSUS_ID=SIGHTING.CENSUS_ID AND SPECIES.SPECIES_ID=SIGHTING.SPECIES_ID "
+                           "AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE "
+                           "AND MINOR_AREA.MAJ_AREA_ID= MAJOR_AREA.MAJ_AREA_ID AND CENSUS.SITE_ID=SITE.SITE_ID AND DATE = ")
+                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+            {}};
+}
+
+ReportQuery records_per_year_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT COUNT(\"SPECIES_ID\") AS TALLY, FORMAT$(DATE, \"YYYY\") FROM SIGHTING, CENSUS "
+                           "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
+                + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE)
+                + QStringLiteral(" GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")"),
+            {}};
+}
+
+ReportQuery species_per_year_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT DISTINCT SPECIES_ID, FORMAT$(DATE, \"YYYY\") FROM SIGHTING,CENSUS "
+                           "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
+                + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE)
+                + QStringLiteral(" ORDER BY FORMAT$(DATE, \"YYYY\")"),
+            {}};
+}
+
+ReportQuery high_count_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT SPECIES_ID, DATE, sum(NUMBER) FROM SIGHTING,CENSUS WHERE SPECIES_ID = ")
+                + id(s.SEL_SPECIES_ID)
+                + QStringLiteral(" AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID GROUP BY SPECIES_ID, DATE ORDER BY SUM(NUMBER) DESC"),
+            {}};
+}
+
+ReportQuery minor_area_total_query(const Selection &s)
+{
+    const QString op = date_operator(s.REPORT_CODE);
+    if (op.isEmpty())
+        return {QStringLiteral("SELECT DISTINCT SPECIES_ID From SIGHTING Where MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID), {}};
+    return {QStringLiteral("SELECT DISTINCT SPECIES_ID From SIGHTING,CENSUS Where SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID "
+                           "AND MINOR_AREA_ID = ")
+                + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ') + hash_date(s.SINGLE_DATE),
+            {}};
+}
+
+ReportQuery year_to_date_query(const Selection &s)
+{
+    const QString first = hash_date(QDate(QDate::currentDate().year(), 1, 1));
+    if (s.SEL_MAJOR_AREA_ID == 0)
+        return {QStringLiteral("SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE >= ")
+                    + first,
+                {}};
+    return {QStringLiteral("SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS, MINOR_AREA WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID "
+                           "AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MAJ_AREA_ID = ")
+                + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND DATE >= ") + first,
+            {}};
+}
+
+ReportQuery days_by_minor_area_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT DISTINCT census.date, MINOR_AREA.MIN_AREA_NAME FROM sighting, census, minor_area  "
+                           "WHERE CENSUS.CENSUS_ID = SIGHTING.CENSUS_ID and minor_area.minor_area_id = sighting.minor_area_id  "
+                           "and minor_area.maj_area_id= ")
+                + sys::Str(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" order by MINOR_AREA.MIN_AREA_NAME"),
+            {}};
+}
+
+ReportQuery species_per_major_area_query(const Selection &)
+{
+    return {QStringLiteral("SELECT DISTINCT SPECIES_ID, MAJ_AREA_NAME FROM SIGHTING, MINOR_AREA, MAJOR_AREA "
+                           "WHERE SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID "
+                           "ORDER BY MAJ_AREA_NAME"),
+            {}};
+}
+
+ReportQuery census_query(const Selection &s)
+{
+    const QString base = QStringLiteral("SELECT CENSUS.*, SITE_NAME FROM CENSUS, SITE WHERE CENSUS.SITE_ID = SITE.SITE_ID");
+    if (s.REPORT_CODE == QLatin1String("CENSUS1"))
+        return {base + QStringLiteral(" AND DATE = ") + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CENSUS_ID"), {}};
+    if (s.REPORT_CODE == QLatin1String("CENSUS2"))
+        return {base + QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
+                    + hash_date(s.END_DATE) + QStringLiteral(" ORDER BY DATE, CENSUS_ID"),
+                {}};
+    if (s.REPORT_CODE == QLatin1String("CENSUS3"))
+        return {base + QStringLiteral(" AND SITE.SITE_ID = ? ORDER BY DATE, CENSUS_ID"), {s.SEL_SITE_ID}};
+    // Typed text: its wildcards match themselves, and it is quoted once, here.
+    return {base + QStringLiteral(" AND OBSERVERS LIKE ") + jet::quote(QLatin1Char('*') + jet::like_escape(s.OBSERVER_SEARCH) + QLatin1Char('*'))
+                + QStringLiteral(" ORDER BY DATE, CENSUS_ID"),
+            {}};
+}
+
+ReportQuery documentation_query(const Selection &s)
+{
+    return {QStringLiteral("SELECT DOCUMENTATION.*, SPEC_NAME FROM DOCUMENTATION, SPECIES "
+                           "WHERE DOCUMENTATION.SPECIES_ID=SPECIES.SPECIES_ID AND RECORD_NO = ")
+                + id(s.SEL_RECORD_NO),
+            {}};
+}
+
+} // namespace reports
