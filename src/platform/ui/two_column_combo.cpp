@@ -6,8 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeView>
 
@@ -370,6 +373,20 @@ bool TwoColumnCombo::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && (watched == view_ || watched == lineEdit()))
         return handle_key(static_cast<QKeyEvent *>(event), watched == view_);
     return QComboBox::eventFilter(watched, event);
+}
+
+void TwoColumnCombo::mousePressEvent(QMouseEvent *e)
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const bool onArrow = style()->hitTestComplexControl(QStyle::CC_ComboBox, &option,
+                                                        e->position().toPoint(), this)
+                         == QStyle::SC_ComboBoxArrow;
+    QComboBox::mousePressEvent(e);
+    // A list dropped with its arrow offers a new choice: the shown name is selected, so
+    // typing searches afresh instead of adding to whatever the box showed.
+    if (onArrow && isDroppedDown() && lineEdit())
+        lineEdit()->selectAll();
 }
 
 void TwoColumnCombo::focusInEvent(QFocusEvent *e)

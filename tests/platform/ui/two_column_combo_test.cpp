@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -185,6 +187,31 @@ TEST_F(ComboWindow, TypingFindsARowAndEnterChoosesIt)
 
     key(Qt::Key_Return); // the same row again is no new choice
     EXPECT_EQ(sel.count(), 1);
+}
+
+// The list dropped with the mouse on its arrow, after a choice was made and the focus came
+// back (a message box, for instance): typing searches afresh. It once went on the end of the
+// shown name ("Alder MarshBay") and found nothing.
+TEST_F(ComboWindow, TypingAfterTheArrowIsClickedSearchesAfresh)
+{
+    fill();
+    combo->setDropDownOnFocus(false);
+    combo->setListIndex(2);
+    combo->setFocus(Qt::ActiveWindowFocusReason);
+    combo->lineEdit()->setCursorPosition(int(combo->Text().length()));
+    ASSERT_EQ(combo->Text(), "Alder Marsh");
+
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    ASSERT_TRUE(combo->isDroppedDown());
+    type("bayw");
+    EXPECT_EQ(combo->ListIndex(), 4);
+    EXPECT_EQ(combo->Text(), "bayw");
 }
 
 TEST_F(ComboWindow, TypedTextWithNoRowIsNoChoice)
