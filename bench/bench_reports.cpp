@@ -7,9 +7,8 @@
 #include "data/brelmond.h"
 #include "output/report_output.h"
 #include "reports/species/life_list.h"
-#include "sys/program_folder.h"
-#include "ui/dialogs.h"
 
+#include "bench_support.h"
 #include "raw_sqlite.h"
 
 #include <QApplication>
@@ -24,27 +23,6 @@
 #include <string>
 
 namespace {
-
-// Answers the save dialog with the bench's file and every message box with OK.
-class BenchDialogs : public ui::Dialogs
-{
-public:
-    QString path;
-    int msgBox(const QString &, int, const QString &) override { return ui::vbOK; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> inputBoxOrCancel(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    void beep() override {}
-    QString openFile(const ui::FileDialogRequest &) override { return {}; }
-    QString saveFile(const ui::FileDialogRequest &) override { return path; }
-};
-
-double ms_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 QByteArray read(const QString &path)
 {
@@ -80,21 +58,15 @@ void raw_life_list(raw::Db &db, const std::string &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    bench::use_offscreen_platform();
     QApplication app(argc, argv);
     if (argc < 2)
         raw::die("usage: bench_reports <database> [--reps <n>]");
     const QString database = QString::fromLocal8Bit(argv[1]);
-    int reps = 5;
-    if (argc >= 4 && std::string(argv[2]) == "--reps")
-        reps = std::max(1, std::atoi(argv[3]));
+    const int reps = bench::reps_argument(argc, argv);
 
     QTemporaryDir folder;
-    sys::set_program_folder(folder.path());
-    QDir(folder.path()).mkdir(QStringLiteral("REPORTS"));
-    auto *dialogs = new BenchDialogs;
-    ui::install_dialogs(std::unique_ptr<ui::Dialogs>(dialogs));
+    bench::Dialogs *dialogs = &bench::set_up_program(folder);
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
     raw::Db rawDb(database.toStdString(), SQLITE_OPEN_READONLY);
 
@@ -106,11 +78,11 @@ int main(int argc, char **argv)
     for (int r = 0; r < reps; ++r) {
         auto t0 = std::chrono::steady_clock::now();
         raw_life_list(rawDb, rawFile.toStdString());
-        bestRaw = std::min(bestRaw, ms_since(t0));
+        bestRaw = std::min(bestRaw, bench::ms_since(t0));
         t0 = std::chrono::steady_clock::now();
         if (output::run_report(reports::life_list_report(), nullptr) != output::RunResult::Done)
             raw::die("the life list did not finish");
-        bestProgram = std::min(bestProgram, ms_since(t0));
+        bestProgram = std::min(bestProgram, bench::ms_since(t0));
     }
     const QByteArray a = read(programFile), b = read(rawFile);
     const int lines = static_cast<int>(a.count('\n'));

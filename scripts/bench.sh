@@ -2,13 +2,14 @@
 # Builds the benchmark, generates its lifetime database once (again when the shipped
 # schema or the generator changes) and prints the engine/raw ratios. Extra arguments go
 # to bench_engine (--only <text>, --reps <n>, --engine-only). BUILD_DIR picks another
-# build folder than build/. The reports written to a file (bench_reports) follow.
+# build folder than build/. The reports written to a file (bench_reports) follow, then the
+# selection panel of every report code (bench_panel).
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports
+cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_panel
 SHIPPED="$BUILD/program/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
@@ -16,4 +17,5 @@ if [ ! -f "$DB" ] || [ "$SHIPPED" -nt "$DB" ] || [ "$GEN" -nt "$DB" ]; then
   "$GEN" "$SHIPPED" "$DB"
 fi
 "$BUILD/bench/bench_engine" "$DB" "$@"
-exec "$BUILD/bench/bench_reports" "$DB"
+"$BUILD/bench/bench_reports" "$DB"
+exec "$BUILD/bench/bench_panel" "$DB"

@@ -320,7 +320,9 @@ QString Format(const QDateTime &value, const QString &pattern)
 
 QString Format(const QDate &value, const QString &pattern)
 {
-    return Format(QDateTime(value, QTime(0, 0)), pattern);
+    // A date has no time zone; a local midnight would consult the zone rules (a file look-up)
+    // for every date written.
+    return Format(QDateTime(value, QTime(0, 0), Qt::UTC), pattern);
 }
 
 QString date_text(const QDate &d)
