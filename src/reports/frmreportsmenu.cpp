@@ -106,6 +106,9 @@ void FRMREPORTSMENU::build_controls()
     CBOSPECIES = combo(3720, 3000, 5655, 345, "Name of Species", "ID Code");
     CBOFAMILY = combo(3720, 3000, 5655, 345, "Name of Family", "ID Code");
     CBODOC = combo(3720, 3000, 5655, 345, "Documented Record", "ID Code");
+    // The choosers that never change colour read as ordinary white lists on the grey.
+    for (ui::TwoColumnCombo *c : {CBODATE, CBOMONTH, CBOCOUNTRY, CBOSTATE, CBOFAMILY, CBODOC})
+        ui::set_back_color(c, Qt::white);
     fill_fixed_rows();
     connect_panel_keys();
 

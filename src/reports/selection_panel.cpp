@@ -388,8 +388,11 @@ void FRMREPORTSMENU::MNUINVOKE_Click()
     fill_species(world_list_);
     ui::arrow();
     FRMPLEASEWAIT::Unload();
-    if (wasShown)
+    if (wasShown) {
         show();
+        activateWindow(); // the keyboard comes back with it
+        FOCUS_EXIT();
+    }
 }
 
 } // namespace reports

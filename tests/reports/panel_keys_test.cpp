@@ -80,6 +80,10 @@ TEST_F(PanelKeys, TypingIntoTheDateBoxesAndTheDateChooser)
     EXPECT_EQ(dialogs().beeps(), 7);
     w->CHECK_DATE();
     EXPECT_EQ(w->selection.SINGLE_DATE, QDate(1999, 7, 4));
+    // A letter with Alt that no menu or button takes types nothing either.
+    QTest::keyClick(w->CBODATE, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(w->CBODATE->Text(), "7/4/1999");
+    EXPECT_EQ(dialogs().beeps(), 8);
     close_popups();
 }
 

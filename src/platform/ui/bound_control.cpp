@@ -74,10 +74,7 @@ int filter_bound_key(const QKeyEvent *event, int currentLength, int limit,
     if (typed == 0) {
         // A character with Alt that no menu or button took types nothing: it is refused as
         // the desktop refuses it, and never slips past the box's own key rule.
-        const Qt::KeyboardModifiers mods = event->modifiers();
-        const QString text = event->text();
-        if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier)
-            && !text.isEmpty() && text.at(0).isPrint()) {
+        if (is_alt_character(event)) {
             Beep();
             return 0;
         }

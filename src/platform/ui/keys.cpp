@@ -71,6 +71,14 @@ int vb_key_ascii(const QKeyEvent *e)
     return text.at(0).unicode();
 }
 
+bool is_alt_character(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const QString text = e->text();
+    return (mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier) && !text.isEmpty()
+           && text.at(0).isPrint();
+}
+
 Qt::Key qt_key(int code)
 {
     if (code >= 'A' && code <= 'Z')

@@ -52,6 +52,9 @@ int vb_shift_state(Qt::KeyboardModifiers modifiers);
 // The character code a key event types (8 Backspace, 13 Enter, 27 Esc, the text's first
 // character otherwise); 0 when the key types nothing.
 int vb_key_ascii(const QKeyEvent *e);
+// A printable character typed with Alt (no Ctrl): it types nothing into a box, and what no
+// menu or button took is refused with a beep.
+bool is_alt_character(const QKeyEvent *e);
 // The Qt key for a virtual-key code (for tests and for re-sending a replaced key).
 Qt::Key qt_key(int vbKeyCode);
 

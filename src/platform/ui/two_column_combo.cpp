@@ -1,5 +1,6 @@
 #include "ui/two_column_combo.h"
 
+#include "ui/dialogs.h"
 #include "ui/keys.h"
 #include "ui/row_view.h"
 
@@ -343,6 +344,11 @@ bool TwoColumnCombo::handle_key(QKeyEvent *e, bool fromList)
     if (enter || escape) {
         int keyAscii = typed;
         emit KeyPress(keyAscii);
+        return true;
+    }
+    if (typed == 0 && is_alt_character(e)) {
+        // A character with Alt that no menu or button took types nothing.
+        Beep();
         return true;
     }
     if (typed == 0)
