@@ -12,10 +12,16 @@
 --   - Gaviidae is a family no account uses; Troglodytidae has no description;
 --   - "Hawaii" is never offered in the state list, and Nunavut has no species in this book;
 --   - the second picture of the Osprey (OSPR_2.PNG) is deliberately not on the media drive,
---     so the picture command shows what it does with a missing file.
+--     so the picture command shows what it does with a missing file;
+--   - the second picture of the Herring Gull (HERG_2.PNG) is on the drive but is no picture,
+--     so the field viewer shows what it does with a file it cannot load;
+--   - the Eastern Bluebird's song is a MIDI tune, the Great Blue Heron's a short video, and the Bald
+--     Eagle's a file of a kind the book does not play (BAEA.SND).
 --
--- Media files are bare names in the drive's IMAGES, MAPS and SONGS folders. Contributor codes
--- of the pictures: TV (TORVEL Software), HM, RB, JW, LK; of the songs: TV, DS, MG, PA.
+-- Media files are bare names in the drive's IMAGES, MAPS and SONGS folders; the build makes
+-- them into drives/D of the program folder (tools/media/make_media.cpp): keep the two in step.
+-- Contributor codes of the pictures: TV (TORVEL Software), HM, RB, JW, LK; of the songs: TV,
+-- DS, MG, PA.
 
 INSERT INTO FAMILY VALUES ('ANAT', 'Anatidae', 'Ducks, Geese and Swans');
 INSERT INTO FAMILY VALUES ('COLU', 'Columbidae', 'Pigeons and Doves');
@@ -307,7 +313,8 @@ INSERT INTO SPECIES_STATE VALUES (1033, 'NJ'); INSERT INTO SPECIES_STATE VALUES 
 INSERT INTO SPECIES_STATE VALUES (1033, 'PA'); INSERT INTO SPECIES_STATE VALUES (1033, 'FL');
 INSERT INTO SPECIES_STATE VALUES (1033, 'ON');
 
--- Pictures: up to three per species; OSPR_2.PNG is the one missing from the drive.
+-- Pictures: up to three per species; OSPR_2.PNG is the one missing from the drive, HERG_2.PNG
+-- the one that is no picture.
 INSERT INTO IMAGE_INDEX VALUES (1001, 'SNGO_1.PNG', 'White adult in a winter flock', 'HM');
 INSERT INTO IMAGE_INDEX VALUES (1001, 'SNGO_2.PNG', 'Dark "Blue Goose" form', 'TV');
 INSERT INTO IMAGE_INDEX VALUES (1003, 'CANG_1.PNG', 'Adult on a pond', 'RB');
@@ -359,3 +366,6 @@ INSERT INTO SONG_INDEX VALUES (1016, 'LAGU.WAV', 'DS');
 INSERT INTO SONG_INDEX VALUES (1027, 'RTHA.WAV', 'MG');
 INSERT INTO SONG_INDEX VALUES (1030, 'CARW.WAV', 'PA');
 INSERT INTO SONG_INDEX VALUES (1033, 'NOCA.WAV', 'TV');
+INSERT INTO SONG_INDEX VALUES (1031, 'EABL.MID', 'DS');
+INSERT INTO SONG_INDEX VALUES (1021, 'GBHE.AVI', 'TV');
+INSERT INTO SONG_INDEX VALUES (1026, 'BAEA.SND', 'MG');
