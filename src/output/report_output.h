@@ -73,6 +73,11 @@ public:
     virtual void new_page() = 0;
     // After the last row: the file closed, the document ended, the list shown.
     virtual void finish() = 0;
+    // A line centred as PRINT_TITLE centres the title (file: 40 - L \ 2 blanks; printer: the
+    // middle of the printable width), without the underscore line.
+    virtual void centred(const QString &) {}
+    // Underlining of the printed text that follows (the printer only).
+    virtual void underline(bool) {}
     // Every way out of a run that gave up: nothing half done is left (the partial file
     // removed, the print document cancelled, the list cleared and hidden).
     virtual void give_up() = 0;
@@ -103,6 +108,10 @@ public:
     void wrapped(const Line &lead, const QString &text, int column, int width);
     // PRINT_TITLE.
     void title(const QString &title);
+    // A centred line (file and printer), for the headers that are not PRINT_TITLE's.
+    void centred(const QString &text);
+    // Underlines the printed text of `write` (the printer only; the file has no underlining).
+    void underlined(const std::function<void()> &write);
     int LINE_COUNT() const { return sink_.LINE_COUNT; }
     void setLINE_COUNT(int n) { sink_.LINE_COUNT = n; }
 
@@ -126,6 +135,8 @@ struct ReportSpec
     double page_fraction = 0.85;   // printer: new page once CurrentY passes this share
     // Header lines after the title on every page (file and printer).
     std::function<void(Writer &)> header;
+    // The header writes the title itself in its own form; PRINT_TITLE is not called.
+    bool header_has_title = false;
     // One row of REPORT_RS, in all its layouts.
     std::function<void(const dao::Recordset &, Writer &)> row;
     bool row_counts_itself = false; // the row procedure keeps ITEM_COUNT

@@ -89,6 +89,27 @@ void Writer::title(const QString &title)
     attempt([&] { sink_.title(title); });
 }
 
+void Writer::centred(const QString &text)
+{
+    if (dest() != Dest::Screen)
+        attempt([&] { sink_.centred(text); });
+}
+
+void Writer::underlined(const std::function<void()> &write)
+{
+    attempt([&] { sink_.underline(true); });
+    try {
+        write();
+    } catch (...) {
+        try {
+            sink_.underline(false);
+        } catch (const dao::DbError &) {
+        }
+        throw;
+    }
+    attempt([&] { sink_.underline(false); });
+}
+
 // ---- The run ------------------------------------------------------------------------------
 
 int run_error_policy(const dao::DbError &err)
@@ -145,7 +166,10 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
         const auto page_header = [&] {
             if (w.dest() == Dest::Screen)
                 return;
-            w.title(spec.title);
+            if (spec.header_has_title)
+                w.setLINE_COUNT(0);
+            else
+                w.title(spec.title);
             if (spec.header)
                 attempt([&] { spec.header(w); });
         };

@@ -89,6 +89,11 @@ public:
         write(lines.join(kCrLf) + kCrLf);
         LINE_COUNT = 2;
     }
+    void centred(const QString &text) override
+    {
+        write(QString(title_indent(text), QLatin1Char(' ')) + text + kCrLf);
+        ++LINE_COUNT;
+    }
     void line(const Line &line) override
     {
         const QString text = place_items(line);
@@ -156,17 +161,22 @@ public:
     }
     void title(const QString &title) override
     {
-        print::Printer &p = print::printer();
-        p.setCurrentX(std::lround(p.ScaleWidth() - std::lround(p.TextWidth(title))) / 2);
-        p.setFontUnderline(true);
+        underline(true);
         try {
-            p.PrintLine(title);
+            centred(title);
         } catch (...) {
-            p.setFontUnderline(false);
+            underline(false);
             throw;
         }
-        p.setFontUnderline(false);
+        underline(false);
     }
+    void centred(const QString &text) override
+    {
+        print::Printer &p = print::printer();
+        p.setCurrentX(std::lround(p.ScaleWidth() - std::lround(p.TextWidth(text))) / 2);
+        p.PrintLine(text);
+    }
+    void underline(bool on) override { print::printer().setFontUnderline(on); }
     void line(const Line &line) override
     {
         print::Printer &p = print::printer();

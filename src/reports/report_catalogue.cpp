@@ -2,6 +2,7 @@
 
 #include "reports/report_queries.h"
 #include "reports/species/life_list.h"
+#include "reports/species/species_lists.h"
 
 #include <utility>
 
@@ -107,17 +108,27 @@ std::vector<ReportEntry> make_catalogue()
         {"MINORNUM", minor_area_total_query}, {"YEARTODATE", year_to_date_query},
         {"DAYS2", days_by_minor_area_query}, {"MAJAREAS", species_per_major_area_query},
         {"CENSUS", census_query},           {"DOC", documentation_query},
-        {"LIFELIST", life_list_query},
+        {"LIFELIST", life_list_query},      {"TARGET", not_yet_seen_query},
+    };
+    const std::pair<const char *, Generator> generators[] = {
+        {"LIFELIST", REPORT_LIFE_LIST},   {"PERIOD", REPORT_PERIOD_LIST},
+        {"SPECMAJ", REPORT_MAJOR_AREA_LIST}, {"SPECMIN", REPORT_MINOR_AREA_LIST},
+        {"COUNTRY", RUN_GEO_SPECIES_LIST}, {"CONTINENT", RUN_GEO_SPECIES_LIST},
+        {"SITELIST", REPORT_SITE_LIST},   {"SPECDAY", REPORT_DAY_LIST},
+        {"TARGET", REPORT_NOT_YET_SEEN},
+    };
+    // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
+    const auto names = [](const QString &code, const char *prefix) {
+        const QString p = QString::fromLatin1(prefix);
+        return code == p || (code.startsWith(p) && code.size() == p.size() + 1 && code.back().isDigit());
     };
     for (ReportEntry &e : c) {
-        for (const auto &[prefix, builder] : queries) {
-            const QString p = QString::fromLatin1(prefix);
-            // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
-            if (e.code == p || (e.code.startsWith(p) && e.code.size() == p.size() + 1 && e.code.back().isDigit()))
+        for (const auto &[prefix, builder] : queries)
+            if (names(e.code, prefix))
                 e.query = builder;
-        }
-        if (e.code == QLatin1String("LIFELIST"))
-            e.generate = REPORT_LIFE_LIST;
+        for (const auto &[prefix, generator] : generators)
+            if (names(e.code, prefix))
+                e.generate = generator;
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #include "reports/report_queries.h"
 
+#include "data/brelmond.h"
 #include "db/jet_sql.h"
 #include "sys/basic_text.h"
 
@@ -115,7 +116,9 @@ ReportQuery day_query(const Selection &s)
                            "WHERE CENSUS.CENSUS_ID=SIGHTING.CENSUS_ID AND SPECIES.SPECIES_ID=SIGHTING.SPECIES_ID "
                            "AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE "
                            "AND MINOR_AREA.MAJ_AREA_ID= MAJOR_AREA.MAJ_AREA_ID AND CENSUS.SITE_ID=SITE.SITE_ID AND DATE = ")
-                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+                // Within a CLO by species too, so that two species sharing a CLO never
+                // interleave: the day list counts its species by runs of SPECIES_ID.
+                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO, SIGHTING.SPECIES_ID"),
             {}};
 }
 
@@ -209,6 +212,14 @@ ReportQuery documentation_query(const Selection &s)
                            "WHERE DOCUMENTATION.SPECIES_ID=SPECIES.SPECIES_ID AND RECORD_NO = ")
                 + id(s.SEL_RECORD_NO),
             {}};
+}
+
+ReportQuery not_yet_seen_query(const Selection &)
+{
+    return {QStringLiteral("SELECT SPECIES_LIST.*, SPEC_NAME, LIFER, LIST_NAME FROM SPECIES_LIST, SPECIES, LIST_NAME "
+                           "WHERE SPECIES_LIST.SPECIES_ID = SPECIES.SPECIES_ID AND SPECIES_LIST.LIST_ID = LIST_NAME.LIST_ID "
+                           "AND LIST_NAME.LIST_ID = ? ORDER BY CLO"),
+            {BRELMOND::DEFAULT_LIST_ID}};
 }
 
 } // namespace reports

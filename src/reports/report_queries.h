@@ -23,5 +23,6 @@ ReportQuery days_by_minor_area_query(const Selection &s); // DAYS2
 ReportQuery species_per_major_area_query(const Selection &s); // MAJAREAS
 ReportQuery census_query(const Selection &s);          // CENSUS1 to CENSUS4
 ReportQuery documentation_query(const Selection &s);   // DOC
+ReportQuery not_yet_seen_query(const Selection &s);    // TARGET (the default list, DEFAULT_LIST_ID)
 
 } // namespace reports

@@ -180,8 +180,8 @@ TEST_F(ReportsWindow, APrintGiveUpKillsTheDocumentAndNoPrinterMeansNoRun)
 TEST_F(ReportsWindow, AReportNotYetBuiltRunsNothingAndResets)
 {
     open();
-    choose("MNUSPECMAJ");
-    w->CBOMAJOR->setListIndex(0); // its check passes
+    choose("MNUCENSUS3");
+    w->CBOSITE_NAME->setListIndex(0); // its check passes
     w->CMDRUN_Click();
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().showed_nothing());

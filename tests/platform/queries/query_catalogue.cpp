@@ -1,6 +1,7 @@
 #include "query_catalogue.h"
 
 #include "db/jet_sql.h"
+#include "data/brelmond.h"
 #include "reports/report_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,9 @@ std::vector<ReportCase> report_cases()
         {"CENSUS4", " typed wildcards", [](reports::Selection &sel, const Samples &) { sel.OBSERVER_SEARCH = "O'Brien *[#?"; },
          "SELECT * FROM CENSUS WHERE 0", {}},
         {"DOC", {}, none, "SELECT * FROM DOCUMENTATION WHERE RECORD_NO = {REC}", {}, true},
+        // The default list, read from the program's setting.
+        {"TARGET", {}, [](reports::Selection &, const Samples &s) { BRELMOND::DEFAULT_LIST_ID = s.value("LIST"); },
+         "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true},
     };
     // The codes that differ only in a date before or after the chosen one.
     for (const char *op : {"<", ">"}) {
@@ -313,8 +317,6 @@ std::vector<Query> catalogue(const Samples &samples)
     add({"Q17 default list", S, "SELECT SPECIES.* FROM SPECIES, SPECIES_LIST WHERE SPECIES.SPECIES_ID = SPECIES_LIST.SPECIES_ID AND LIST_ID = ? ORDER BY CLO", {"LIST"}, "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "CLO", true});
     add({"Q18 life list count", S, "SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'", {}, "SELECT 1", {}, true});
 
-    add({"Q32 list members", S, "SELECT SPECIES_LIST.*, SPEC_NAME, LIST_NAME FROM SPECIES_LIST, SPECIES, LIST_NAME WHERE SPECIES_LIST.SPECIES_ID = SPECIES.SPECIES_ID AND SPECIES_LIST.LIST_ID = LIST_NAME.LIST_ID AND LIST_NAME.LIST_ID = ? ORDER BY CLO", {"LIST"},
-         "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true});
 
     // --- The detailed reports -------------------------------------------------------------
     const QString inRange = QStringLiteral("WHERE C.DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'");

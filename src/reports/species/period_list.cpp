@@ -1,0 +1,36 @@
+// Species seen in a period: everywhere, in a major area or in a minor area.
+#include "reports/species/species_lists.h"
+
+#include "reports/frmreportsmenu.h"
+#include "reports/report_queries.h"
+
+namespace reports {
+
+output::ReportSpec period_list_report(const Selection &sel)
+{
+    output::ReportSpec s = species_name_report(QStringLiteral("TORVEL Brelmonde: Species List for ")
+                                                   + report_date(sel.BEGIN_DATE) + QStringLiteral(" Through ")
+                                                   + report_date(sel.END_DATE),
+                                               period_query(sel), 1, 6);
+    const QString code = sel.REPORT_CODE;
+    const std::int32_t major = sel.SEL_MAJOR_AREA_ID;
+    const std::int32_t minor = sel.SEL_MINOR_AREA_ID;
+    s.total = [code, major, minor](const output::Writer &w) {
+        const QString n = QString::number(w.ITEM_COUNT);
+        if (code == QLatin1String("PERIOD1"))
+            return QStringLiteral("The number of species recorded during this period is: ") + n + QLatin1Char('.');
+        // The place is looked up only now that the list is written.
+        const QString place = code == QLatin1String("PERIOD2") ? major_area_place(major)
+                                                               : minor_area_place(minor).value_or(QStringLiteral("?"));
+        return QStringLiteral("The number of species recorded during this period in ") + place
+               + QStringLiteral(" is: ") + n + QLatin1Char('.');
+    };
+    return s;
+}
+
+void REPORT_PERIOD_LIST(FRMREPORTSMENU &window)
+{
+    output::run_report(period_list_report(window.selection), &window);
+}
+
+} // namespace reports

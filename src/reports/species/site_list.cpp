@@ -1,0 +1,45 @@
+// Species seen at a site, or at the site and the sites it encloses.
+#include "reports/species/species_lists.h"
+
+#include "reports/frmreportsmenu.h"
+#include "reports/report_queries.h"
+
+#include "data/brelmond.h"
+
+namespace reports {
+
+bool site_is_linked(const QString &siteId)
+{
+    // Every finished site carries its self-link; a second row makes it a site with members.
+    // A failed count reads the site alone (the report's own query then meets the error).
+    try {
+        auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM LINK WHERE SITE1 = ?"), dao::RecordsetType::Snapshot, {siteId});
+        return rs->Field(0).toLongLong() >= 2;
+    } catch (const dao::DbError &) {
+        return false;
+    }
+}
+
+output::ReportSpec site_list_report(const Selection &selection)
+{
+    Selection sel = selection;
+    sel.SITE_IS_LINKED = site_is_linked(sel.SEL_SITE_ID);
+    output::ReportSpec s = species_name_report(QStringLiteral("TORVEL Brelmonde: Species List for ") + sel.SEL_SITE_NAME,
+                                               site_query(sel), 1, 6);
+    const QString when = single_date_words(sel);
+    const QString site = sel.SEL_SITE_NAME;
+    s.total = [site, when](const output::Writer &w) {
+        return QStringLiteral("The number of species recorded at ") + site + when + QStringLiteral(" is: ")
+               + QString::number(w.ITEM_COUNT) + QLatin1Char('.');
+    };
+    return s;
+}
+
+void REPORT_SITE_LIST(FRMREPORTSMENU &window)
+{
+    window.selection.SITE_IS_LINKED = site_is_linked(window.selection.SEL_SITE_ID);
+    output::run_report(site_list_report(window.selection), &window);
+}
+
+} // namespace reports

@@ -1,0 +1,99 @@
+#include "reports/species/species_lists.h"
+
+#include "data/brelmond.h"
+#include "sys/basic_text.h"
+
+namespace reports {
+
+QString species_name(const dao::Recordset &rs)
+{
+    return sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
+}
+
+output::ReportSpec species_name_report(const QString &title, const ReportQuery &query, int fileColumn,
+                                       int printerColumn)
+{
+    output::ReportSpec s;
+    s.title = title;
+    s.sql = query.sql;
+    s.params = query.params;
+    s.page_lines = 57;
+    s.row = [fileColumn, printerColumn](const dao::Recordset &rs, output::Writer &w) {
+        const QString name = species_name(rs);
+        w.screen(name);
+        w.file({{fileColumn, name}});
+        w.printer({{printerColumn, name}});
+    };
+    return s;
+}
+
+std::optional<QString> lookup_text(const QString &sql, const QVariantList &params)
+{
+    // A place named in a title or a total: a missing row must not end the report.
+    try {
+        auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+        if (rs->Eof())
+            return std::nullopt;
+        const QVariant v = rs->Field(0);
+        if (v.isNull())
+            return std::nullopt;
+        return sys::RTrim(v.toString());
+    } catch (const dao::DbError &) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+const QString kUnknown = QStringLiteral("?");
+}
+
+QString major_area_place(std::int32_t majorAreaId)
+{
+    return lookup_text(QStringLiteral("SELECT MAJ_AREA_NAME FROM MAJOR_AREA WHERE MAJ_AREA_ID = ?"), {majorAreaId})
+        .value_or(kUnknown);
+}
+
+std::optional<QString> minor_area_place(std::int32_t minorAreaId)
+{
+    const QVariantList id{minorAreaId};
+    const std::optional<QString> name =
+        lookup_text(QStringLiteral("SELECT MIN_AREA_NAME FROM MINOR_AREA WHERE MINOR_AREA_ID = ?"), id);
+    if (!name)
+        return std::nullopt;
+    const QString type = lookup_text(
+        QStringLiteral("SELECT TYPE_DESC FROM MINOR_AREA_TYPE, MINOR_AREA WHERE MINOR_AREA_TYPE.MIN_TYPE = "
+                       "MINOR_AREA.MIN_TYPE AND MINOR_AREA_ID = ?"),
+        id).value_or(kUnknown);
+    const QString major = lookup_text(
+        QStringLiteral("SELECT MAJ_AREA_NAME FROM MAJOR_AREA, MINOR_AREA WHERE MAJOR_AREA.MAJ_AREA_ID = "
+                       "MINOR_AREA.MAJ_AREA_ID AND MINOR_AREA_ID = ?"),
+        id).value_or(kUnknown);
+    return *name + QLatin1Char(' ') + type + QStringLiteral(", ") + major;
+}
+
+QString report_date(const QDate &date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+namespace {
+
+// '2' before the date, '3' after it, nothing for all dates.
+QChar single_date_kind(const Selection &sel)
+{
+    const QChar last = sel.REPORT_CODE.isEmpty() ? QChar() : sel.REPORT_CODE.back();
+    return last == QLatin1Char('2') || last == QLatin1Char('3') ? last : QChar();
+}
+
+} // namespace
+
+QString single_date_words(const Selection &sel)
+{
+    const QChar kind = single_date_kind(sel);
+    if (kind.isNull())
+        return {};
+    return (kind == QLatin1Char('2') ? QStringLiteral(" before ") : QStringLiteral(" after "))
+           + report_date(sel.SINGLE_DATE);
+}
+
+} // namespace reports
