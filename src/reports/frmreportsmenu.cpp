@@ -328,6 +328,9 @@ void FRMREPORTSMENU::set_menus_enabled(bool enabled)
 {
     for (QMenu *m : topMenus)
         m->menuAction()->setEnabled(enabled);
+    // A disabled menu's access key would still claim Alt+C and Alt+D from Cancel and the
+    // panel; the menu bar as a whole stands aside.
+    menuBar()->setEnabled(enabled);
 }
 
 void FRMREPORTSMENU::CMDCANCEL_Click()
