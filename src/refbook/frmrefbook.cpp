@@ -194,6 +194,7 @@ void FRMREFBOOK::build_window()
             b->setToolTip(QString::fromLatin1(specs[i].tip));
         place(b, specs[i].left, specs[i].top, 2655, 495);
         connect(b, &QPushButton::clicked, this, [this, i] { CMDMAINMENU_Click(i); });
+        b->installEventFilter(this);
         CMDMAINMENU[i] = b;
     }
     CMDMAINMENU[6]->hide();
@@ -585,11 +586,17 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
         Unload();
         ui::arrow();
         return;
+    case 4:
+        SHOW_PICTURES();
+        break;
+    case 5:
+        SHOW_MAP();
+        break;
     default:
-        // Pictures, maps, songs and the quiz need the media drive's files.
-        FOCUS_DESCRIPTION();
-        return;
+        // Songs and the quiz are not offered yet.
+        break;
     }
+    FOCUS_DESCRIPTION();
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //   frmrefbook_sightings.cpp   the user's sightings of a species, synchronisation
 //   frmrefbook_export.cpp      species-code export
 //   frmrefbook_info.cpp        help, About, credits, species information, home page
+//   frmrefbook_media.cpp       the media drive, pictures and maps (shown in FRMFIELDVIEWER)
 // The queries and file formats themselves live in refbook_queries.h.
 
 #include "ui/form.h"
@@ -116,6 +117,8 @@ public:
     QString FIND_TEXT;
     QString FIND_CRITERIA;
     QString SIGHTING_LIST_TITLE;
+    // The full path found by the last successful media lookup.
+    QString MEDIA_PATH;
     // The SEARCH item of the record set in use, which carries the check mark.
     int checkedQuery_ = 1;
 
@@ -173,6 +176,14 @@ public:
     void CLOSE_SYNC_RECORDSETS();
     QString BOOK_VERSION();
 
+    // Pictures, maps and the media drive
+    // Looks fileName up in the media drive's folder of kind "M", "I" or "S": MEDIA_PATH when
+    // found, else RECORD_CHANGED (the caller abandons its action).
+    void LOCATE_MEDIA_FILE(const QString &kind, const QString &fileName);
+    QString PHOTO_CREDIT();
+    // Key-down of the command buttons: Ctrl+Alt+Shift+U on button 0 sets the drive to C.
+    void CMDMAINMENU_KeyDown(int index, int &KeyCode, int Shift);
+
     // The pick list's key column of the chosen row, for tests that choose a row.
     bool pick_list_open() const;
     bool sighting_list_open() const;
@@ -180,6 +191,7 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Unload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build_window();
@@ -193,6 +205,8 @@ private:
     // The find case of the dispatcher (after its common reset).
     void FIND_RECORD();
     void PRINT_RECORD();
+    void SHOW_PICTURES();
+    void SHOW_MAP();
     // The current account's field, Null when there is no current account.
     QVariant current_field(const QString &name) const;
 

@@ -5,6 +5,7 @@
 #include "db/jet_sql.h"
 #include "sys/basic_text.h"
 #include "sys/files.h"
+#include "sys/program_folder.h"
 
 #include <QSaveFile>
 #include <QFileInfo>
@@ -179,6 +180,65 @@ void write_replacing(const QString &path, const QByteArray &bytes)
 QString selection_formula(qint32 keyId)
 {
     return QStringLiteral("{SPECIES.KEY_ID} = ") + sys::Str(keyId);
+}
+
+// ---- Media drive ---------------------------------------------------------------------------
+
+bool is_drive_letter(const QString &drive)
+{
+    return drive.size() == 1 && drive.at(0) >= QLatin1Char('A') && drive.at(0) <= QLatin1Char('Z');
+}
+
+bool is_bare_file_name(const QString &name)
+{
+    static const QString kRefused = QStringLiteral("/\\:\"'*?<>|");
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name) {
+        if (kRefused.contains(c) || c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
+QString find_media_file(const QString &drive, const QString &folder, const QString &name)
+{
+    if (!is_drive_letter(drive) || !is_bare_file_name(name))
+        return {};
+    const QDir dir(sys::program_file(QStringLiteral("drives/") + drive + QLatin1Char('/') + folder));
+    const QString exact = dir.filePath(name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+QString photo_credit(const QVariant &code)
+{
+    if (code.isNull())
+        return QStringLiteral("unknown contributor");
+    struct Credit
+    {
+        const char *code;
+        const char *line;
+    };
+    static const Credit credits[] = {
+        {"TV", "TORVEL Software"},
+        {"HM", "Hester Marwick, Cold Spring Harbor Bird Club"},
+        {"RB", "Rowan Bellweather, Lake Erie shore"},
+        {"JW", "Jonah Wexcombe, Chesapeake field notes"},
+        {"LK", "Lena Kvist, prairie wetland survey"},
+    };
+    const QString text = code.toString();
+    for (const Credit &c : credits) {
+        if (text == QLatin1String(c.code))
+            return QString::fromLatin1(c.line);
+    }
+    return text;
 }
 
 } // namespace refbook

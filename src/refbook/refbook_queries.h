@@ -59,6 +59,22 @@ QByteArray species_code_lines(const std::vector<QVariant> &codes, int *skipped =
 // missing folder).
 void write_replacing(const QString &path, const QByteArray &bytes);
 
+// ---- Media drive ---------------------------------------------------------------------------
+
+// A drive letter the media drive may have: one letter A to Z.
+bool is_drive_letter(const QString &drive);
+// A file name as the index tables must hold it: a bare name, with no folder, no "..", no
+// quotes and no wildcards, so a stored name can never reach outside the drive's folder.
+bool is_bare_file_name(const QString &name);
+// The path of the file name in folder ("IMAGES", "MAPS", "SONGS") of the media drive, or the
+// empty text when no such file is there. Names match exactly, or else ignoring case the way
+// a disc's names do; nothing is matched as a pattern.
+QString find_media_file(const QString &drive, const QString &folder, const QString &name);
+
+// The credit line of a picture's or a song's contributor code; a code outside the table (and
+// a Null one, as an unknown contributor) comes back as it should be shown.
+QString photo_credit(const QVariant &code);
+
 // ---- Printing ------------------------------------------------------------------------------
 
 // "{SPECIES.KEY_ID} =  42": the selection formula that picks one account.

@@ -1,0 +1,235 @@
+#include "refbook/frmfieldviewer.h"
+
+#include "data/brelmond.h"
+#include "data/services.h"
+#include "refbook/frmrefbook.h"
+#include "sys/basic_text.h"
+#include "ui/command_buttons.h"
+#include "ui/dialogs.h"
+#include "ui/help_window.h"
+#include "ui/keys.h"
+#include "ui/layout.h"
+#include "ui/screen.h"
+#include "ui/window_slot.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace refbook {
+
+using namespace BRELMOND;
+using ui::place;
+
+namespace {
+
+ui::WindowSlot<FRMFIELDVIEWER> the_viewer;
+
+const QString kNextCaption = QStringLiteral("&SHOW NEXT IMAGE");
+const QString kPreviousCaption = QStringLiteral("&SHOW PREVIOUS IMAGE");
+const QString kDesignCaption = QStringLiteral("QUELMAR FIELD VIEWER");
+
+// Basic's picture-loading errors.
+const int kErrFileNotFound = 53;
+const int kErrInvalidPicture = 481;
+
+} // namespace
+
+FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("FRMFIELDVIEWER"));
+    setWindowTitle(kDesignCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *client = new QWidget(this);
+    ui::fill_background(client, Qt::black);
+    client->setFont(ui::form_font(8.25, true));
+    setCentralWidget(client);
+
+    LBLEDITOR = ui::make_label(client, {}, Qt::black, Qt::white, Qt::AlignLeft);
+    LBLEDITOR->setObjectName(QStringLiteral("LBLEDITOR"));
+    LBLEDITOR->setWordWrap(true);
+    place(LBLEDITOR, 360, 0, 9300, 595);
+
+    ui::make_command_row(client, 600, 615,
+                         {{&CMDNEXTIMAGE, kNextCaption, "CMDNEXTIMAGE", 240, 4695},
+                          {&CMDOK, QStringLiteral("E&XIT FORM"), "CMDOK", 5160, 4695},
+                          {&CMDPLAYSONG, QStringLiteral("PLAY SONG"), "CMDPLAYSONG", 7880, 2295}},
+                         ui::ButtonFocus::Takes);
+    CMDOK->setToolTip(QStringLiteral("[F11]"));
+    CMDPLAYSONG->setToolTip(QStringLiteral("[CTRL-G]"));
+    CMDPLAYSONG->hide();
+    connect(CMDNEXTIMAGE, &QPushButton::clicked, this, [this] { CMDNEXTIMAGE_Click(); });
+    connect(CMDOK, &QPushButton::clicked, this, [this] { CMDOK_Click(); });
+
+    Picture1 = new QLabel(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    place(Picture1, 0, 1320, 9615, 4695);
+
+    TMRSOUND = new QTimer(this);
+    TMRSOUND->setInterval(1000);
+
+    for (QWidget *w : {static_cast<QWidget *>(Picture1), static_cast<QWidget *>(CMDNEXTIMAGE),
+                       static_cast<QWidget *>(CMDOK), static_cast<QWidget *>(CMDPLAYSONG)})
+        w->installEventFilter(this);
+}
+
+FRMFIELDVIEWER *FRMFIELDVIEWER::instance()
+{
+    return the_viewer.loaded();
+}
+
+bool FRMFIELDVIEWER::Form_Load()
+{
+    the_viewer.set(this);
+    ui::set_help_file(HELP_PATH);
+    ui::set_geometry_twips(this, 0, 0, ui::screen_width_twips(), ui::screen_height_twips());
+
+    int errNumber = 0;
+    QString errText;
+    bool shown = true;
+    if (IMAGE_COUNT > 0) {
+        CMDNEXTIMAGE->setEnabled(IMAGE_COUNT >= 2);
+        shown = show_entry(1, errNumber, errText);
+        SHOWN_IMAGE = 1;
+    } else {
+        CMDNEXTIMAGE->hide();
+        shown = load_picture(EDITOR_TEXT, errNumber, errText);
+        LBLEDITOR->setText(EDITOR_CAPTION);
+    }
+    FRMREFBOOK *book = FRMREFBOOK::instance();
+    if (!QUIZ_MODE && book)
+        setWindowTitle(kDesignCaption + QStringLiteral(" -- ") + book->LBLRECORD[0]->text());
+    if (!shown)
+        show_load_error(errNumber, errText);
+    QTimer::singleShot(0, this, [this] {
+        if (loaded())
+            Picture1->setFocus();
+    });
+    return true;
+}
+
+void FRMFIELDVIEWER::Form_Unload()
+{
+    TMRSOUND->stop();
+    MINIMIZE_FORM(this);
+}
+
+bool FRMFIELDVIEWER::load_picture(const QString &path, int &errNumber, QString &errText)
+{
+    if (!QFileInfo(path).isFile()) {
+        errNumber = kErrFileNotFound;
+        errText = QStringLiteral("File not found");
+        return false;
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        errNumber = kErrInvalidPicture;
+        errText = QStringLiteral("Invalid picture");
+        return false;
+    }
+    Picture1->setPixmap(QPixmap::fromImage(image));
+    // The box takes the size of the picture it holds.
+    Picture1->resize(image.size());
+    return true;
+}
+
+bool FRMFIELDVIEWER::show_entry(int n, int &errNumber, QString &errText)
+{
+    const bool ok = load_picture(IMAGE_LIST[1][n], errNumber, errText);
+    QString line = IMAGE_LIST[3][n] + QLatin1Char(' ') + IMAGE_LIST[2][n] + QLatin1Char('.');
+    while (line.startsWith(QLatin1Char(' ')))
+        line.remove(0, 1);
+    LBLEDITOR->setText(line);
+    return ok;
+}
+
+void FRMFIELDVIEWER::show_load_error(int errNumber, const QString &errText)
+{
+    ui::MsgBox(QStringLiteral("Error opening file:") + sys::Str(errNumber) + QLatin1Char(' ') + errText,
+               ui::vbInformation, QStringLiteral("UNABLE TO SHOW IMAGE"));
+}
+
+void FRMFIELDVIEWER::CMDNEXTIMAGE_Click()
+{
+    if (CMDNEXTIMAGE->text() == kNextCaption) {
+        ++SHOWN_IMAGE;
+        if (SHOWN_IMAGE == IMAGE_COUNT)
+            CMDNEXTIMAGE->setText(kPreviousCaption);
+    } else {
+        --SHOWN_IMAGE;
+        if (SHOWN_IMAGE == 1)
+            CMDNEXTIMAGE->setText(kNextCaption);
+    }
+    SHOWN_IMAGE = std::clamp(SHOWN_IMAGE, 1, std::max(1, std::min(IMAGE_COUNT, 5)));
+    int errNumber = 0;
+    QString errText;
+    if (!show_entry(SHOWN_IMAGE, errNumber, errText)) {
+        show_load_error(errNumber, errText);
+        LBLEDITOR->clear();
+        Picture1->clear();
+        CMDNEXTIMAGE->setEnabled(false);
+        CMDOK->setFocus();
+    }
+}
+
+void FRMFIELDVIEWER::CMDOK_Click()
+{
+    Unload();
+    if (FRMREFBOOK *book = FRMREFBOOK::instance()) {
+        if (QWidget *w = book->focusWidget())
+            w->setFocus();
+    }
+}
+
+void FRMFIELDVIEWER::Control_KeyDown(QWidget *control, int &KeyCode, int Shift)
+{
+    if (KeyCode == ui::vbKeyF11 && Shift == 0) {
+        KeyCode = 0;
+        CMDOK_Click();
+        return;
+    }
+    // Ctrl+G plays the song where the song button is offered; songs are not offered yet.
+    if (KeyCode == 'G' && Shift == ui::vbCtrlMask && (control == CMDPLAYSONG || ui::visible(CMDPLAYSONG)))
+        KeyCode = 0;
+}
+
+void FRMFIELDVIEWER::Picture1_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        CMDOK_Click();
+        return;
+    }
+    KeyAscii = 0;
+    ui::Beep();
+}
+
+bool FRMFIELDVIEWER::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return ui::Form::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *control = static_cast<QWidget *>(watched);
+    int code = ui::vb_key_code(key);
+    Control_KeyDown(control, code, ui::vb_shift_state(key->modifiers()));
+    if (code == 0 && ui::vb_key_code(key) != 0)
+        return true;
+    if (watched == Picture1) {
+        int ascii = ui::vb_key_ascii(key);
+        if (ascii != 0) {
+            Picture1_KeyPress(ascii);
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+} // namespace refbook
