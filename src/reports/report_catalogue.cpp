@@ -1,5 +1,6 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/detail/census_visits.h"
 #include "reports/report_queries.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
@@ -115,7 +116,7 @@ std::vector<ReportEntry> make_catalogue()
         {"SPECMAJ", REPORT_MAJOR_AREA_LIST}, {"SPECMIN", REPORT_MINOR_AREA_LIST},
         {"COUNTRY", RUN_GEO_SPECIES_LIST}, {"CONTINENT", RUN_GEO_SPECIES_LIST},
         {"SITELIST", REPORT_SITE_LIST},   {"SPECDAY", REPORT_DAY_LIST},
-        {"TARGET", REPORT_NOT_YET_SEEN},
+        {"TARGET", REPORT_NOT_YET_SEEN},  {"CENSUS", RUN_CENSUS_REPORT},
     };
     // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
     const auto names = [](const QString &code, const char *prefix) {

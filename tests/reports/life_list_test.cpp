@@ -1,6 +1,7 @@
 // The life list to a report file, the printer and the screen, byte for byte and page by page.
 #include "reports/species/life_list.h"
 
+#include "expected_file.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -13,13 +14,6 @@ using namespace BRELMOND;
 using print::RecordedDocument;
 
 namespace {
-
-QByteArray expected(const char *name)
-{
-    QFile f(QStringLiteral(BRELMONDE_SOURCE_DIR "/tests/reports/expected/") + QString::fromLatin1(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 const QString kTotal = QStringLiteral("The number of species on your Life List is %1.");
 
