@@ -6,7 +6,9 @@
 
 #include "data/brelmond.h"
 #include "output/report_output.h"
+#include "reports/report_catalogue.h"
 #include "reports/species/life_list.h"
+#include "reports/species/species_lists.h"
 
 #include "bench_support.h"
 #include "raw_sqlite.h"
@@ -20,7 +22,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,160 @@ void raw_life_list(raw::Db &db, const std::string &path)
         std::fprintf(out, "%-36s%s\r\n", name.c_str(), rtrim(st.text_at(1)).c_str());
     }
     std::fclose(out);
+}
+
+// The species lists: each written to a file through the program, beside its own query alone
+// and the best plain SQLite query for the same rows.
+struct SpeciesListCase
+{
+    const char *code;
+    std::function<output::RunResult(const reports::Selection &)> run;
+    std::vector<std::string> plain; // plain queries for the same rows, the fastest counts; ?1 is
+    std::string plainValue;         // bound to ?1 when not empty
+};
+
+// The values a user would choose, from the lifetime database: the busiest minor area, its
+// major area, country and continent, a site that encloses others, a year and a day.
+reports::Selection bench_selection(raw::Db &db)
+{
+    const auto text = [&db](const std::string &sql) {
+        raw::Stmt st(db, sql);
+        return st.step() ? st.text_at(0) : std::string();
+    };
+    reports::Selection sel;
+    sel.SEL_MINOR_AREA_ID = std::stoi(text("SELECT MINOR_AREA_ID FROM SIGHTING GROUP BY MINOR_AREA_ID ORDER BY COUNT(*) DESC LIMIT 1"));
+    sel.SEL_MAJOR_AREA_ID = std::stoi(text("SELECT MAJ_AREA_ID FROM MINOR_AREA WHERE MINOR_AREA_ID = " + std::to_string(sel.SEL_MINOR_AREA_ID)));
+    sel.SEL_SITE_ID = QString::fromStdString(text("SELECT SITE1 FROM LINK GROUP BY SITE1 HAVING COUNT(*) >= 2 ORDER BY COUNT(*) DESC LIMIT 1"));
+    sel.SEL_SITE_NAME = QString::fromStdString(text("SELECT SITE_NAME FROM SITE WHERE SITE_ID = '" + sel.SEL_SITE_ID.toStdString() + "'")).trimmed();
+    const std::string middle = text("SELECT DATE FROM CENSUS ORDER BY DATE LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM CENSUS)");
+    sel.SINGLE_DATE = QDate::fromString(QString::fromStdString(middle), Qt::ISODate);
+    sel.BEGIN_DATE = QDate(sel.SINGLE_DATE.year(), 1, 1);
+    sel.END_DATE = QDate(sel.SINGLE_DATE.year(), 12, 31);
+    return sel;
+}
+
+std::string iso(const QDate &d)
+{
+    return d.toString(Qt::ISODate).toStdString();
+}
+
+std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Selection &sel)
+{
+    using reports::Selection;
+    const auto text = [&db](const std::string &sql) {
+        raw::Stmt st(db, sql);
+        return st.step() ? st.text_at(0) : std::string();
+    };
+    const std::string major = std::to_string(sel.SEL_MAJOR_AREA_ID);
+    const std::string minor = std::to_string(sel.SEL_MINOR_AREA_ID);
+    const std::string country = text("SELECT COUNTRY_ID FROM MAJOR_AREA WHERE MAJ_AREA_ID = " + major);
+    const std::string continent = text("SELECT CONTINENT_ID FROM COUNTRY WHERE COUNTRY_ID = '" + country + "'");
+    const std::string from = iso(sel.BEGIN_DATE), to = iso(sel.END_DATE), day = iso(sel.SINGLE_DATE);
+    // Species with a sighting that meets the condition, in CLO order: species by species with
+    // the first sighting that meets it, or the sightings that meet it made distinct.
+    const auto species_where = [](const std::string &joins, const std::string &condition) {
+        return std::vector<std::string>{
+            "SELECT SPECIES_ID, CLO, SPEC_NAME FROM SPECIES SP WHERE EXISTS (SELECT 1 FROM SIGHTING S " + joins
+                + "WHERE S.SPECIES_ID = SP.SPECIES_ID AND " + condition + ") ORDER BY CLO",
+            "SELECT DISTINCT SP.SPECIES_ID, SP.CLO, SP.SPEC_NAME FROM SIGHTING S " + joins
+                + "JOIN SPECIES SP ON SP.SPECIES_ID = S.SPECIES_ID WHERE " + condition + " ORDER BY SP.CLO"};
+    };
+    const std::string inCensus = "JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID ";
+    const std::string inMajor = "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID ";
+    const auto list = [](const Selection &s) { return output::run_report(reports::period_list_report(s), nullptr); };
+    const auto area = [](const Selection &s) { return reports::run_area_list(s, nullptr); };
+    const auto geo = [](const Selection &s) { return output::run_report(reports::geo_list_report(s), nullptr); };
+    const auto site = [](const Selection &s) { return output::run_report(reports::site_list_report(s), nullptr); };
+    const auto dayList = [](const Selection &s) { return output::run_report(reports::day_list_report(s), nullptr); };
+    const std::string dayRows =
+        "SELECT S.SPECIES_ID, SP.SPEC_NAME, S.NUMBER, M.MIN_AREA_NAME, T.TYPE_DESC, MA.MAJ_AREA_NAME, SI.SITE_NAME, "
+        "S.REMARKS, SP.CLO FROM CENSUS C JOIN SIGHTING S ON S.CENSUS_ID = C.CENSUS_ID JOIN SPECIES SP ON "
+        "SP.SPECIES_ID = S.SPECIES_ID JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID JOIN MINOR_AREA_TYPE T "
+        "ON T.MIN_TYPE = M.MIN_TYPE JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID JOIN SITE SI ON SI.SITE_ID = "
+        "C.SITE_ID WHERE C.DATE = '" + day + "' ORDER BY SP.CLO, S.SPECIES_ID";
+    return {
+        {"PERIOD1", list, species_where(inCensus, "C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
+        {"PERIOD2", list, species_where(inCensus + inMajor, "M.MAJ_AREA_ID = " + major + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
+        {"PERIOD3", list, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
+        {"SPECMAJ", area, species_where(inMajor, "M.MAJ_AREA_ID = " + major), {}},
+        {"SPECMAJ2", area, species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE < '" + day + "'"), {}},
+        {"SPECMAJ3", area, species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE > '" + day + "'"), {}},
+        {"SPECMIN", area, species_where("", "S.MINOR_AREA_ID = " + minor), {}},
+        {"SPECMIN2", area, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day + "'"), {}},
+        {"SPECMIN3", area, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day + "'"), {}},
+        {"COUNTRY", geo, species_where(inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID ", "MA.COUNTRY_ID = ?1"), country},
+        {"CONTINENT", geo, species_where(inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID ", "CO.CONTINENT_ID = ?1"), continent},
+        {"SITELIST1", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1)"), sel.SEL_SITE_ID.toStdString()},
+        {"SITELIST2", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE < '" + day + "'"), sel.SEL_SITE_ID.toStdString()},
+        {"SITELIST3", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE > '" + day + "'"), sel.SEL_SITE_ID.toStdString()},
+        {"SPECDAY1", dayList, {dayRows}, {}},
+        {"SPECDAY2", dayList, {dayRows}, {}},
+        {"TARGET", [](const Selection &) { return reports::run_not_yet_seen(nullptr); },
+         {"SELECT L.*, SP.SPEC_NAME, SP.LIFER, N.LIST_NAME FROM SPECIES_LIST L JOIN SPECIES SP ON SP.SPECIES_ID = "
+          "L.SPECIES_ID JOIN LIST_NAME N ON N.LIST_ID = L.LIST_ID WHERE L.LIST_ID = ?1 ORDER BY SP.CLO"}, "BN"},
+    };
+}
+
+// Every row of a plain query, read as a report reads it.
+long plain_rows(raw::Db &db, const std::string &sql, const SpeciesListCase &c)
+{
+    raw::Stmt st(db, sql);
+    if (!c.plainValue.empty())
+        st.bind(1, c.plainValue);
+    long n = 0, bytes = 0;
+    while (st.step()) {
+        ++n;
+        bytes += st.bytes_at(2);
+    }
+    return bytes >= 0 ? n : 0; // the bytes are read so the names are really fetched
+}
+
+// The program's query alone, opened and read to its end as the report opens it.
+long program_rows(const reports::ReportQuery &q)
+{
+    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
+    long n = 0;
+    for (; !rs->Eof(); rs->MoveNext())
+        ++n;
+    return n;
+}
+
+void time_species_lists(const QString &database, const QString &programFile, int reps)
+{
+    raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
+    reports::Selection base = bench_selection(db);
+    BRELMOND::DEFAULT_LIST_ID = QStringLiteral("BN");
+    for (const SpeciesListCase &c : species_list_cases(db, base)) {
+        reports::Selection sel = base;
+        sel.REPORT_CODE = QString::fromLatin1(c.code);
+        const QString code = sel.REPORT_CODE;
+        if (code == QLatin1String("COUNTRY") || code == QLatin1String("CONTINENT"))
+            sel.SEL_KEY = QString::fromStdString(c.plainValue);
+        if (code.startsWith(QLatin1String("SITELIST")))
+            sel.SITE_IS_LINKED = reports::site_is_linked(sel.SEL_SITE_ID);
+        const reports::ReportQuery query = reports::find_report(code)->query(sel);
+        double bestFile = 1e300, bestQuery = 1e300, bestPlain = 1e300;
+        long rows = 0, plain = 0;
+        for (int r = 0; r < reps; ++r) {
+            for (const std::string &sql : c.plain) {
+                const auto p0 = std::chrono::steady_clock::now();
+                plain = plain_rows(db, sql, c);
+                bestPlain = std::min(bestPlain, bench::ms_since(p0));
+            }
+            auto t0 = std::chrono::steady_clock::now();
+            rows = program_rows(query);
+            bestQuery = std::min(bestQuery, bench::ms_since(t0));
+            t0 = std::chrono::steady_clock::now();
+            if (c.run(sel) != output::RunResult::Done)
+                raw::die(std::string(c.code) + " did not finish");
+            bestFile = std::min(bestFile, bench::ms_since(t0));
+        }
+        const int lines = static_cast<int>(read(programFile).count('\n'));
+        std::printf("%-9s to a file (%d rows, %d lines): file %.1f ms, its query %.1f ms, best plain SQLite %.1f ms%s, "
+                    "ratio %.2f\n",
+                    c.code, static_cast<int>(rows), lines, bestFile, bestQuery, bestPlain,
+                    rows == plain ? "" : " (the rows differ!)", bestFile / bestPlain);
+    }
 }
 
 } // namespace
@@ -88,6 +246,18 @@ int main(int argc, char **argv)
     const int lines = static_cast<int>(a.count('\n'));
     std::printf("LIFELIST to a file (%d lines): program %.1f ms, raw %.1f ms, ratio %.2f%s\n", lines,
                 bestProgram, bestRaw, bestProgram / bestRaw, a == b ? "" : "  (the files differ!)");
+
+    // The species lists read a default list of every species.
+    const QString copy = folder.filePath(QStringLiteral("BENCH.DTB"));
+    BRELMOND::close_all_databases();
+    QFile::copy(database, copy);
+    {
+        raw::Db writable(copy.toStdString(), SQLITE_OPEN_READWRITE);
+        writable.exec("INSERT OR IGNORE INTO LIST_NAME (LIST_ID, LIST_NAME) VALUES ('BN', 'Bench List');"
+                      "INSERT OR IGNORE INTO SPECIES_LIST (LIST_ID, SPECIES_ID) SELECT 'BN', SPECIES_ID FROM SPECIES");
+    }
+    BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(copy, true);
+    time_species_lists(copy, programFile, reps);
     BRELMOND::close_all_databases();
     return a == b ? 0 : 1;
 }
