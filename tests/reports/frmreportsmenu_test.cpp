@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 using namespace BRELMOND;
@@ -179,9 +181,27 @@ TEST_F(ReportsWindow, APrintGiveUpKillsTheDocumentAndNoPrinterMeansNoRun)
 
 TEST_F(ReportsWindow, AReportNotYetBuiltRunsNothingAndResets)
 {
+    // A code whose generator is still to come and whose checks a chooser's first row passes.
+    const std::map<reports::Check, ui::TwoColumnCombo *(FRMREPORTSMENU::*)> choosers = {
+        {reports::Check::CHECK_MAJOR_AREA, &FRMREPORTSMENU::CBOMAJOR},
+        {reports::Check::CHECK_SPECIES, &FRMREPORTSMENU::CBOSPECIES},
+        {reports::Check::CHECK_SITE, &FRMREPORTSMENU::CBOSITE_NAME},
+    };
+    const reports::ReportEntry *unbuilt = nullptr;
+    for (const reports::ReportEntry &e : reports::catalogue()) {
+        const bool passable = std::all_of(e.checks.begin(), e.checks.end(),
+                                          [&](const reports::CheckStep &c) { return choosers.count(c.check) > 0; });
+        if (!e.generate && !e.checks.empty() && passable && !e.menu.isEmpty()) {
+            unbuilt = &e;
+            break;
+        }
+    }
+    if (!unbuilt)
+        GTEST_SKIP() << "every report of that kind is built";
     open();
-    choose("MNUCENSUS3");
-    w->CBOSITE_NAME->setListIndex(0); // its check passes
+    choose(unbuilt->menu);
+    for (const reports::CheckStep &c : unbuilt->checks)
+        (w->*choosers.at(c.check))->setListIndex(0); // its check passes
     w->CMDRUN_Click();
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().showed_nothing());
