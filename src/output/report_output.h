@@ -137,6 +137,12 @@ struct ReportSpec
     std::function<void(Writer &)> header;
     // The header writes the title itself in its own form; PRINT_TITLE is not called.
     bool header_has_title = false;
+    // Rows the report worked out before the output, in place of a query: how many, and the
+    // procedure writing row r (0-based). Used when `sql` is empty; none is the no-rows path.
+    int table_rows = 0;
+    std::function<void(int, Writer &)> table_row;
+    // Closing lines after the last row (file and printer), written without a page test.
+    std::function<void(Writer &)> closing;
     // One row of REPORT_RS, in all its layouts.
     std::function<void(const dao::Recordset &, Writer &)> row;
     bool row_counts_itself = false; // the row procedure keeps ITEM_COUNT
@@ -145,6 +151,7 @@ struct ReportSpec
     // The total message, from the finished writer (ITEM_COUNT ...); none when empty.
     std::function<QString(const Writer &)> total;
     QString total_title = QStringLiteral("REPORT TOTAL");
+    bool total_on_screen_only = false; // the paper has the total in its closing lines
 };
 
 enum class RunResult { NoRows, Cancelled, Done, GaveUp };

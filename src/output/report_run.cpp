@@ -138,15 +138,17 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
     Writer w(*sink);
     bool opened = false;
     try {
-        // 1. The query.
-        attempt([&] {
-            ui::HourglassScope busy;
-            SQL_TEXT = spec.sql;
-            REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset,
-                                                   spec.params);
-        });
+        // 1. The query (none for rows worked out beforehand).
+        const bool from_table = spec.sql.isEmpty();
+        if (!from_table)
+            attempt([&] {
+                ui::HourglassScope busy;
+                SQL_TEXT = spec.sql;
+                REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset,
+                                                       spec.params);
+            });
         // 2. No rows.
-        if (REPORT_RS->RecordCount() == 0) {
+        if (from_table ? spec.table_rows == 0 : REPORT_RS->RecordCount() == 0) {
             close_quietly(REPORT_RS);
             ui::MsgBox(spec.empty_text, ui::vbOKOnly | ui::vbInformation,
                        QStringLiteral("NO MATCHING RECORDS"));
@@ -155,7 +157,8 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
             return RunResult::NoRows;
         }
         // 3.-4. The title and the destination.
-        attempt([&] { REPORT_RS->MoveFirst(); });
+        if (!from_table)
+            attempt([&] { REPORT_RS->MoveFirst(); });
         attempt([&] { opened = sink->open(spec); });
         if (!opened) {
             close_quietly(REPORT_RS);
@@ -175,19 +178,27 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
         };
         page_header();
         // 6. The rows.
-        for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); })) {
+        const auto one_row = [&](const std::function<void()> &write) {
             if (sink->page_full(spec)) {
                 attempt([&] { sink->new_page(); });
                 page_header();
             }
-            attempt([&] { spec.row(*REPORT_RS, w); });
+            attempt(write);
             if (!spec.row_counts_itself)
                 ++w.ITEM_COUNT;
-        }
+        };
+        if (from_table)
+            for (int r = 0; r < spec.table_rows; ++r)
+                one_row([&] { spec.table_row(r, w); });
+        else
+            for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); }))
+                one_row([&] { spec.row(*REPORT_RS, w); });
         // 7.-8. The end and the total.
+        if (spec.closing && w.dest() != Dest::Screen)
+            attempt([&] { spec.closing(w); });
         attempt([&] { sink->finish(); });
         ui::arrow();
-        if (spec.total)
+        if (spec.total && (!spec.total_on_screen_only || w.dest() == Dest::Screen))
             ui::MsgBox(spec.total(w), ui::vbOKOnly | ui::vbInformation, spec.total_title);
         close_quietly(REPORT_RS);
         return RunResult::Done;

@@ -3,6 +3,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "output/report_output.h"
+#include "reports/stats/one_number.h"
 #include "ui/bound_text_box.h"
 #include "ui/dialogs.h"
 #include "ui/grid_list.h"
@@ -200,6 +201,8 @@ void FRMREPORTSMENU::build_menus()
                         connect(action, &QAction::triggered, this, [this, code] { choose_report(code); });
                     } else if (child.name == QLatin1String("MNUINVOKE")) {
                         connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUINVOKE_Click);
+                    } else if (child.name == QLatin1String("MNUYTDNOW")) {
+                        connect(action, &QAction::triggered, this, [this] { REPORT_YEAR_TO_DATE(*this, 0); });
                     }
                     // The other entries that run at once belong to the list files and the
                     // totals; they act once those are built.

@@ -4,6 +4,9 @@
 #include "reports/report_queries.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
+#include "reports/stats/area_tally.h"
+#include "reports/stats/one_number.h"
+#include "reports/stats/per_year.h"
 
 #include <utility>
 
@@ -117,6 +120,11 @@ std::vector<ReportEntry> make_catalogue()
         {"COUNTRY", RUN_GEO_SPECIES_LIST}, {"CONTINENT", RUN_GEO_SPECIES_LIST},
         {"SITELIST", REPORT_SITE_LIST},   {"SPECDAY", REPORT_DAY_LIST},
         {"TARGET", REPORT_NOT_YET_SEEN},  {"CENSUS", RUN_CENSUS_REPORT},
+        {"NUMRECSYR", REPORT_RECORDS_PER_YEAR}, {"NUMSPECYR", REPORT_SPECIES_PER_YEAR},
+        // "DAYS" names "DAYS2" too, so the days by minor area come after it.
+        {"DAYS", RUN_DAYS_PER_YEAR},      {"DAYS2", RUN_DAYS_BY_MINOR_AREA},
+        {"MAJAREAS", REPORT_SPECIES_PER_MAJOR_AREA}, {"MAX", REPORT_HIGH_COUNT},
+        {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
     };
     // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
     const auto names = [](const QString &code, const char *prefix) {

@@ -29,7 +29,23 @@ QString date_operator(const QString &code)
     return {};
 }
 
+QDate &today_for_tests()
+{
+    static QDate day;
+    return day;
+}
+
 } // namespace
+
+QDate report_today()
+{
+    return today_for_tests().isValid() ? today_for_tests() : QDate::currentDate();
+}
+
+void set_report_today(const QDate &day)
+{
+    today_for_tests() = day;
+}
 
 ReportQuery period_query(const Selection &s)
 {
@@ -133,10 +149,11 @@ ReportQuery records_per_year_query(const Selection &s)
 
 ReportQuery species_per_year_query(const Selection &s)
 {
-    return {QStringLiteral("SELECT DISTINCT SPECIES_ID, FORMAT$(DATE, \"YYYY\") FROM SIGHTING,CENSUS "
+    // The species of each year are counted by the query, one row per year.
+    return {QStringLiteral("SELECT COUNT(DISTINCT SPECIES_ID) AS TALLY, FORMAT$(DATE, \"YYYY\") FROM SIGHTING,CENSUS "
                            "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
                 + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE)
-                + QStringLiteral(" ORDER BY FORMAT$(DATE, \"YYYY\")"),
+                + QStringLiteral(" GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")"),
             {}};
 }
 
@@ -161,7 +178,7 @@ ReportQuery minor_area_total_query(const Selection &s)
 
 ReportQuery year_to_date_query(const Selection &s)
 {
-    const QString first = hash_date(QDate(QDate::currentDate().year(), 1, 1));
+    const QString first = hash_date(QDate(report_today().year(), 1, 1));
     if (s.SEL_MAJOR_AREA_ID == 0)
         return {QStringLiteral("SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE >= ")
                     + first,
@@ -174,18 +191,20 @@ ReportQuery year_to_date_query(const Selection &s)
 
 ReportQuery days_by_minor_area_query(const Selection &s)
 {
-    return {QStringLiteral("SELECT DISTINCT census.date, MINOR_AREA.MIN_AREA_NAME FROM sighting, census, minor_area  "
+    // Grouped by name in the query, so the rows and their order share one collation.
+    return {QStringLiteral("SELECT MINOR_AREA.MIN_AREA_NAME, COUNT(DISTINCT census.date) AS TALLY FROM sighting, census, minor_area  "
                            "WHERE CENSUS.CENSUS_ID = SIGHTING.CENSUS_ID and minor_area.minor_area_id = sighting.minor_area_id  "
                            "and minor_area.maj_area_id= ")
-                + sys::Str(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" order by MINOR_AREA.MIN_AREA_NAME"),
+                + sys::Str(s.SEL_MAJOR_AREA_ID)
+                + QStringLiteral(" GROUP BY MINOR_AREA.MIN_AREA_NAME order by MINOR_AREA.MIN_AREA_NAME"),
             {}};
 }
 
 ReportQuery species_per_major_area_query(const Selection &)
 {
-    return {QStringLiteral("SELECT DISTINCT SPECIES_ID, MAJ_AREA_NAME FROM SIGHTING, MINOR_AREA, MAJOR_AREA "
+    return {QStringLiteral("SELECT MAJ_AREA_NAME, COUNT(DISTINCT SPECIES_ID) AS TALLY FROM SIGHTING, MINOR_AREA, MAJOR_AREA "
                            "WHERE SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID "
-                           "ORDER BY MAJ_AREA_NAME"),
+                           "GROUP BY MAJ_AREA_NAME ORDER BY MAJ_AREA_NAME"),
             {}};
 }
 

@@ -8,6 +8,11 @@
 
 namespace reports {
 
+// The day the year-to-date total counts from the first of January of: today by the system
+// clock unless a test has set another day (an invalid date goes back to the clock).
+QDate report_today();
+void set_report_today(const QDate &day);
+
 ReportQuery period_query(const Selection &s);          // PERIOD1, PERIOD2, PERIOD3
 ReportQuery major_area_query(const Selection &s);      // SPECMAJ, SPECMAJ2, SPECMAJ3
 ReportQuery minor_area_query(const Selection &s);      // SPECMIN, SPECMIN2, SPECMIN3
