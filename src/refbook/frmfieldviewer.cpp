@@ -184,6 +184,7 @@ void FRMFIELDVIEWER::CMDOK_Click()
 {
     Unload();
     if (FRMREFBOOK *book = FRMREFBOOK::instance()) {
+        book->activateWindow();
         if (QWidget *w = book->focusWidget())
             w->setFocus();
     }
