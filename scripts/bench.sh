@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_panel
+cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_panel
 SHIPPED="$BUILD/program/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
@@ -18,4 +18,5 @@ if [ ! -f "$DB" ] || [ "$SHIPPED" -nt "$DB" ] || [ "$GEN" -nt "$DB" ]; then
 fi
 "$BUILD/bench/bench_engine" "$DB" "$@"
 "$BUILD/bench/bench_reports" "$DB"
+"$BUILD/bench/bench_stats" "$DB"
 exec "$BUILD/bench/bench_panel" "$DB"
