@@ -146,6 +146,10 @@ struct ReportSpec
     // One row of REPORT_RS, in all its layouts.
     std::function<void(const dao::Recordset &, Writer &)> row;
     bool row_counts_itself = false; // the row procedure keeps ITEM_COUNT
+    // Rows in groups: `row` reads each row of a group, and `group_end` writes the group's
+    // lines once its last row is read (the page test comes just before it, not before rows).
+    std::function<QVariant(const dao::Recordset &)> group;
+    std::function<void(Writer &)> group_end;
     QString empty_text = QStringLiteral("No records match search criteria.");
     bool empty_sets_no_records = true;
     // The total message, from the finished writer (ITEM_COUNT ...); none when empty.

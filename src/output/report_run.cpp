@@ -177,22 +177,43 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
                 attempt([&] { spec.header(w); });
         };
         page_header();
-        // 6. The rows.
-        const auto one_row = [&](const std::function<void()> &write) {
+        // 6. The rows, each after the page test; grouped rows write their group's lines once
+        // its last row is read, and only those lines take the page test.
+        const auto page_test = [&] {
             if (sink->page_full(spec)) {
                 attempt([&] { sink->new_page(); });
                 page_header();
             }
+        };
+        const auto one_row = [&](const std::function<void()> &write) {
+            page_test();
             attempt(write);
             if (!spec.row_counts_itself)
                 ++w.ITEM_COUNT;
         };
-        if (from_table)
+        QVariant group;
+        bool in_group = false;
+        const auto end_group = [&] { one_row([&] { spec.group_end(w); }); };
+        if (from_table) {
             for (int r = 0; r < spec.table_rows; ++r)
                 one_row([&] { spec.table_row(r, w); });
-        else
-            for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); }))
-                one_row([&] { spec.row(*REPORT_RS, w); });
+        } else {
+            for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); })) {
+                if (!spec.group) {
+                    one_row([&] { spec.row(*REPORT_RS, w); });
+                    continue;
+                }
+                QVariant key;
+                attempt([&] { key = spec.group(*REPORT_RS); });
+                if (in_group && key != group)
+                    end_group();
+                group = key;
+                in_group = true;
+                attempt([&] { spec.row(*REPORT_RS, w); });
+            }
+        }
+        if (in_group)
+            end_group();
         // 7.-8. The end and the total.
         if (spec.closing && w.dest() != Dest::Screen)
             attempt([&] { spec.closing(w); });

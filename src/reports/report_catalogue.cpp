@@ -1,6 +1,7 @@
 #include "reports/report_catalogue.h"
 
 #include "reports/detail/census_visits.h"
+#include "reports/detail/early_late.h"
 #include "reports/report_queries.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
@@ -113,6 +114,7 @@ std::vector<ReportEntry> make_catalogue()
         {"DAYS2", days_by_minor_area_query}, {"MAJAREAS", species_per_major_area_query},
         {"CENSUS", census_query},           {"DOC", documentation_query},
         {"LIFELIST", life_list_query},      {"TARGET", not_yet_seen_query},
+        {"FLIGHT", flight_query},
     };
     const std::pair<const char *, Generator> generators[] = {
         {"LIFELIST", REPORT_LIFE_LIST},   {"PERIOD", REPORT_PERIOD_LIST},
@@ -125,6 +127,7 @@ std::vector<ReportEntry> make_catalogue()
         {"DAYS", RUN_DAYS_PER_YEAR},      {"DAYS2", RUN_DAYS_BY_MINOR_AREA},
         {"MAJAREAS", REPORT_SPECIES_PER_MAJOR_AREA}, {"MAX", REPORT_HIGH_COUNT},
         {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
+        {"FLIGHT", RUN_EARLY_LATE},
     };
     // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
     const auto names = [](const QString &code, const char *prefix) {

@@ -239,6 +239,10 @@ std::vector<ReportCase> report_cases()
         {"CENSUS4", " typed wildcards", [](reports::Selection &sel, const Samples &) { sel.OBSERVER_SEARCH = "O'Brien *[#?"; },
          "SELECT * FROM CENSUS WHERE 0", {}},
         {"DOC", {}, none, "SELECT * FROM DOCUMENTATION WHERE RECORD_NO = {REC}", {}, true},
+        {"FLIGHT1", {}, none, "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES}", "DATE", true},
+        {"FLIGHT1", " linked", linked,
+         "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES} AND C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')", "DATE"},
+        {"FLIGHT2", {}, none, "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES}", {}, true},
         // The default list, read from the program's setting.
         {"TARGET", {}, [](reports::Selection &, const Samples &s) { BRELMOND::DEFAULT_LIST_ID = s.value("LIST"); },
          "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true},

@@ -1,0 +1,161 @@
+#include "reports/detail/early_late.h"
+
+#include "data/brelmond.h"
+#include "db/jet_sql.h"
+#include "reports/frmreportsmenu.h"
+#include "reports/species/species_lists.h"
+#include "sys/basic_text.h"
+#include "ui/dialogs.h"
+#include "ui/two_column_combo.h"
+
+#include <memory>
+
+namespace reports {
+
+namespace {
+
+bool by_year(const Selection &s)
+{
+    return s.REPORT_CODE == QLatin1String("FLIGHT1");
+}
+
+QDate date_of(const dao::Recordset &rs)
+{
+    return rs.Field(QStringLiteral("DATE")).toDate();
+}
+
+// The rows of a run: FLIGHT1 keeps the first and last date of the year being read, FLIGHT2
+// the first and last date of the whole run.
+struct Span
+{
+    QDate first;
+    QDate last;
+};
+
+} // namespace
+
+ReportQuery flight_query(const Selection &s)
+{
+    QString sql =
+        QStringLiteral(
+            "SELECT CLO, SPEC_NAME, SIGHTING.*, DATE, FORMAT$(DATE,\"MM/DD\") FROM SIGHTING, SPECIES, "
+            "CENSUS, "
+            "MINOR_AREA, MAJOR_AREA WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
+            "SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND "
+            "MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID AND DATE BETWEEN #")
+        + sys::date_text(s.BEGIN_DATE) + QStringLiteral("# AND #") + sys::date_text(s.END_DATE);
+    if (s.SEL_SITE_ID.isEmpty())
+        sql += QStringLiteral("# ");
+    else if (s.SITE_IS_LINKED)
+        sql += QStringLiteral("# AND CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ")
+               + jet::quote(s.SEL_SITE_ID) + QStringLiteral(") ");
+    else
+        sql += QStringLiteral("# AND CENSUS.SITE_ID = ") + jet::quote(s.SEL_SITE_ID) + QLatin1Char(' ');
+    sql += QStringLiteral(" AND SPECIES.SPECIES_ID = ") + QString::number(s.SEL_SPECIES_ID);
+    if (s.SEL_MINOR_AREA_ID != 0)
+        sql += QStringLiteral(" AND MINOR_AREA.MINOR_AREA_ID = ") + QString::number(s.SEL_MINOR_AREA_ID);
+    else if (s.SEL_MAJOR_AREA_ID != 0)
+        sql += QStringLiteral(" AND MAJOR_AREA.MAJ_AREA_ID = ") + QString::number(s.SEL_MAJOR_AREA_ID);
+    sql += by_year(s) ? QStringLiteral(" ORDER BY DATE") : QStringLiteral(" ORDER BY FORMAT$(DATE,\"MM/DD\")");
+    return {sql, {}};
+}
+
+output::ReportSpec early_late_report(const Selection &s, const QString &species_name)
+{
+    output::ReportSpec r;
+    const ReportQuery q = flight_query(s);
+    r.sql = q.sql;
+    r.params = q.params;
+    r.screen = output::ScreenList::Grid;
+    r.header_has_title = true;
+    auto span = std::make_shared<Span>();
+    r.row = [span](const dao::Recordset &rs, output::Writer &) {
+        const QDate d = date_of(rs);
+        if (!span->first.isValid())
+            span->first = d;
+        span->last = d;
+    };
+    if (by_year(s)) {
+        r.title = QStringLiteral("TORVEL Brelmonde: Early and Late Dates for ") + sys::RTrim(species_name);
+        r.grid = {{QStringLiteral("Year"), 0.33, 0xFFFF00},
+                  {QStringLiteral("Early Date"), 0.33, 0x00FF00},
+                  {QStringLiteral("Late Date"), 0.33, 0xFFFFFF}};
+        // Four header lines and at most 53 years a page.
+        r.page_lines = 57;
+        const QString title = r.title;
+        r.header = [title](output::Writer &w) {
+            w.centred(title);
+            w.paper({});
+            w.underlined([&] { w.paper({{10, QStringLiteral("YEAR  EARLY DATE    LATE DATE  ")}}); });
+            w.file({{10, QStringLiteral("____ ____________ ____________")}});
+        };
+        r.group = [](const dao::Recordset &rs) { return QVariant(date_of(rs).year()); };
+        r.group_end = [span](output::Writer &w) {
+            const QString year = QString::number(span->first.year());
+            const QString early = sys::Format(span->first, QStringLiteral("dd mmmm"));
+            const QString late = sys::Format(span->last, QStringLiteral("dd mmmm"));
+            w.screen({year, early, late});
+            w.paper({{10, year + QLatin1Char(' ') + early}, {28, late}});
+            *span = Span{};
+        };
+    } else {
+        r.title = QStringLiteral("TORVEL Brelmonde: Extreme Migration Dates for ") + species_name.left(34);
+        r.grid = {{QStringLiteral("Early Date"), 0.5, 0xFFFF00}, {QStringLiteral("Late Date"), 0.5, 0x00FF00}};
+        const QString title = r.title;
+        r.header = [title](output::Writer &w) {
+            w.centred(title);
+            w.paper({});
+            w.underlined([&] {
+                w.paper({{30, QStringLiteral("EARLY DATE")}, {41, QStringLiteral(" LATE DATE")}});
+            });
+            w.file({{30, QString(10, QLatin1Char('_'))}, {41, QString(10, QLatin1Char('_'))}});
+        };
+        // One group: the whole run, read in calendar-day order.
+        r.group = [](const dao::Recordset &) { return QVariant(0); };
+        r.group_end = [span](output::Writer &w) {
+            const QString early = sys::Format(span->first, QStringLiteral("mm/dd/yyyy"));
+            const QString late = sys::Format(span->last, QStringLiteral("mm/dd/yyyy"));
+            w.screen({early, late});
+            w.paper({{30, early}, {41, late}});
+        };
+    }
+    return r;
+}
+
+void read_optional_filters(FRMREPORTSMENU &window)
+{
+    Selection &s = window.selection;
+    s.SEL_SITE_ID.clear();
+    s.SEL_SITE_NAME.clear();
+    s.SITE_IS_LINKED = false;
+    s.SEL_MINOR_AREA_ID = 0;
+    s.SEL_MAJOR_AREA_ID = 0;
+    if (window.CBOSITE_NAME->ListIndex() >= 0) {
+        window.CHECK_SITE();
+        s.SITE_IS_LINKED = site_is_linked(s.SEL_SITE_ID);
+    }
+    if (window.CBOMINOR->ListIndex() >= 0)
+        window.CHECK_MINOR_AREA();
+    else if (window.CBOMAJOR->ListIndex() >= 0)
+        window.CHECK_MAJOR_AREA();
+}
+
+void RUN_EARLY_LATE(FRMREPORTSMENU &window)
+{
+    QString name;
+    try {
+        read_optional_filters(window);
+        std::unique_ptr<dao::Recordset> rs = BRELMOND::SIGHTING_DB->OpenRecordset(
+            QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
+            dao::RecordsetType::Snapshot, {window.selection.SEL_SPECIES_ID});
+        if (!rs->Eof())
+            name = rs->Field(QStringLiteral("SPEC_NAME")).toString();
+    } catch (const dao::DbError &err) {
+        // The selection could not be read: the report is not run, the program goes on.
+        output::run_error_policy(err);
+        return;
+    }
+    output::run_report(early_late_report(window.selection, name), &window);
+}
+
+} // namespace reports
