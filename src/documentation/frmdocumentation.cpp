@@ -4,6 +4,7 @@
 #include "data/services.h"
 #include "data/user_settings.h"
 #include "documentation/doc_fields.h"
+#include "documentation/doc_printer.h"
 #include "documentation/doc_queries.h"
 #include "documentation/frmdocfieldeditor.h"
 #include "ui/bound_memo_box.h"
@@ -209,10 +210,13 @@ void FRMDOCUMENTATION::build_menus()
     MNUSAVE = action(Command::Save);
     MNUPRINT = new QAction(QStringLiteral("Print This Record"), this);
     MNUPRINT->setObjectName(QStringLiteral("MNUPRINT"));
+    MNUPRINT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MNUPRINT->setShortcutContext(Qt::WindowShortcut);
+    connect(MNUPRINT, &QAction::triggered, this, [this] { MNUPRINT_Click(); });
     MNUNEXT[0] = action(Command::NextRecord);
     MNUNEXT[1] = action(Command::PreviousRecord);
     MNUEXIT = action(Command::Exit);
-    for (QAction *a : {MNUABANDON, MNUADDNEW, MNUDELETE, MNUFIND, MNUSAVE})
+    for (QAction *a : {MNUABANDON, MNUADDNEW, MNUDELETE, MNUFIND, MNUSAVE, MNUPRINT})
         records->addAction(a);
     records->addSeparator();
     records->addAction(MNUNEXT[0]);
@@ -395,6 +399,30 @@ void FRMDOCUMENTATION::MNUUSERSETTINGS_Click()
     // A stored record keeps its own observer until the user edits it.
     if (adding())
         FILL_OBSERVER_INFO();
+}
+
+// ---- Printing -------------------------------------------------------------------------------------
+
+void FRMDOCUMENTATION::MNUPRINT_Click()
+{
+    CHECK_DOC_CHANGES();
+    if (!browsing() || RECORD_CHANGED) {
+        ui::MsgBox(QStringLiteral("This record has been modified.  Changes must be saved [F3] or "
+                                  "abandoned [SHIFT-F2] before you can use this function."),
+                   ui::vbCritical, QStringLiteral("REQUEST CANCELLED"));
+        return;
+    }
+    try {
+        const auto recordNo = static_cast<std::int32_t>(
+            DTADOC->Recordset().Field(QStringLiteral("RECORD_NO")).toLongLong());
+        OUTPUT_ABORTED = false;
+        OUTPUT_DEST = QStringLiteral("P");
+        PRINT_DOCUMENTATION(recordNo);
+    } catch (const dao::DbError &err) {
+        DOC_ERROR(err.number(), err.text());
+        REPORT_CLEANUP();
+    }
+    TXTAOU->setFocus();
 }
 
 // ---- Window steps ---------------------------------------------------------------------------------

@@ -87,8 +87,7 @@ public:
     QAction *MNUDELETE = nullptr;
     QAction *MNUFIND = nullptr;
     QAction *MNUSAVE = nullptr;
-    // "Print This Record" (Ctrl+P): follows the mode, but stays out of the menu until the
-    // documentation printer exists.
+    // "Print This Record" (Ctrl+P): disabled while a record is being added.
     QAction *MNUPRINT = nullptr;
     std::array<QAction *, 2> MNUNEXT{};
     QAction *MNUEXIT = nullptr;
@@ -112,6 +111,8 @@ public:
     void MNUABANDON_Click() { Abandon(); }
     void MNUNEXT_Click(int Index) { NextRecord(Index); }
     void MNUUSERSETTINGS_Click();
+    // Prints the saved record on display (doc_printer.h); refused while it has changes.
+    void MNUPRINT_Click();
 
     // ---- Procedures --------------------------------------------------------------------------
     void CHECK_DOC_CHANGES() { check_changes(); }

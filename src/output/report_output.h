@@ -66,6 +66,9 @@ public:
     virtual void title(const QString &title) = 0;
     // One line of items at their columns (file and printer).
     virtual void line(const Line &line) = 0;
+    // A line left open: the next line's items continue it; when nothing follows, the file
+    // ends without a line end.
+    virtual void line_open(const Line &line) = 0;
     // One row of the screen list: one item (plain list) or the cells of a grid row.
     virtual void row(const QStringList &cells) = 0;
     // The page is full by the report's own rule (file: LINE_COUNT; printer: CurrentY).
@@ -92,17 +95,22 @@ std::unique_ptr<Sink> make_sink(Dest dest, ScreenLists *lists);
 // What a report's row and header procedures write through. Each call goes to the sink only
 // for its own destination, so a report states all three layouts side by side. Every write
 // follows the error policy: retried when the user asks for it, otherwise the run gives up.
+enum class LineEnd { Ended, Open };
+
 class Writer
 {
 public:
-    explicit Writer(Sink &sink) : sink_(sink) {}
+    Writer(Sink &sink, const ReportSpec &spec) : sink_(sink), spec_(spec) {}
     Dest dest() const { return sink_.dest(); }
     void screen(const QStringList &cells);
     void screen(const QString &item) { screen(QStringList{item}); }
-    void file(const Line &line);
-    void printer(const Line &line);
+    void file(const Line &line, LineEnd end = LineEnd::Ended);
+    void printer(const Line &line, LineEnd end = LineEnd::Ended);
     // The same line to the file and the printer.
-    void paper(const Line &line);
+    void paper(const Line &line, LineEnd end = LineEnd::Ended);
+    // A new page when this one is full by the report's rule, with no title: for a report that
+    // tests the page at places of its own inside a row.
+    void page_test();
     // PRINT_WRAPPED_TEXT: the first line after `lead` on the line the caller has open, the
     // others alone, each at `column`, at most `width` characters. File or printer.
     void wrapped(const Line &lead, const QString &text, int column, int width);
@@ -119,7 +127,10 @@ public:
     int ITEM_COUNT = 0;
 
 private:
+    void write(const Line &line, LineEnd end);
+
     Sink &sink_;
+    const ReportSpec &spec_;
 };
 
 enum class ScreenList { Plain, Grid };
@@ -127,8 +138,12 @@ enum class ScreenList { Plain, Grid };
 struct ReportSpec
 {
     QString title;                 // REPORT_TITLE
+    bool bold_title = false;       // printer: the title bold as well as underlined
     QString sql;                   // SQL_TEXT, opened as a dynaset on SIGHTING_DB
     QVariantList params;           // bound to the ? of the query, in order
+    // The recordset the query is opened into and closed in on every way out; REPORT_RS
+    // when none is named.
+    std::unique_ptr<dao::Recordset> *recordset = nullptr;
     ScreenList screen = ScreenList::Plain;
     std::vector<GridColumn> grid;  // for the grid list
     int page_lines = 0;            // file: new page at this LINE_COUNT; 0 = one title, no breaks

@@ -53,22 +53,36 @@ void Writer::screen(const QStringList &cells)
         attempt([&] { sink_.row(cells); });
 }
 
-void Writer::file(const Line &line)
+void Writer::write(const Line &line, LineEnd end)
+{
+    if (end == LineEnd::Open)
+        attempt([&] { sink_.line_open(line); });
+    else
+        attempt([&] { sink_.line(line); });
+}
+
+void Writer::file(const Line &line, LineEnd end)
 {
     if (dest() == Dest::File)
-        attempt([&] { sink_.line(line); });
+        write(line, end);
 }
 
-void Writer::printer(const Line &line)
+void Writer::printer(const Line &line, LineEnd end)
 {
     if (dest() == Dest::Printer)
-        attempt([&] { sink_.line(line); });
+        write(line, end);
 }
 
-void Writer::paper(const Line &line)
+void Writer::paper(const Line &line, LineEnd end)
 {
     if (dest() != Dest::Screen)
-        attempt([&] { sink_.line(line); });
+        write(line, end);
+}
+
+void Writer::page_test()
+{
+    if (sink_.page_full(spec_))
+        attempt([&] { sink_.new_page(); });
 }
 
 void Writer::wrapped(const Line &lead, const QString &text, int column, int width)
@@ -135,7 +149,8 @@ int run_error_policy(const dao::DbError &err)
 RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
 {
     std::unique_ptr<Sink> sink = make_sink(dest_of(OUTPUT_DEST), lists);
-    Writer w(*sink);
+    Writer w(*sink, spec);
+    RecordsetPtr &rs = spec.recordset ? *spec.recordset : REPORT_RS;
     bool opened = false;
     try {
         // 1. The query (none for rows worked out beforehand).
@@ -144,12 +159,11 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
             attempt([&] {
                 ui::HourglassScope busy;
                 SQL_TEXT = spec.sql;
-                REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset,
-                                                       spec.params);
+                rs = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, spec.params);
             });
         // 2. No rows.
-        if (from_table ? spec.table_rows == 0 : REPORT_RS->RecordCount() == 0) {
-            close_quietly(REPORT_RS);
+        if (from_table ? spec.table_rows == 0 : rs->RecordCount() == 0) {
+            close_quietly(rs);
             ui::MsgBox(spec.empty_text, ui::vbOKOnly | ui::vbInformation,
                        QStringLiteral("NO MATCHING RECORDS"));
             if (spec.empty_sets_no_records)
@@ -158,10 +172,10 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
         }
         // 3.-4. The title and the destination.
         if (!from_table)
-            attempt([&] { REPORT_RS->MoveFirst(); });
+            attempt([&] { rs->MoveFirst(); });
         attempt([&] { opened = sink->open(spec); });
         if (!opened) {
-            close_quietly(REPORT_RS);
+            close_quietly(rs);
             return RunResult::Cancelled;
         }
         // 5. The page header.
@@ -198,18 +212,18 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
             for (int r = 0; r < spec.table_rows; ++r)
                 one_row([&] { spec.table_row(r, w); });
         } else {
-            for (; !REPORT_RS->Eof(); attempt([&] { REPORT_RS->MoveNext(); })) {
+            for (; !rs->Eof(); attempt([&] { rs->MoveNext(); })) {
                 if (!spec.group) {
-                    one_row([&] { spec.row(*REPORT_RS, w); });
+                    one_row([&] { spec.row(*rs, w); });
                     continue;
                 }
                 QVariant key;
-                attempt([&] { key = spec.group(*REPORT_RS); });
+                attempt([&] { key = spec.group(*rs); });
                 if (in_group && key != group)
                     end_group();
                 group = key;
                 in_group = true;
-                attempt([&] { spec.row(*REPORT_RS, w); });
+                attempt([&] { spec.row(*rs, w); });
             }
         }
         if (in_group)
@@ -221,7 +235,7 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
         ui::arrow();
         if (spec.total && (!spec.total_on_screen_only || w.dest() == Dest::Screen))
             ui::MsgBox(spec.total(w), ui::vbOKOnly | ui::vbInformation, spec.total_title);
-        close_quietly(REPORT_RS);
+        close_quietly(rs);
         return RunResult::Done;
     } catch (const GiveUp &) {
         // 9. The give-up: nothing half done stays behind, on every destination.

@@ -37,6 +37,7 @@ public:
     }
     void title(const QString &) override {}
     void line(const Line &) override {}
+    void line_open(const Line &) override {}
     void row(const QStringList &cells) override
     {
         if (grid_)
@@ -85,20 +86,30 @@ public:
     }
     void title(const QString &title) override
     {
+        end_open_line();
         const QStringList lines = file_title_lines(title);
         write(lines.join(kCrLf) + kCrLf);
         LINE_COUNT = 2;
     }
     void centred(const QString &text) override
     {
+        end_open_line();
         write(QString(title_indent(text), QLatin1Char(' ')) + text + kCrLf);
         ++LINE_COUNT;
     }
     void line(const Line &line) override
     {
-        const QString text = place_items(line);
+        const QString text = continue_open_line(line);
         write(text + kCrLf);
         LINE_COUNT += static_cast<int>(text.count(kCrLf)) + 1;
+    }
+    void line_open(const Line &line) override
+    {
+        const QString text = continue_open_line(line);
+        write(text);
+        LINE_COUNT += static_cast<int>(text.count(kCrLf));
+        const qsizetype end = text.lastIndexOf(kCrLf);
+        open_ += end < 0 ? text : text.mid(end + 2);
     }
     void row(const QStringList &) override {}
     bool page_full(const ReportSpec &spec) const override
@@ -106,7 +117,11 @@ public:
         return spec.page_lines > 0 && LINE_COUNT >= spec.page_lines;
     }
     // The form feed has no line end: the next page's first line follows it.
-    void new_page() override { write(QStringLiteral("\f")); }
+    void new_page() override
+    {
+        end_open_line();
+        write(QStringLiteral("\f"));
+    }
     void finish() override
     {
         write_out();
@@ -126,6 +141,23 @@ public:
     }
 
 private:
+    // The items of a line placed after what the open line already holds; only the new text.
+    QString continue_open_line(const Line &line)
+    {
+        if (open_.isEmpty())
+            return place_items(line);
+        Line whole{{0, open_}};
+        whole.insert(whole.end(), line.begin(), line.end());
+        return place_items(whole).mid(std::exchange(open_, QString()).size());
+    }
+    void end_open_line()
+    {
+        if (!open_.isEmpty()) {
+            open_.clear();
+            write(kCrLf);
+            ++LINE_COUNT;
+        }
+    }
     // Lines are gathered and written in large pieces; each piece is a real write, so a disk
     // that refuses it still stops the report there.
     void write(const QString &text)
@@ -143,6 +175,7 @@ private:
     }
     static constexpr qsizetype kPiece = 32 * 1024;
     QString pending_;
+    QString open_; // the text of a line left open
     bool opened_ = false;
 };
 
@@ -150,8 +183,9 @@ class PrinterSink : public Sink
 {
 public:
     Dest dest() const override { return Dest::Printer; }
-    bool open(const ReportSpec &) override
+    bool open(const ReportSpec &spec) override
     {
+        bold_ = spec.bold_title;
         // The shared error policy cancels the document when the user gives up a printer error.
         set_printer_killdoc([] { print::printer().KillDoc(); });
         // Nothing of an earlier document may end up in front of this report.
@@ -161,14 +195,20 @@ public:
     }
     void title(const QString &title) override
     {
-        underline(true);
+        // Bold, where the report asks for it, as well as underlined.
+        const auto emphasis = [this](bool on) {
+            underline(on);
+            if (bold_)
+                print::printer().setFontBold(on);
+        };
+        emphasis(true);
         try {
             centred(title);
         } catch (...) {
-            underline(false);
+            emphasis(false);
             throw;
         }
-        underline(false);
+        emphasis(false);
     }
     void centred(const QString &text) override
     {
@@ -179,13 +219,17 @@ public:
     void underline(bool on) override { print::printer().setFontUnderline(on); }
     void line(const Line &line) override
     {
+        line_open(line);
+        print::printer().EndLine();
+    }
+    void line_open(const Line &line) override
+    {
         print::Printer &p = print::printer();
         for (const Item &item : line) {
             if (item.column > 0)
                 p.Tab(item.column);
             p.Print(item.text);
         }
-        p.EndLine();
     }
     void row(const QStringList &) override {}
     bool page_full(const ReportSpec &spec) const override
@@ -202,6 +246,9 @@ public:
         } catch (const dao::DbError &) {
         }
     }
+
+private:
+    bool bold_ = false;
 };
 
 } // namespace

@@ -34,19 +34,23 @@ QStringList file_title_lines(const QString &title)
     return {blanks + title, blanks + QString(title.size(), QLatin1Char('_'))};
 }
 
-QStringList wrap_lines(const QString &text, int width)
+namespace {
+
+// The cut of `t` into lines of at most `width` characters. `n` is its length without trailing
+// blanks, `fits` its length without blanks at either end; blanks that end a word are looked
+// for in all of `t`.
+WrappedParagraph wrap(const QString &t, qsizetype n, qsizetype fits, int width)
 {
     if (width < 2)
         throw dao::DbError(5, QStringLiteral("Invalid procedure call or argument"));
-    const QString t = text.trimmed();
-    const qsizetype n = t.size();
     const qsizetype w = width;
-    if (n <= w)
-        return {t};
+    if (fits <= w)
+        return {{t.left(n)}, true};
 
     // Positions are 0-based here; -1 means "no blank".
     const auto blank_from = [&t](qsizetype from) { return t.indexOf(QLatin1Char(' '), from); };
-    QStringList lines;
+    WrappedParagraph out;
+    QStringList &lines = out.lines;
     qsizetype s = 0;
     do {
         qsizetype p = blank_from(s);
@@ -54,8 +58,8 @@ QStringList wrap_lines(const QString &text, int width)
             p = blank_from(s + 1);
         if (p < 0) {
             for (; s < n; s += w)
-                lines << t.mid(s, w);
-            return lines;
+                lines << t.mid(s, std::min(w, n - s));
+            return out;
         }
         if (p - s > w) {
             lines << t.mid(s, w - 1) + QLatin1Char('-');
@@ -71,9 +75,30 @@ QStringList wrap_lines(const QString &text, int width)
             s = p + 1;
         }
     } while (n - s > w);
-    if (s < n)
-        lines << t.mid(s);
-    return lines;
+    if (s < n) {
+        lines << t.mid(s, n - s);
+        out.closing = true;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList wrap_lines(const QString &text, int width)
+{
+    const QString t = text.trimmed();
+    return wrap(t, t.size(), t.size(), width).lines;
+}
+
+WrappedParagraph wrap_paragraph(const QString &text, int width)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    qsizetype lead = 0;
+    while (lead < n && text.at(lead) == QLatin1Char(' '))
+        ++lead;
+    return wrap(text, n, n - lead, width);
 }
 
 } // namespace output

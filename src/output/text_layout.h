@@ -34,4 +34,15 @@ int title_indent(const QString &title);
 // into plain pieces. A width under 2 is refused (error 5): no line could make progress.
 QStringList wrap_lines(const QString &text, int width);
 
+// A paragraph of a long text cut the same way, but kept as typed: leading blanks stay and
+// count, and the blank that ends a word may be a trailing one. `closing` tells that the last
+// line is the short remainder after the cut lines (or the paragraph whole, when it fits): a
+// printer makes its page test before every other line.
+struct WrappedParagraph
+{
+    QStringList lines;
+    bool closing = false;
+};
+WrappedParagraph wrap_paragraph(const QString &text, int width);
+
 } // namespace output

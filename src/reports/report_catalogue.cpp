@@ -2,6 +2,7 @@
 
 #include "reports/detail/census_visits.h"
 #include "reports/detail/early_late.h"
+#include "reports/detail/doc_report.h"
 #include "reports/report_queries.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
@@ -128,6 +129,7 @@ std::vector<ReportEntry> make_catalogue()
         {"MAJAREAS", REPORT_SPECIES_PER_MAJOR_AREA}, {"MAX", REPORT_HIGH_COUNT},
         {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
         {"FLIGHT", RUN_EARLY_LATE},
+        {"DOC", RUN_DOC_REPORT},
     };
     // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
     const auto names = [](const QString &code, const char *prefix) {

@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
+#include "documentation/doc_printer.h"
 #include "sys/basic_text.h"
 
 namespace reports {
@@ -227,10 +228,8 @@ ReportQuery census_query(const Selection &s)
 
 ReportQuery documentation_query(const Selection &s)
 {
-    return {QStringLiteral("SELECT DOCUMENTATION.*, SPEC_NAME FROM DOCUMENTATION, SPECIES "
-                           "WHERE DOCUMENTATION.SPECIES_ID=SPECIES.SPECIES_ID AND RECORD_NO = ")
-                + id(s.SEL_RECORD_NO),
-            {}};
+    // The documentation printer's own query, which its other caller (Print This Record) runs too.
+    return {documentation::doc_print_query(), {s.SEL_RECORD_NO}};
 }
 
 ReportQuery not_yet_seen_query(const Selection &)

@@ -1,6 +1,7 @@
 #include "output/text_layout.h"
 
 #include "db/dao.h"
+#include "case_name.h"
 #include "qstring_print.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,72 @@ TEST(WrapWidth, UnderTwoIsRefusedInsteadOfLoopingForEver)
         }
     }
     EXPECT_EQ(wrap_lines(QStringLiteral("ab cd"), 2), QStringList({"ab", "cd"}));
+}
+
+// A paragraph of a long text in lines of at most 72: the same cut, but the paragraph kept as
+// typed, and whether its last line is the closing remainder (printed without a page test).
+struct ParagraphCase
+{
+    const char *what;
+    QString text;
+    QStringList lines;
+    bool closing;
+};
+
+class Paragraph : public ::testing::TestWithParam<ParagraphCase>
+{
+};
+
+TEST_P(Paragraph, IsCutInLinesOfAtMost72)
+{
+    const WrappedParagraph cut = wrap_paragraph(GetParam().text, 72);
+    EXPECT_EQ(cut.lines, GetParam().lines);
+    EXPECT_EQ(cut.closing, GetParam().closing);
+    for (const QString &line : cut.lines)
+        EXPECT_LE(line.size(), 72) << line.toStdString();
+}
+
+const QString k72 = QString(72, 'a');
+const QString k80 = QString(40, 'b') + QString(40, 'c');
+const QString k100 = QString(50, 'd') + QString(50, 'e');
+const QString kWords = QStringLiteral("The bird sat on the post for a long time and then it flew off to the dunes "
+                                      "and was not seen again.");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Paragraph,
+    ::testing::Values(
+        ParagraphCase{"exactly 72", k72, {k72}, true},
+        ParagraphCase{"73 without blanks", k72 + "z", {k72, "z"}, false},
+        ParagraphCase{"72, a blank at 73, more", k72 + " tail", {k72, "tail"}, true},
+        ParagraphCase{"a word of 80 then a short one", k80 + " abc", {k80.left(71) + "-", k80.mid(71) + " abc"}, true},
+        ParagraphCase{"100 without blanks", k100, {k100.left(72), k100.mid(72)}, false},
+        ParagraphCase{"words", kWords,
+                      {"The bird sat on the post for a long time and then it flew off to the",
+                       "dunes and was not seen again."},
+                      true},
+        // The next line starts at the second blank; its own break is looked for after it.
+        ParagraphCase{"two blanks at the break", QString(72, 'f') + "  " + QString(75, 'g') + " h",
+                      {QString(72, 'f'), " " + QString(70, 'g') + "-", QString(5, 'g') + " h"}, true},
+        // A pair of blanks within the width: the line keeps the first of them.
+        ParagraphCase{"two blanks within the width", QString(70, 'f') + "  " + QString(75, 'g') + " h",
+                      {QString(70, 'f') + " ", QString(71, 'g') + "-", QString(4, 'g') + " h"}, true},
+        ParagraphCase{"trailing blanks", "short text   ", {"short text"}, true},
+        ParagraphCase{"blanks alone", "     ", {""}, true},
+        // Leading blanks stay on the first line and nothing is lost at the end.
+        ParagraphCase{"leading blanks", "   " + kWords,
+                      {"   The bird sat on the post for a long time and then it flew off to the",
+                       "dunes and was not seen again."},
+                      true},
+        ParagraphCase{"leading blanks on a short paragraph", "  indented", {"  indented"}, true},
+        // The blank that ends an over-long last word may be a trailing one.
+        ParagraphCase{"a long last word before trailing blanks", "x " + k80 + " ",
+                      {"x", k80.left(71) + "-", k80.mid(71)}, true}),
+    [](const ::testing::TestParamInfo<ParagraphCase> &info) { return case_name(info.param.what); });
+
+TEST(WrapLines, TrimsTheTextWhereAParagraphKeepsItsLeadingBlanks)
+{
+    EXPECT_EQ(wrap_lines("   " + kWords, 72),
+              QStringList({"The bird sat on the post for a long time and then it flew off to the",
+                           "dunes and was not seen again."}));
 }
 
 } // namespace

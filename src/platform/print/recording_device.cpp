@@ -67,10 +67,13 @@ QStringList RecordingDevice::texts(int document, int page) const
     return out;
 }
 
-QStringList RecordingDevice::lines(int document, int page) const
+namespace {
+
+// The texts of one page placed at their columns, by their top edge.
+std::map<long, QString> placed(const std::vector<PrintedText> &printed, int document, int page)
 {
     std::map<long, QString> byY;
-    for (const PrintedText &p : printed_) {
+    for (const PrintedText &p : printed) {
         if (p.document != document || p.page != page)
             continue;
         QString &line = byY[std::lround(p.y)];
@@ -79,9 +82,29 @@ QStringList RecordingDevice::lines(int document, int page) const
             line += QString(column - line.size(), QLatin1Char(' '));
         line += p.text;
     }
+    return byY;
+}
+
+} // namespace
+
+QStringList RecordingDevice::lines(int document, int page) const
+{
     QStringList out;
-    for (const auto &[y, line] : byY)
+    for (const auto &[y, line] : placed(printed_, document, page))
         out << line;
+    return out;
+}
+
+QStringList RecordingDevice::sheet(int document, int page) const
+{
+    QStringList out;
+    for (const auto &[y, line] : placed(printed_, document, page)) {
+        // Lines of the one font the reports print in: 10 points, 240 twips high.
+        const auto row = static_cast<qsizetype>(std::lround(y / lineHeight(PrintFont())));
+        while (out.size() < row)
+            out << QString();
+        out << line;
+    }
     return out;
 }
 

@@ -64,6 +64,9 @@ public:
     // The texts of one page joined into lines as they stand on the page: each text placed at
     // its character column (x / width of one character) with blanks.
     QStringList lines(int document, int page) const;
+    // The page as it stands: one entry per line height from the top of the page, blank lines
+    // included, up to the last line printed on.
+    QStringList sheet(int document, int page) const;
 
 private:
     bool available_ = true;
