@@ -11,6 +11,8 @@
 #include "output/text_layout.h"
 
 #include "db/dao.h"
+#include "print/printer.h"
+#include "ui/dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +99,8 @@ std::unique_ptr<Sink> make_sink(Dest dest, ScreenLists *lists);
 // follows the error policy: retried when the user asks for it, otherwise the run gives up.
 enum class LineEnd { Ended, Open };
 
+enum class RunResult { NoRows, Cancelled, Done, GaveUp };
+
 class Writer
 {
 public:
@@ -111,6 +115,9 @@ public:
     // A new page when this one is full by the report's rule, with no title: for a report that
     // tests the page at places of its own inside a row.
     void page_test();
+    // The same test with the page header after the new page, as the run does before each row:
+    // for a row that writes several lines.
+    void page_check();
     // PRINT_WRAPPED_TEXT: the first line after `lead` on the line the caller has open, the
     // others alone, each at `column`, at most `width` characters. File or printer.
     void wrapped(const Line &lead, const QString &text, int column, int width);
@@ -128,19 +135,46 @@ public:
 
 private:
     void write(const Line &line, LineEnd end);
+    friend RunResult run_report(const ReportSpec &, ScreenLists *, Dest);
 
     Sink &sink_;
     const ReportSpec &spec_;
+    std::function<void()> page_check_;
 };
 
 enum class ScreenList { Plain, Grid };
+
+// How the title stands at the top of a report file.
+enum class FileTitle {
+    Underlined, // PRINT_TITLE: centred on 80 columns, underlined
+    Centred,    // centred on 80 columns, then an empty line
+};
+
+// The printed page of a report.
+struct PrinterPage
+{
+    print::Orientation orientation = print::vbPRORPortrait;
+    double font_size = 0; // points; 0 keeps the size the printer was set up with
+    // Left edges of newspaper columns as shares of the page width: a full column goes on in
+    // the next one from the top of the page. Empty: one column. In newspaper columns a line
+    // is printed from its column's edge, its items one after another.
+    std::vector<double> columns;
+    // The title is printed centred under the last column of each full page and at
+    // footer_fraction of the last page's height, instead of underlined at the top.
+    bool title_as_footer = false;
+    double footer_fraction = 0.92;
+};
 
 struct ReportSpec
 {
     QString title;                 // REPORT_TITLE
     bool bold_title = false;       // printer: the title bold as well as underlined
-    QString sql;                   // SQL_TEXT, opened as a dynaset on SIGHTING_DB
+    QString sql;                   // SQL_TEXT, opened as a dynaset on `database`
     QVariantList params;           // bound to the ? of the query, in order
+    dao::Database *database = nullptr; // SIGHTING_DB when none
+    FileTitle file_title = FileTitle::Underlined;
+    bool title_on_every_page = true; // false: the title on the first page only
+    PrinterPage printer;
     // The recordset the query is opened into and closed in on every way out; REPORT_RS
     // when none is named.
     std::unique_ptr<dao::Recordset> *recordset = nullptr;
@@ -166,6 +200,8 @@ struct ReportSpec
     std::function<QVariant(const dao::Recordset &)> group;
     std::function<void(Writer &)> group_end;
     QString empty_text = QStringLiteral("No records match search criteria.");
+    QString empty_title = QStringLiteral("NO MATCHING RECORDS");
+    int empty_icon = ui::vbInformation;
     bool empty_sets_no_records = true;
     // The total message, from the finished writer (ITEM_COUNT ...); none when empty.
     std::function<QString(const Writer &)> total;
@@ -173,11 +209,11 @@ struct ReportSpec
     bool total_on_screen_only = false; // the paper has the total in its closing lines
 };
 
-enum class RunResult { NoRows, Cancelled, Done, GaveUp };
 
 // Runs one report to the destination OUTPUT_DEST names. Never throws: every error ends in
 // the error policy, the clean-up and, unless the user retried, the give-up.
 RunResult run_report(const ReportSpec &spec, ScreenLists *lists);
+RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest);
 
 // ---- The pieces around a run ------------------------------------------------------------
 
@@ -186,6 +222,9 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists);
 // gives up with its error line under "UNABLE TO COMPLETE REPORT" instead of ending the
 // program. 1 = run the failed step again, 0 = give up.
 int run_error_policy(const dao::DbError &err);
+// Runs one step of a report outside the run (opening a database, a count): again while the
+// error policy asks for it; false when it gave up.
+bool try_step(const std::function<void()> &step);
 
 // SETUP_PRINTER_FONT: "COURIER NEW" at 10 points; when the printer cannot be prepared, the
 // message and OUTPUT_ABORTED.

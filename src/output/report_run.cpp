@@ -146,9 +146,30 @@ int run_error_policy(const dao::DbError &err)
     }
 }
 
+void Writer::page_check()
+{
+    if (page_check_)
+        page_check_();
+}
+
+bool try_step(const std::function<void()> &step)
+{
+    try {
+        attempt(step);
+        return true;
+    } catch (const GiveUp &) {
+        return false;
+    }
+}
+
 RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
 {
-    std::unique_ptr<Sink> sink = make_sink(dest_of(OUTPUT_DEST), lists);
+    return run_report(spec, lists, dest_of(OUTPUT_DEST));
+}
+
+RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest)
+{
+    std::unique_ptr<Sink> sink = make_sink(dest, lists);
     Writer w(*sink, spec);
     RecordsetPtr &rs = spec.recordset ? *spec.recordset : REPORT_RS;
     bool opened = false;
@@ -159,13 +180,13 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
             attempt([&] {
                 ui::HourglassScope busy;
                 SQL_TEXT = spec.sql;
-                rs = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, spec.params);
+                dao::Database *db = spec.database ? spec.database : SIGHTING_DB.get();
+                rs = db->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, spec.params);
             });
         // 2. No rows.
         if (from_table ? spec.table_rows == 0 : rs->RecordCount() == 0) {
             close_quietly(rs);
-            ui::MsgBox(spec.empty_text, ui::vbOKOnly | ui::vbInformation,
-                       QStringLiteral("NO MATCHING RECORDS"));
+            ui::MsgBox(spec.empty_text, ui::vbOKOnly | spec.empty_icon, spec.empty_title);
             if (spec.empty_sets_no_records)
                 NO_RECORDS_FOUND = true;
             return RunResult::NoRows;
@@ -180,27 +201,29 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists)
         }
         // 5. The page header.
         ui::hourglass();
+        bool first_page = true;
         const auto page_header = [&] {
             if (w.dest() == Dest::Screen)
                 return;
             if (spec.header_has_title)
                 w.setLINE_COUNT(0);
-            else
+            else if (first_page || spec.title_on_every_page)
                 w.title(spec.title);
+            first_page = false;
             if (spec.header)
                 attempt([&] { spec.header(w); });
         };
         page_header();
         // 6. The rows, each after the page test; grouped rows write their group's lines once
         // its last row is read, and only those lines take the page test.
-        const auto page_test = [&] {
+        w.page_check_ = [&] {
             if (sink->page_full(spec)) {
                 attempt([&] { sink->new_page(); });
                 page_header();
             }
         };
         const auto one_row = [&](const std::function<void()> &write) {
-            page_test();
+            w.page_check();
             attempt(write);
             if (!spec.row_counts_itself)
                 ++w.ITEM_COUNT;

@@ -71,8 +71,9 @@ class FileSink : public Sink
 {
 public:
     Dest dest() const override { return Dest::File; }
-    bool open(const ReportSpec &) override
+    bool open(const ReportSpec &spec) override
     {
+        titleStyle_ = spec.file_title;
         const QString path = ask_report_file();
         // The dialog has closed: let the window repaint before the work goes on.
         ui::do_events();
@@ -87,7 +88,9 @@ public:
     void title(const QString &title) override
     {
         end_open_line();
-        const QStringList lines = file_title_lines(title);
+        QStringList lines = file_title_lines(title);
+        if (titleStyle_ == FileTitle::Centred)
+            lines[1].clear();
         write(lines.join(kCrLf) + kCrLf);
         LINE_COUNT = 2;
     }
@@ -121,6 +124,7 @@ public:
     {
         end_open_line();
         write(QStringLiteral("\f"));
+        LINE_COUNT = 0;
     }
     void finish() override
     {
@@ -177,6 +181,7 @@ private:
     QString pending_;
     QString open_; // the text of a line left open
     bool opened_ = false;
+    FileTitle titleStyle_ = FileTitle::Underlined;
 };
 
 class PrinterSink : public Sink
@@ -186,15 +191,23 @@ public:
     bool open(const ReportSpec &spec) override
     {
         bold_ = spec.bold_title;
+        page_ = spec.printer;
+        footer_ = page_.title_as_footer ? spec.title : QString();
         // The shared error policy cancels the document when the user gives up a printer error.
         set_printer_killdoc([] { print::printer().KillDoc(); });
+        print::Printer &p = print::printer();
         // Nothing of an earlier document may end up in front of this report.
-        if (print::printer().documentOpen())
-            print::printer().KillDoc();
+        if (p.documentOpen())
+            p.KillDoc();
+        fontSize_ = p.FontSize();
+        p.setOrientation(page_.orientation);
+        start_page();
         return true;
     }
     void title(const QString &title) override
     {
+        if (page_.title_as_footer)
+            return;
         // Bold, where the report asks for it, as well as underlined.
         const auto emphasis = [this](bool on) {
             underline(on);
@@ -225,6 +238,12 @@ public:
     void line_open(const Line &line) override
     {
         print::Printer &p = print::printer();
+        if (!page_.columns.empty()) {
+            p.setCurrentX(page_.columns[column_] * p.ScaleWidth());
+            for (const Item &item : line)
+                p.Print(item.text);
+            return;
+        }
         for (const Item &item : line) {
             if (item.column > 0)
                 p.Tab(item.column);
@@ -237,18 +256,71 @@ public:
         const print::Printer &p = print::printer();
         return p.CurrentY() > spec.page_fraction * p.ScaleHeight();
     }
-    void new_page() override { print::printer().NewPage(); }
-    void finish() override { print::printer().EndDoc(); }
+    void new_page() override
+    {
+        print::Printer &p = print::printer();
+        if (column_ + 1 < page_.columns.size()) {
+            ++column_;
+            p.setCurrentY(0);
+            return;
+        }
+        // The footer stands right under the last line of the last column.
+        print_footer();
+        p.NewPage();
+        start_page();
+    }
+    void finish() override
+    {
+        print::Printer &p = print::printer();
+        if (page_.title_as_footer) {
+            p.setCurrentY(page_.footer_fraction * p.ScaleHeight());
+            print_footer();
+        }
+        p.EndDoc();
+        restore();
+    }
     void give_up() override
     {
         try {
             print::printer().KillDoc();
         } catch (const dao::DbError &) {
         }
+        restore();
     }
 
 private:
+    void start_page()
+    {
+        print::Printer &p = print::printer();
+        if (page_.font_size > 0)
+            p.setFontSize(page_.font_size);
+        p.setCurrentX(0);
+        p.setCurrentY(0);
+        column_ = 0;
+    }
+    void print_footer()
+    {
+        if (!footer_.isEmpty())
+            centred(footer_);
+    }
+    // A following report prints upright, in the size it was set up with.
+    void restore()
+    {
+        print::Printer &p = print::printer();
+        p.setOrientation(print::vbPRORPortrait);
+        if (page_.font_size > 0) {
+            try {
+                p.setFontSize(fontSize_);
+            } catch (const dao::DbError &) {
+            }
+        }
+    }
+
     bool bold_ = false;
+    PrinterPage page_;
+    size_t column_ = 0;
+    double fontSize_ = 10;
+    QString footer_;
 };
 
 } // namespace

@@ -204,8 +204,10 @@ void FRMREPORTSMENU::build_menus()
                     } else if (child.name == QLatin1String("MNUYTDNOW")) {
                         connect(action, &QAction::triggered, this, [this] { REPORT_YEAR_TO_DATE(*this, 0); });
                     }
-                    // The other entries that run at once belong to the list files and the
-                    // totals; they act once those are built.
+                    if (child.run) {
+                        const AtOnce run = child.run;
+                        connect(action, &QAction::triggered, this, [this, run] { run_at_once(run); });
+                    }
                 }
             }
         };
@@ -375,6 +377,25 @@ void FRMREPORTSMENU::SET_REPORT_CAPTION()
 {
     if (const ReportEntry *e = find_report(REPORT_CODE))
         LBLREPNAME->setText(e->caption);
+}
+
+void FRMREPORTSMENU::run_at_once(AtOnce run)
+{
+    // Only from the idle window, one at a time: REPORT_RS and the output file serve one run.
+    if (running_ || !REPORT_CODE.isEmpty())
+        return;
+    running_ = true;
+    set_menus_enabled(false);
+    DISABLE_EXIT();
+    SHOW_WAIT();
+    const output::RunResult result = run();
+    LBLWAIT->hide();
+    ENABLE_EXIT();
+    set_menus_enabled(true);
+    running_ = false;
+    // After a failure message the focus stays where it was.
+    if (result == output::RunResult::Done || result == output::RunResult::Cancelled)
+        FOCUS_EXIT();
 }
 
 void FRMREPORTSMENU::DISABLE_EXIT()

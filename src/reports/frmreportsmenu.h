@@ -83,6 +83,10 @@ public:
     // The typed character to use, or 0 to drop it (with a beep); text is what the box holds.
     static int DATE_KEY_FILTER(int key, const QString &text);
     static int YEAR_KEY_FILTER(int key, const QString &text);
+
+    // An entry of the "&BASIC" menu that runs at once from the idle window (a list file, a
+    // total): the wait label and a disabled Exit while it works.
+    void run_at_once(AtOnce run);
     void DISABLE_EXIT();
     void ENABLE_EXIT();
     void SHOW_WAIT();

@@ -4,6 +4,8 @@
 #include "reports/detail/early_late.h"
 #include "reports/detail/doc_report.h"
 #include "reports/report_queries.h"
+#include "reports/lists/checklists.h"
+#include "reports/lists/reference_lists.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
 #include "reports/stats/area_tally.h"
@@ -116,6 +118,7 @@ std::vector<ReportEntry> make_catalogue()
         {"CENSUS", census_query},           {"DOC", documentation_query},
         {"LIFELIST", life_list_query},      {"TARGET", not_yet_seen_query},
         {"FLIGHT", flight_query},
+        {"CHECKL", state_checklist_query},
     };
     const std::pair<const char *, Generator> generators[] = {
         {"LIFELIST", REPORT_LIFE_LIST},   {"PERIOD", REPORT_PERIOD_LIST},
@@ -130,6 +133,7 @@ std::vector<ReportEntry> make_catalogue()
         {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
         {"FLIGHT", RUN_EARLY_LATE},
         {"DOC", RUN_DOC_REPORT},
+        {"CHECKL", RUN_STATE_CHECKLIST},
     };
     // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
     const auto names = [](const QString &code, const char *prefix) {
@@ -152,6 +156,13 @@ MenuNode entry(const char *name, const char *caption, const char *code = "")
     return {QString::fromLatin1(name), QString::fromLatin1(caption), QString::fromLatin1(code), {}};
 }
 
+MenuNode at_once(const char *name, const char *caption, AtOnce run)
+{
+    MenuNode node = entry(name, caption);
+    node.run = run;
+    return node;
+}
+
 MenuNode sub(const char *name, const char *caption, std::vector<MenuNode> children)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(caption), {}, std::move(children)};
@@ -164,19 +175,19 @@ std::vector<MenuNode> make_menus()
             {sub("MNUYTD", "&Year to Date Total of Species Seen ...",
                  {entry("MNUYTDNOW", "All Locations Included"),
                   entry("MNUYTDMAJOR", "Specify Specific Major Area for Report", "YEARTODATE")}),
-             entry("MNULIFELIST", "Lifelist &Total"),
+             at_once("MNULIFELIST", "Lifelist &Total", MNULIFELIST_Click),
              entry("MNUMAX", "&Maximum Number Seen for a Species", "MAX"),
              sub("MNUCOUNTYNUM", "Number of Species Seen in a Minor &Area ...",
                  {entry("MNUCOUNTYNUM1", "Execute Report For All Dates", "MINORNUM"),
                   entry("MNUCOUNTYNUM2", "Count All Records < Specified Date", "MINORNUM2"),
                   entry("MNUCOUNTYNUM3", "Count All Records > Specified Date", "MINORNUM3")}),
              entry("MNUSEP", "-"),
-             entry("MNUCOUNTRIES", "List of &Country Names"),
-             entry("MNUMAJOR", "&List of Major and Minor Areas"),
-             entry("MNUSPECIES", "List of S&Pecies Names"),
-             entry("MNUSITES", "List of Site &Names"),
+             at_once("MNUCOUNTRIES", "List of &Country Names", MNUCOUNTRIES_Click),
+             at_once("MNUMAJOR", "&List of Major and Minor Areas", MNUMAJOR_Click),
+             at_once("MNUSPECIES", "List of S&Pecies Names", MNUSPECIES_Click),
+             at_once("MNUSITES", "List of Site &Names", MNUSITES_Click),
              sub("MNUCK", "Create a &Species Check-List ...",
-                 {entry("MNUCHECK", "&Based on My Default List"),
+                 {at_once("MNUCHECK", "&Based on My Default List", MNUCHECK_Click),
                   entry("MNUCHECK2", "&For a Specific State or Province", "CHECKL")})}),
         sub("MNUSPECIESLISTS", "&SPECIES LISTS",
             {sub("MNUDAY", "List of Species Seen in a &Day ...",

@@ -5,6 +5,8 @@
 // (with the input that takes the focus when one fails), and the report itself (its query and
 // its generator), once built. The selection panel, Run and the tests all read this one table.
 
+#include "output/report_output.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -128,6 +130,9 @@ const ReportEntry *find_report(const QString &code);
 
 namespace reports {
 
+// What an entry that runs at once from the idle window does (a list file, a total).
+using AtOnce = output::RunResult (*)();
+
 // The menus of the reports window, in order. An entry with a code chooses that report; an
 // entry without one and without children runs at once (or is a separator, caption "-").
 struct MenuNode
@@ -136,6 +141,7 @@ struct MenuNode
     QString caption; // "&" marks the access key
     QString code;
     std::vector<MenuNode> children;
+    AtOnce run = nullptr; // once built
 };
 const std::vector<MenuNode> &menu_tree();
 

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace output;
 using namespace BRELMOND;
@@ -193,16 +191,12 @@ TEST_F(ReportRun, AFileThatCannotBeWrittenEndsTheRunWithAMessageAndLeavesNoParti
     dialogs().answer_file(path);
     dialogs().answer(ui::vbOK);
     // A file-size limit makes the disk refuse the report part way through.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const RunResult result = run(species(), "F");
-    const qint64 written = QFileInfo(path).size();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    RunResult result = RunResult::Done;
+    qint64 written = 0;
+    with_file_size_limit(4096, [&] {
+        result = run(species(), "F");
+        written = QFileInfo(path).size();
+    });
 
     EXPECT_EQ(result, RunResult::GaveUp) << written;
     EXPECT_EQ(dialogs().last().title, QStringLiteral("UNABLE TO COMPLETE REPORT"));

@@ -21,9 +21,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 using namespace BRELMOND;
 using reports::FRMREPORTSMENU;
@@ -139,15 +137,7 @@ TEST_F(ReportsWindow, AWriteFailureGivesTheMessageRemovesThePartialFileAndLeaves
     choose("MNUMYLIFELIST");
     w->OPTOUTPUT[1]->click();
     dialogs().answer_file(report_path("LIFE.REP")).answer(ui::vbOK);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    w->CMDRUN_Click();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    with_file_size_limit(4096, [&] { w->CMDRUN_Click(); });
 
     EXPECT_EQ(dialogs().last().text, "ERROR:  61 Disk full");
     EXPECT_EQ(dialogs().last().title, "UNABLE TO COMPLETE REPORT");

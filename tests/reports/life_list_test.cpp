@@ -51,13 +51,13 @@ TEST_F(LifeList, AnEmptyLifeListSaysSoAndAsksForNoFile)
 TEST_F(LifeList, OneSpeciesIsOneLineUnderTheTitle)
 {
     exec("UPDATE SPECIES SET LIFER = 'N' WHERE SPECIES_ID <> 4");
-    EXPECT_EQ(to_file("ONE.REP", 1), expected("lifelist_1.rep"));
+    EXPECT_EQ(to_file("ONE.REP", 1), expected_file("lifelist_1.rep"));
 }
 
 TEST_F(LifeList, FileListsTheLifeListInClooOrderWithLatinNamesAtColumn37)
 {
     // Wood Duck (LIFER "N") is left out; Mallard's Latin name is stored with trailing blanks.
-    EXPECT_EQ(to_file("FIXTURE.REP", 4), expected("lifelist_fixture.rep"));
+    EXPECT_EQ(to_file("FIXTURE.REP", 4), expected_file("lifelist_fixture.rep"));
 }
 
 TEST_F(LifeList, ThreeHundredSpeciesMakeOneTitleAndNoFormFeed)

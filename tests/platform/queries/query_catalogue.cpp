@@ -246,6 +246,7 @@ std::vector<ReportCase> report_cases()
         // The default list, read from the program's setting.
         {"TARGET", {}, [](reports::Selection &, const Samples &s) { BRELMOND::DEFAULT_LIST_ID = s.value("LIST"); },
          "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true},
+        {"CHECKL", {}, none, "SELECT * FROM SPECIES_STATE WHERE STATE_ID = '{STATE}'", {}},
     };
     // The codes that differ only in a date before or after the chosen one.
     for (const char *op : {"<", ">"}) {
@@ -384,8 +385,6 @@ std::vector<Query> catalogue(const Samples &samples)
     add({"book mode 4", R, "SELECT SPECIES.*, FAMILY_NAME FROM SPECIES, FAMILY, SPECIES_STATE WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND SPECIES.KEY_ID = SPECIES_STATE.KEY_ID AND SPECIES_STATE.STATE_ID = '{STATE}' ORDER BY CLO", {},
          "SELECT * FROM SPECIES_STATE WHERE STATE_ID = '{STATE}'", "CLO"});
     add({"book synchronisation", R, "SELECT * FROM SPECIES ORDER BY CLO", {}, "SELECT * FROM SPECIES", "CLO"});
-    add({"Q15 state checklist", R, "SELECT SPECIES.SPECIES_ID, SPEC_NAME FROM SPECIES, SPECIES_STATE WHERE SPECIES.KEY_ID = SPECIES_STATE.KEY_ID AND STATE_ID = ? ORDER BY CLO", {"STATE"},
-         "SELECT * FROM SPECIES_STATE WHERE STATE_ID = '{STATE}'"});
 
     // --- The report catalogue: every report's query, as the program builds it -------------
     QSet<QString> covered;
@@ -398,7 +397,9 @@ std::vector<Query> catalogue(const Samples &samples)
         reports::Selection sel = selection_from(samples, rc.code);
         rc.tweak(sel, samples);
         const reports::ReportQuery built = e->query(sel);
-        Query entry{rc.code + rc.variant, S, built.sql, {}, rc.oracle, rc.order, rc.someRows};
+        // The state check-list reads the reference book.
+        const Db db = rc.code == QLatin1String("CHECKL") ? R : S;
+        Query entry{rc.code + rc.variant, db, built.sql, {}, rc.oracle, rc.order, rc.someRows};
         entry.values = built.params;
         add(entry);
         covered.insert(rc.code);

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,6 +41,10 @@ protected:
     QString folder() const { return folder_.path(); }
     QString report_path(const QString &name) const;
     static QByteArray read_file(const QString &path);
+    // A file of tests/reports/expected/.
+    static QByteArray expected_file(const char *name);
+    // Runs work while files may grow to `bytes` only: a write past it fails as a full disk.
+    static void with_file_size_limit(long bytes, const std::function<void()> &work);
 
     print::RecordingDevice &printed() { return *printer_; }
     ScriptedDialogs &dialogs() { return dlg_->get(); }

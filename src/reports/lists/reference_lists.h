@@ -1,0 +1,26 @@
+#pragma once
+// The reference-data list files of the "&BASIC" menu: countries, major and minor areas,
+// species names and sites with their areas, each written straight to a report file with its
+// own title block (the title centred on 80 columns, then an empty line), its column headings
+// and one line per row. Only the site list is paged (57 lines, the heading again after the
+// form feed, the title only on the first page).
+
+#include "output/report_output.h"
+
+namespace reports {
+
+output::ReportSpec country_names_list();
+output::ReportSpec area_names_list();
+output::ReportSpec species_names_list();
+output::ReportSpec site_names_list();
+
+// The menu entries: the list written to the file the user picks in the save dialog.
+output::RunResult MNUCOUNTRIES_Click();
+output::RunResult MNUMAJOR_Click();
+output::RunResult MNUSPECIES_Click();
+output::RunResult MNUSITES_Click();
+
+// A number as the list files write it: its shortest decimal text, no blank around it.
+QString digits(const QVariant &value);
+
+} // namespace reports
