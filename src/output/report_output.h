@@ -13,6 +13,7 @@
 #include "db/dao.h"
 #include "print/printer.h"
 #include "ui/dialogs.h"
+#include "ui/grid_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,7 @@ enum class Dest { Screen, File, Printer };
 Dest dest_of(const QString &letter);
 
 // A column of the grid list: header, share of the usable width, colour (&HBBGGRR).
-struct GridColumn
-{
-    QString header;
-    double fraction = 0;
-    unsigned int colour = 0xFFFFFF;
-};
+using GridColumn = ui::GridColumn;
 
 // The screen lists of the window a report runs in (the reports window's LSTREP and LSTREP1).
 class ScreenLists

@@ -25,17 +25,11 @@ namespace {
 
 const QString kRequestCancelled = QStringLiteral("REQUEST CANCELLED");
 
-struct Column
-{
-    const char *header;
-    double width;
-    unsigned int colour; // blue-green-red
-};
-const Column kColumns[4] = {
-    {"Species", 0.25, 0xFFFF00},
-    {"Date", 0.10, 0x00FF00},
-    {"Number Seen", 0.10, 0xFFFFFF},
-    {"Location, Remarks, Etc.", 0.55, 0xFFFF00},
+const std::vector<ui::GridColumn> kColumns = {
+    {QStringLiteral("Species"), 0.25, 0xFFFF00},
+    {QStringLiteral("Date"), 0.10, 0x00FF00},
+    {QStringLiteral("Number Seen"), 0.10, 0xFFFFFF},
+    {QStringLiteral("Location, Remarks, Etc."), 0.55, 0xFFFF00},
 };
 
 // The tutorial's species are a practice copy: the book's pointers must never follow them.
@@ -102,14 +96,7 @@ void FRMREFBOOK::MNUSIGHTING_Click()
             ui::fill_screen(this);
             OPEN_SIGHTING_LIST();
             LSTREP->Clear();
-            LSTREP->setCaption(SIGHTING_LIST_TITLE);
-            LSTREP->setColumnCount(4);
-            const double total = 0.983 * ui::pixels_to_twips_x(LSTREP->width());
-            for (int i = 0; i < 4; ++i) {
-                LSTREP->setColumnWidthTwips(i, kColumns[i].width * total);
-                LSTREP->setColumnHeader(i, QString::fromLatin1(kColumns[i].header));
-                LSTREP->setColumnColor(i, ui::vb_color(kColumns[i].colour));
-            }
+            LSTREP->setup(SIGHTING_LIST_TITLE, kColumns);
             for (const QString &row : rows)
                 LSTREP->AddItem(row);
             LSTREP->show();

@@ -563,14 +563,7 @@ void FRMREPORTSMENU::CLOSE_PLAIN_LIST()
 
 void FRMREPORTSMENU::grid_setup(const QString &title, const std::vector<output::GridColumn> &columns)
 {
-    const double usable = 0.983 * ui::pixels_to_twips_x(LSTREP->width());
-    LSTREP->setCaption(title);
-    LSTREP->setColumnCount(static_cast<int>(columns.size()));
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        LSTREP->setColumnHeader(i, columns[i].header);
-        LSTREP->setColumnWidthTwips(i, columns[i].fraction * usable);
-        LSTREP->setColumnColor(i, ui::vb_color(columns[i].colour));
-    }
+    LSTREP->setup(title, columns);
 }
 
 void FRMREPORTSMENU::grid_add(const QString &tabJoinedRow)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <cmath>
 
 using namespace BRELMOND;
 
@@ -55,6 +56,16 @@ TEST_F(RefBookTest, MySightingsListsEverySightingOldestFirstWithItsRemarks)
     EXPECT_EQ(list.ColumnHeader(0), "Species");
     EXPECT_EQ(list.ColumnHeader(3), "Location, Remarks, Etc.");
     EXPECT_EQ(list.ColumnColor(1), QColor(0, 255, 0));
+    // The list fills 0.95 of the window, its columns 0.983 of the list by their shares.
+    EXPECT_NEAR(list.width(), 0.95 * b.width(), 2.0);
+    EXPECT_EQ(list.ColumnsWidth(), std::lround(0.983 * list.width()));
+    const double shares[] = {0.25, 0.10, 0.10, 0.55};
+    int sum = 0;
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(list.ColumnWidth(c), shares[c] * list.ColumnsWidth(), 1.0) << c;
+        sum += list.ColumnWidth(c);
+    }
+    EXPECT_EQ(sum, list.ColumnsWidth());
     EXPECT_EQ(list.ListCount(),
               value("TUTORIAL.DTB", "SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = 312").toInt());
     QStringList rows;

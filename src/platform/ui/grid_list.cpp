@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
 namespace ui {
@@ -68,34 +70,20 @@ public:
         return column >= 0 && column < cells.size() ? cells[column] : QString();
     }
 
-    void set_column_count(int n)
+    // New columns reset the view: the rows are kept and shown in the new columns.
+    void set_columns(const std::vector<GridColumn> &columns)
     {
         beginResetModel();
-        columns_.resize(static_cast<size_t>(qMax(0, n)));
+        columns_.clear();
+        for (const GridColumn &c : columns)
+            columns_.push_back({c.header, vb_color(c.colour)});
         endResetModel();
     }
 
-    void set_header(int column, const QString &text)
-    {
-        if (column < 0 || column >= columnCount())
-            return;
-        columns_[static_cast<size_t>(column)].header = text;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    }
     QString header(int column) const
     {
         return column >= 0 && column < columnCount() ? columns_[static_cast<size_t>(column)].header
                                                      : QString();
-    }
-
-    void set_color(int column, const QColor &color)
-    {
-        if (column < 0 || column >= columnCount())
-            return;
-        columns_[static_cast<size_t>(column)].color = color;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-        if (!rows_.empty())
-            emit dataChanged(index(0, column), index(rowCount() - 1, column));
     }
     QVariant column_color(int column) const
     {
@@ -147,6 +135,8 @@ GridList::GridList(QWidget *parent)
     view_->setTextElideMode(Qt::ElideRight);
     view_->header()->setStretchLastSection(false);
     view_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // A narrow share stays as narrow as it is given (it can still be widened by hand).
+    view_->header()->setMinimumSectionSize(1);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->installEventFilter(this);
     // Focusing the list puts the keyboard in its rows, where KeyPress is raised.
@@ -155,24 +145,49 @@ GridList::GridList(QWidget *parent)
 
 GridList::~GridList() = default;
 
-void GridList::setCaption(const QString &caption) { caption_->setText(caption); }
-QString GridList::Caption() const { return caption_->text(); }
-
-void GridList::setColumnCount(int columns) { model_->set_column_count(columns); }
-int GridList::ColumnCount() const { return model_->columnCount(); }
-
-void GridList::setColumnHeader(int column, const QString &text) { model_->set_header(column, text); }
-QString GridList::ColumnHeader(int column) const { return model_->header(column); }
-
-void GridList::setColumnWidth(int column, int pixels) { view_->setColumnWidth(column, pixels); }
-void GridList::setColumnWidthTwips(int column, double twips)
+void GridList::setup(const QString &title, const std::vector<GridColumn> &columns)
 {
-    view_->setColumnWidth(column, twips_to_pixels_x(twips));
+    caption_->setText(title);
+    model_->set_columns(columns);
+    fractions_.clear();
+    for (const GridColumn &c : columns)
+        fractions_.push_back(c.fraction);
+    apply_widths();
 }
-int GridList::ColumnWidth(int column) const { return view_->columnWidth(column); }
 
-void GridList::setColumnColor(int column, const QColor &color) { model_->set_color(column, color); }
+// Each column's right edge is rounded, not each width, so the columns add up to the
+// total whatever the rounding.
+void GridList::apply_widths()
+{
+    const double total = ColumnsWidth();
+    double edge = 0;
+    int placed = 0;
+    for (int i = 0; i < static_cast<int>(fractions_.size()); ++i) {
+        edge += fractions_[static_cast<size_t>(i)] * total;
+        const int right = qMax(placed, static_cast<int>(std::lround(edge)));
+        view_->setColumnWidth(i, right - placed);
+        placed = right;
+    }
+}
+
+void GridList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        apply_widths();
+}
+
+QString GridList::Caption() const { return caption_->text(); }
+int GridList::ColumnCount() const { return model_->columnCount(); }
+QString GridList::ColumnHeader(int column) const { return model_->header(column); }
 QColor GridList::ColumnColor(int column) const { return model_->column_color(column).value<QColor>(); }
+double GridList::ColumnFraction(int column) const
+{
+    return column >= 0 && column < static_cast<int>(fractions_.size()) ? fractions_[static_cast<size_t>(column)]
+                                                                         : 0.0;
+}
+int GridList::ColumnsWidth() const { return static_cast<int>(std::lround(kColumnsShare * width())); }
+int GridList::ColumnWidth(int column) const { return view_->columnWidth(column); }
 
 void GridList::AddItem(const QString &tabJoinedRow) { model_->append(tabJoinedRow); }
 void GridList::Clear() { model_->clear(); }

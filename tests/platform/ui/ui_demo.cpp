@@ -58,19 +58,9 @@ int main(int argc, char **argv)
     grid->addWidget(list, 2, 0, 1, 2);
 
     auto *report = new ui::GridList(&window);
-    report->setCaption("CENSUS VISITS 1/1/1999 TO 12/31/1999");
-    report->setColumnCount(3);
-    const struct
-    {
-        const char *header;
-        int width;
-        unsigned color;
-    } columns[] = {{"Date", 90, 0xFFFF00}, {"Site", 180, 0x00FF00}, {"Observers", 200, 0xFFFFFF}};
-    for (int c = 0; c < 3; ++c) {
-        report->setColumnHeader(c, columns[c].header);
-        report->setColumnWidth(c, columns[c].width);
-        report->setColumnColor(c, ui::vb_color(columns[c].color));
-    }
+    report->setup("CENSUS VISITS 1/1/1999 TO 12/31/1999", {{"Date", 0.2, 0xFFFF00},
+                                                           {"Site", 0.35, 0x00FF00},
+                                                           {"Observers", 0.45, 0xFFFFFF}});
     report->AddItem("1/5/1999\tPine Ridge\tJ. Smith, A. Jones");
     report->AddItem("2/14/1999\tBayfront Park\tJ. Smith");
     report->AddItem("5/30/1999\tAlder Marsh\tA. Jones, the county club on its spring count");
