@@ -1,6 +1,7 @@
 #include "reports/report_catalogue.h"
 
 #include "reports/detail/census_visits.h"
+#include "reports/detail/detail_records.h"
 #include "reports/detail/early_late.h"
 #include "reports/detail/doc_report.h"
 #include "reports/report_queries.h"
@@ -118,6 +119,8 @@ std::vector<ReportEntry> make_catalogue()
         {"CENSUS", census_query},           {"DOC", documentation_query},
         {"LIFELIST", life_list_query},      {"TARGET", not_yet_seen_query},
         {"FLIGHT", flight_query},
+        {"ALLSPECIES", detail_query},       {"FAMILY", detail_query},
+        {"MONTH", detail_query},            {"QREMARKS", detail_query},
         {"CHECKL", state_checklist_query},
     };
     const std::pair<const char *, Generator> generators[] = {
@@ -132,6 +135,8 @@ std::vector<ReportEntry> make_catalogue()
         {"MAJAREAS", REPORT_SPECIES_PER_MAJOR_AREA}, {"MAX", REPORT_HIGH_COUNT},
         {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
         {"FLIGHT", RUN_EARLY_LATE},
+        {"ALLSPECIES", RUN_DETAIL_REPORT}, {"FAMILY", RUN_DETAIL_REPORT},
+        {"MONTH", RUN_DETAIL_REPORT},     {"QREMARKS", RUN_DETAIL_REPORT},
         {"DOC", RUN_DOC_REPORT},
         {"CHECKL", RUN_STATE_CHECKLIST},
     };

@@ -271,10 +271,10 @@ TEST_F(SelectionChecks, TheObserverAndRemarksTextsAreTrimmedAndAnEmptyAnswerCanc
     EXPECT_EQ(w->REPORT_CODE, "QREMARKS");
     w->TXTDATE1->setText("1/1/2021");
     w->TXTDATE2->setText("12/31/2024");
-    dialogs().answer_input(" dunes at dawn ");
+    dialogs().answer_input(" on the dunes ");
     w->CMDRUN_Click();
     EXPECT_EQ(dialogs().last().title, "SPECIFY TEXT OF REMARKS");
-    EXPECT_EQ(w->selection.REMARKS_SEARCH, "dunes at dawn");
+    EXPECT_EQ(w->selection.REMARKS_SEARCH, "on the dunes");
     EXPECT_EQ(w->selection.BEGIN_DATE, QDate(2021, 1, 1));
 }
 

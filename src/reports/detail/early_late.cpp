@@ -1,5 +1,6 @@
 #include "reports/detail/early_late.h"
 
+#include "reports/detail/optional_filters.h"
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
 #include "reports/frmreportsmenu.h"
@@ -120,24 +121,6 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
         };
     }
     return r;
-}
-
-void read_optional_filters(FRMREPORTSMENU &window)
-{
-    Selection &s = window.selection;
-    s.SEL_SITE_ID.clear();
-    s.SEL_SITE_NAME.clear();
-    s.SITE_IS_LINKED = false;
-    s.SEL_MINOR_AREA_ID = 0;
-    s.SEL_MAJOR_AREA_ID = 0;
-    if (window.CBOSITE_NAME->ListIndex() >= 0) {
-        window.CHECK_SITE();
-        s.SITE_IS_LINKED = site_is_linked(s.SEL_SITE_ID);
-    }
-    if (window.CBOMINOR->ListIndex() >= 0)
-        window.CHECK_MINOR_AREA();
-    else if (window.CBOMAJOR->ListIndex() >= 0)
-        window.CHECK_MAJOR_AREA();
 }
 
 void RUN_EARLY_LATE(FRMREPORTSMENU &window)

@@ -15,10 +15,6 @@ ReportQuery flight_query(const Selection &s);
 // The report of a selection whose optional filters are already read; species_name as stored.
 output::ReportSpec early_late_report(const Selection &s, const QString &species_name);
 
-// BUILD_FLIGHT_SQL's reading of the optional choosers: the site (and whether it is linked),
-// the minor area, else the major area; a chooser without a chosen row clears its filter.
-void read_optional_filters(FRMREPORTSMENU &window);
-
 // Run's generator for "FLIGHT1" and "FLIGHT2".
 void RUN_EARLY_LATE(FRMREPORTSMENU &window);
 

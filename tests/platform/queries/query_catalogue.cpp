@@ -239,10 +239,6 @@ std::vector<ReportCase> report_cases()
         {"CENSUS4", " typed wildcards", [](reports::Selection &sel, const Samples &) { sel.OBSERVER_SEARCH = "O'Brien *[#?"; },
          "SELECT * FROM CENSUS WHERE 0", {}},
         {"DOC", {}, none, "SELECT * FROM DOCUMENTATION WHERE RECORD_NO = {REC}", {}, true},
-        {"FLIGHT1", {}, none, "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES}", "DATE", true},
-        {"FLIGHT1", " linked", linked,
-         "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES} AND C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')", "DATE"},
-        {"FLIGHT2", {}, none, "SELECT 1 " + kSightingJoin + inRange + " AND S.SPECIES_ID = {SPECIES}", {}, true},
         // The default list, read from the program's setting.
         {"TARGET", {}, [](reports::Selection &, const Samples &s) { BRELMOND::DEFAULT_LIST_ID = s.value("LIST"); },
          "SELECT * FROM SPECIES_LIST WHERE LIST_ID = '{LIST}'", "~CLO", true},
@@ -259,6 +255,59 @@ std::vector<ReportCase> report_cases()
         c.push_back({"MINORNUM" + n, {}, none, kSpeciesOfSightings + "WHERE S.MINOR_AREA_ID = {MIN}" + date, {}});
     }
     c.push_back({"SPECDAY2", {}, none, "SELECT 1 " + kSightingJoin + "WHERE C.DATE = '{ISO_D}'", "CLO", true});
+
+    // The detailed and the early-and-late reports under each of their optional filters; the
+    // samples set every filter, each variant keeps those it names.
+    struct Filter
+    {
+        const char *name;
+        bool site, linked, species, minor, major;
+        bool someRows;
+    };
+    const Filter filters[] = {
+        {" no filter", false, false, false, false, false, true},
+        {" site", true, false, false, false, false, true},
+        {" linked site", true, true, false, false, false, true},
+        {" species", false, false, true, false, false, true},
+        {" minor area beats major area", false, false, false, true, true, true},
+        {" major area", false, false, false, false, true, true},
+        {" every filter", true, true, true, true, true, false},
+    };
+    const auto keep = [](const Filter &f) {
+        return [f](reports::Selection &sel, const Samples &s) {
+            sel.SEL_SITE_ID = f.site ? s.value(f.linked ? "LSITE" : "SITE") : QString();
+            sel.SITE_IS_LINKED = f.linked;
+            if (!f.species && sel.REPORT_CODE != QLatin1String("FLIGHT1") && sel.REPORT_CODE != QLatin1String("FLIGHT2"))
+                sel.SEL_SPECIES_ID = 0;
+            sel.SEL_MINOR_AREA_ID = f.minor ? s.value("MIN").toInt() : 0;
+            sel.SEL_MAJOR_AREA_ID = f.major ? s.value("MAJ").toInt() : 0;
+        };
+    };
+    const auto where = [](const Filter &f, bool site, bool species, bool area) {
+        QString w;
+        if (site && f.site)
+            w += f.linked ? " AND C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')" : " AND C.SITE_ID = '{SITE}'";
+        if (species && f.species)
+            w += " AND S.SPECIES_ID = {SPECIES}";
+        if (area && f.minor)
+            w += " AND S.MINOR_AREA_ID = {MIN}";
+        else if (area && f.major)
+            w += " AND M.MAJ_AREA_ID = {MAJ}";
+        return w;
+    };
+    const QString rows = QStringLiteral("SELECT 1 ") + kSightingJoin + inRange;
+    for (const Filter &f : filters) {
+        c.push_back({"ALLSPECIES", f.name, keep(f), rows + where(f, true, true, true), "~CLO", f.someRows});
+        // The family report has no species filter: a species chosen earlier narrows nothing.
+        c.push_back({"FAMILY", f.name, keep(f), rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true), "~CLO", f.someRows});
+        c.push_back({"MONTH", f.name, keep(f),
+                     rows + " AND CAST(strftime('%m', C.DATE) AS INTEGER) = {MONNUM}" + where(f, true, true, true), "~CLO", f.someRows});
+        // The remarks search reads the species only.
+        c.push_back({"QREMARKS", f.name, keep(f), rows + " AND S.REMARKS LIKE '%{REMARK}%'" + where(f, false, true, false), "~CLO",
+                     f.someRows && !f.site && !f.minor && !f.major});
+        c.push_back({"FLIGHT1", f.name, keep(f), rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), "DATE", f.someRows});
+        c.push_back({"FLIGHT2", f.name, keep(f), rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), {}, f.someRows});
+    }
     return c;
 }
 
@@ -323,51 +372,7 @@ std::vector<Query> catalogue(const Samples &samples)
     add({"Q18 life list count", S, "SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'", {}, "SELECT 1", {}, true});
 
 
-    // --- The detailed reports -------------------------------------------------------------
-    const QString inRange = QStringLiteral("WHERE C.DATE BETWEEN '{ISO_D1}' AND '{ISO_D2}'");
-
-    // The site piece, the species piece and the area piece of the detailed reports, each
-    // with its plain twin.
-    const QString siteX[3] = {"# ", "# AND SITE.SITE_ID = '{SITE}' ", "# AND SITE.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}') "};
-    const QString censusSiteX[3] = {"# ", "# AND CENSUS.SITE_ID = '{SITE}' ", "# AND CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}') "};
-    const QString siteOracle[3] = {"", " AND C.SITE_ID = '{SITE}'", " AND C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = '{LSITE}')"};
-    const QString spc[2] = {"", " AND SPECIES.SPECIES_ID = {SPECIES}"};
-    const QString spcOracle[2] = {"", " AND S.SPECIES_ID = {SPECIES}"};
-    const QString area[3] = {"", " AND MINOR_AREA.MINOR_AREA_ID = {MIN}", " AND MAJOR_AREA.MAJ_AREA_ID = {MAJ}"};
-    const QString areaOracle[3] = {"", " AND S.MINOR_AREA_ID = {MIN}", " AND M.MAJ_AREA_ID = {MAJ}"};
-    const QString dr = QStringLiteral(" AND DATE BETWEEN #{D1}# AND #{D2}");
-    const QString years = QStringLiteral(" AND DATE BETWEEN #1/1/{Y1}# AND #12/31/{Y2}");
-    const QString yearsOracle = QStringLiteral("WHERE C.DATE BETWEEN '{Y1}-01-01' AND '{Y2}-12-31'");
-    const QString rows = QStringLiteral("SELECT 1 ") + kSightingJoin;
-    for (int si = 0; si < 3; ++si) {
-        for (int ai = 0; ai < 3; ++ai) {
-            const QString tag = QStringLiteral(" site%1 area%2").arg(si).arg(ai);
-            for (int pi = 0; pi < 2; ++pi) {
-                add({"ALLSPECIES" + tag + QString::number(pi), S, kSeld + kT7 + kW6 + dr + siteX[si] + spc[pi] + area[ai] + " ORDER BY CLO, DATE", {},
-                     rows + inRange + siteOracle[si] + spcOracle[pi] + areaOracle[ai], "~CLO", true});
-                add({"MONTH" + tag + QString::number(pi), S,
-                     "SELECT SPEC_NAME, SIGHTING.*, FORMAT$(DATE,\"MMM\"), MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, DATE " + kT7 + kW6
-                         + " AND FORMAT$(DATE,\"MMM\") = '{MON}'" + years + siteX[si] + spc[pi] + area[ai] + " ORDER BY CLO, DATE", {},
-                     rows + yearsOracle + " AND CAST(strftime('%m', C.DATE) AS INTEGER) = {MONNUM}" + siteOracle[si] + spcOracle[pi] + areaOracle[ai], "~CLO", true});
-            }
-            add({"FAMILY" + tag, S,
-                 "SELECT FAMILY_NAME, SPEC_NAME, SIGHTING.*, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, DATE FROM SIGHTING, SPECIES, MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, FAMILY, CENSUS, SITE WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND CENSUS.SITE_ID =SITE.SITE_ID AND FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID"
-                     + dr + "# AND FAMILY.FAMILY_ID = '{FAM}" + QString(siteX[si]).replace(0, 1, "'") + area[ai] + " ORDER BY CLO, DATE", {},
-                 rows + inRange + " AND SP.FAMILY_ID = '{FAM}'" + siteOracle[si] + areaOracle[ai], "~CLO", true});
-            for (const char *order : {" ORDER BY DATE", " ORDER BY FORMAT$(DATE,\"MM/DD\")"}) {
-                const bool byDay = QByteArray(order).contains("FORMAT");
-                add({"FLIGHT" + tag + (byDay ? " by day" : " by date"), S,
-                     "SELECT CLO, SPEC_NAME, SIGHTING.*, DATE, FORMAT$(DATE,\"MM/DD\") FROM SIGHTING, SPECIES, CENSUS, MINOR_AREA, MAJOR_AREA WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID"
-                         + years + censusSiteX[si] + " AND SPECIES.SPECIES_ID = {SPECIES}" + area[ai] + order, {},
-                     rows + yearsOracle + siteOracle[si] + " AND S.SPECIES_ID = {SPECIES}" + areaOracle[ai], byDay ? "#8" : "DATE", true});
-            }
-        }
-    }
-    for (int pi = 0; pi < 2; ++pi)
-        add({"QREMARKS" + QString::number(pi), S, kSeld + kT7 + kW6 + dr + "# AND REMARKS LIKE '*{REMARK}*' " + spc[pi] + " ORDER BY CLO, DATE", {},
-             rows + inRange + " AND S.REMARKS LIKE '%{REMARK}%'" + spcOracle[pi], "~CLO", true});
-
-    add({"species history", S, kSeld + kT7 + kW6 + " AND SPECIES.SPECIES_ID = {SPECIES} ORDER BY DATE", {}, rows + "WHERE S.SPECIES_ID = {SPECIES}", "DATE", true});
+    add({"species history", S, kSeld + kT7 + kW6 + " AND SPECIES.SPECIES_ID = {SPECIES} ORDER BY DATE", {}, "SELECT 1 " + kSightingJoin + "WHERE S.SPECIES_ID = {SPECIES}", "DATE", true});
     add({"species by code for the reference book", S, "SELECT SPEC_NAME, SPECIES_ID FROM SPECIES ORDER BY SPECIES_ID", {}, "SELECT * FROM SPECIES", "SPECIES_ID", true});
 
     // --- Reference book ------------------------------------------------------------------

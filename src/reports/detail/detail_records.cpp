@@ -1,0 +1,161 @@
+#include "reports/detail/detail_records.h"
+
+#include "data/sighting_text.h"
+#include "db/jet_sql.h"
+#include "reports/detail/optional_filters.h"
+#include "reports/frmreportsmenu.h"
+#include "reports/species/species_lists.h"
+#include "sys/basic_text.h"
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+namespace {
+
+bool is(const Selection &s, const char *code)
+{
+    return s.REPORT_CODE == QLatin1String(code);
+}
+
+// The month chooser's rows are fixed English abbreviations; the query compares the month's
+// number, which does not depend on the language dates are written in.
+int month_number(const QString &abbreviation)
+{
+    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int m = 0; m < 12; ++m)
+        if (abbreviation.compare(QLatin1String(months[m]), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    return 0;
+}
+
+QString hash_date(const QDate &d)
+{
+    return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
+}
+
+} // namespace
+
+ReportQuery detail_query(const Selection &s)
+{
+    const bool family = is(s, "FAMILY");
+    const bool remarks = is(s, "QREMARKS");
+    QString sql = QStringLiteral("SELECT ");
+    if (family)
+        sql += QStringLiteral("FAMILY_NAME, ");
+    sql += QStringLiteral("SPEC_NAME, SIGHTING.*, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, "
+                          "DATE FROM SIGHTING, SPECIES, MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, ");
+    if (family)
+        sql += QStringLiteral("FAMILY, ");
+    sql += QStringLiteral("CENSUS, SITE WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
+                          "SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND "
+                          "CENSUS.SITE_ID =SITE.SITE_ID AND ");
+    if (family)
+        sql += QStringLiteral("FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND ");
+    sql += QStringLiteral("MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID");
+    if (is(s, "MONTH"))
+        sql += QStringLiteral(" AND FORMAT$(DATE,\"MM\") = ")
+               + jet::quote(QStringLiteral("%1").arg(month_number(s.SEL_KEY), 2, 10, QLatin1Char('0')));
+    sql += QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
+           + hash_date(s.END_DATE);
+    if (family)
+        sql += QStringLiteral(" AND FAMILY.FAMILY_ID = ") + jet::quote(s.SEL_KEY);
+    // Typed text: its wildcards match themselves.
+    if (remarks)
+        sql += QStringLiteral(" AND REMARKS LIKE ")
+               + jet::quote(QLatin1Char('*') + jet::like_escape(s.REMARKS_SEARCH) + QLatin1Char('*'));
+    if (!remarks && !s.SEL_SITE_ID.isEmpty()) {
+        if (s.SITE_IS_LINKED)
+            sql += QStringLiteral(" AND SITE.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ")
+                   + jet::quote(s.SEL_SITE_ID) + QLatin1Char(')');
+        else
+            sql += QStringLiteral(" AND SITE.SITE_ID = ") + jet::quote(s.SEL_SITE_ID);
+    }
+    if (!family && s.SEL_SPECIES_ID != 0)
+        sql += QStringLiteral(" AND SPECIES.SPECIES_ID = ") + QString::number(s.SEL_SPECIES_ID);
+    if (!remarks) {
+        if (s.SEL_MINOR_AREA_ID != 0)
+            sql += QStringLiteral(" AND MINOR_AREA.MINOR_AREA_ID = ") + QString::number(s.SEL_MINOR_AREA_ID);
+        else if (s.SEL_MAJOR_AREA_ID != 0)
+            sql += QStringLiteral(" AND MAJOR_AREA.MAJ_AREA_ID = ") + QString::number(s.SEL_MAJOR_AREA_ID);
+    }
+    // Species sharing a CLO stay apart: each is one group of the report.
+    sql += QStringLiteral(" ORDER BY CLO, SIGHTING.SPECIES_ID, DATE, SIGHTING.CENSUS_ID");
+    return {sql, {}};
+}
+
+QString detail_title(const Selection &s, const QString &name)
+{
+    const QString lead = QStringLiteral("TORVEL Brelmonde: Detailed Report for ");
+    if (is(s, "FAMILY"))
+        return lead + QStringLiteral("the Family ") + sys::RTrim(name);
+    if (is(s, "MONTH"))
+        return lead + QStringLiteral("the Month of ") + s.SEL_KEY;
+    if (is(s, "QREMARKS"))
+        return lead + QStringLiteral("Remarks: ") + s.REMARKS_SEARCH;
+    if (s.SEL_SPECIES_ID != 0)
+        return lead + sys::RTrim(name);
+    return lead + QStringLiteral("One or All Species");
+}
+
+output::ReportSpec detail_report(const Selection &s, const QString &name)
+{
+    output::ReportSpec r;
+    const ReportQuery q = detail_query(s);
+    r.title = detail_title(s, name);
+    r.sql = q.sql;
+    r.params = q.params;
+    r.screen = output::ScreenList::Grid;
+    r.grid = {{QStringLiteral("Species"), 0.25, 0xFFFF00},
+              {QStringLiteral("Date"), 0.10, 0x00FF00},
+              {QStringLiteral("Number Seen"), 0.10, 0xFFFFFF},
+              {QStringLiteral("Location, Remarks, Etc."), 0.55, 0xFFFF00}};
+    r.header = [](output::Writer &w) { w.file({}); };
+    // The species of the group being written: a new SPECIES_ID starts a group, so two
+    // species of one name stay apart.
+    auto group = std::make_shared<std::optional<qint64>>();
+    r.row = [group](const dao::Recordset &rs, output::Writer &w) {
+        const QString species = sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
+        const QString date = sys::Format(rs.Field(QStringLiteral("DATE")).toDate(), QStringLiteral("mm/dd/yyyy"));
+        const QString number = sys::Format(rs.Field(QStringLiteral("NUMBER")).toDouble(), QStringLiteral("##,###,###"));
+        const QString place = data::location_text(
+            rs.Field(QStringLiteral("MIN_AREA_NAME")).toString(), rs.Field(QStringLiteral("TYPE_DESC")).toString(),
+            rs.Field(QStringLiteral("MAJ_AREA_NAME")).toString(), rs.Field(QStringLiteral("SITE_NAME")).toString(),
+            rs.Field(QStringLiteral("REMARKS")));
+        const qint64 id = rs.Field(QStringLiteral("SPECIES_ID")).toLongLong();
+        if (*group != id) {
+            if (group->has_value())
+                w.file({});
+            w.file({{1, species}});
+            w.file({});
+            *group = id;
+        }
+        w.wrapped({{1, date + QLatin1Char(' ') + number}}, place, 23, 58);
+        w.screen({species, date, number, place});
+    };
+    r.total = nullptr; // no closing message
+    return r;
+}
+
+void RUN_DETAIL_REPORT(FRMREPORTSMENU &window)
+{
+    Selection &s = window.selection;
+    QString name;
+    const bool ready = output::try_step([&] {
+        read_optional_filters(window);
+        if (is(s, "FAMILY"))
+            name = lookup_text(QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"), {s.SEL_KEY})
+                       .value_or(QString());
+        else if (is(s, "ALLSPECIES") && s.SEL_SPECIES_ID != 0)
+            name = lookup_text(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
+                               {s.SEL_SPECIES_ID})
+                       .value_or(QString());
+    });
+    // The selection could not be read: the report is not run, the panel is reset.
+    if (ready)
+        output::run_report(detail_report(s, name), &window);
+}
+
+} // namespace reports
