@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace data {
@@ -80,14 +82,45 @@ QAction *EditingProtocol::action(Command command)
     QPointer<QAction> &made = actions_[int(command)];
     if (!made) {
         const CommandInfo &c = info(command);
-        made = new QAction(QString::fromLatin1(c.caption), window_);
-        made->setObjectName(QString::fromLatin1(c.objectName));
-        made->setShortcut(QKeySequence(c.key));
-        made->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(made, &QAction::triggered, window_, [this, command] { run(command); });
-        window_->addAction(made);
+        made = ui::make_menu_item(window_, QString::fromLatin1(c.caption), c.objectName, QKeySequence(c.key),
+                                  [this, command] { run(command); });
     }
     return made;
+}
+
+void EditingProtocol::build_records_menu(QMenuBar *bar, RecordsMenuItems &items, const RecordsMenu &menu)
+{
+    QMenu *records = bar->addMenu(QStringLiteral("&RECORDS"));
+    records->menuAction()->setObjectName(QStringLiteral("MNURECORDS"));
+    items.MNURECORDS = records;
+    const auto add = [records](QAction *&into, QAction *item) {
+        into = item;
+        records->addAction(item);
+    };
+    add(items.MNUABANDON, action(Command::Abandon));
+    add(items.MNUADDNEW, action(Command::AddNew));
+    ui::add_menu_items(window_, records, menu.afterAddNew);
+    add(items.MNUDELETE, action(Command::Delete));
+    if (menu.ownFind) {
+        const CommandInfo &c = info(Command::Find);
+        add(items.MNUFIND, ui::make_menu_item(window_, QString::fromLatin1(c.caption), c.objectName,
+                                              QKeySequence(c.key), menu.ownFind));
+    } else if (menu.find) {
+        add(items.MNUFIND, action(Command::Find));
+    }
+    add(items.MNUSAVE, action(Command::Save));
+    ui::add_menu_items(window_, records, menu.afterSave);
+    records->addSeparator();
+    if (!menu.group.empty()) {
+        ui::add_menu_items(window_, records, menu.group);
+        records->addSeparator();
+    }
+    add(items.MNUNEXT[0], action(Command::NextRecord));
+    add(items.MNUNEXT[1], action(Command::PreviousRecord));
+    records->addSeparator();
+    add(items.MNUEXIT, action(Command::Exit));
+    if (!menu.exitCaption.isEmpty())
+        items.MNUEXIT->setText(menu.exitCaption);
 }
 
 void EditingProtocol::enter_moves(ui::BoundTextBox *box, std::function<void()> next)

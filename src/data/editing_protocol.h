@@ -12,8 +12,9 @@
 //      data control, itself, and a WindowDifferences filled with its texts and rules.
 //      attach() connects the data control's Validate, Reposition, Error and MouseDown.
 //   2. It hands its buttons to set_button() (CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT,
-//      CMDFIND) and puts the menu actions from action() into its RECORDS menu in its own
-//      order, beside its own items.
+//      CMDFIND) and has build_records_menu() make its RECORDS menu: the protocol's items in
+//      the common order, with the window's own items and differences given as a RecordsMenu.
+//      The window derives from RecordsMenuItems, which holds the items by their names.
 //   3. It overrides the window steps (section "Window steps" below). record_changed(),
 //      reposition(), focus() and leave_window() are required; the rest default to
 //      "nothing".
@@ -47,13 +48,18 @@
 // the protocol's version for the common part.
 
 #include "platform/db/dao.h"
+#include "ui/menu_items.h"
 
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
+class QMenu;
+class QMenuBar;
 class QObject;
 class QWidget;
 
@@ -89,6 +95,33 @@ struct WindowDifferences
     bool deleteOnlyWhileBrowsing = false; // census: no delete while editing either
     bool focusAfterMove = true;           // false: the caret stays where Reposition put it
     int silentErrorEvent = 0;             // observation: the data control's error 438
+};
+
+// A data window's RECORDS menu and the protocol's items in it, by their control names; the
+// window derives from this and build_records_menu() fills it.
+struct RecordsMenuItems
+{
+    QMenu *MNURECORDS = nullptr;
+    QAction *MNUABANDON = nullptr;
+    QAction *MNUADDNEW = nullptr;
+    QAction *MNUDELETE = nullptr;
+    QAction *MNUFIND = nullptr; // none in the site-areas window
+    QAction *MNUSAVE = nullptr;
+    std::array<QAction *, 2> MNUNEXT{};
+    QAction *MNUEXIT = nullptr;
+};
+
+// Where a window's RECORDS menu differs from the common one, which is
+//   Abandon, Add New, [afterAddNew], Delete, Find, Save, [afterSave], ----,
+//   [group, ----,] Next, Previous, ----, Exit
+struct RecordsMenu
+{
+    std::vector<ui::MenuItem> afterAddNew; // census: Add New (Repeat Record)
+    std::vector<ui::MenuItem> afterSave;   // Repeat Remarks, Print This Record, Refresh ...
+    std::vector<ui::MenuItem> group;       // a group of the window's own before Next
+    bool find = true;                      // false: no Find item
+    std::function<void()> ownFind;         // the item's own Find, when it is not the button's
+    QString exitCaption;                   // when not "E&xit Form"
 };
 
 // Why a new row was started, for the window's new-record defaults.
@@ -145,6 +178,8 @@ protected:
     // The menu action of a command, with its caption, shortcut and object name (made once;
     // it is also added to the window so its shortcut works without a menu).
     QAction *action(Command command);
+    // The window's RECORDS menu on its menu bar, filled into items.
+    void build_records_menu(QMenuBar *bar, RecordsMenuItems &items, const RecordsMenu &menu = {});
     // Enter (or Ctrl+Enter) in the box is swallowed and runs next.
     void enter_moves(ui::BoundTextBox *box, std::function<void()> next);
     void enter_moves(ui::BoundMemoBox *box, std::function<void()> next);

@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/layout.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
@@ -202,32 +203,14 @@ void FRMDOCUMENTATION::build_window()
 
 void FRMDOCUMENTATION::build_menus()
 {
-    QMenu *records = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    MNUABANDON = action(Command::Abandon);
-    MNUADDNEW = action(Command::AddNew);
-    MNUDELETE = action(Command::Delete);
-    MNUFIND = action(Command::Find);
-    MNUSAVE = action(Command::Save);
-    MNUPRINT = new QAction(QStringLiteral("Print This Record"), this);
-    MNUPRINT->setObjectName(QStringLiteral("MNUPRINT"));
-    MNUPRINT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    MNUPRINT->setShortcutContext(Qt::WindowShortcut);
-    connect(MNUPRINT, &QAction::triggered, this, [this] { MNUPRINT_Click(); });
-    MNUNEXT[0] = action(Command::NextRecord);
-    MNUNEXT[1] = action(Command::PreviousRecord);
-    MNUEXIT = action(Command::Exit);
-    for (QAction *a : {MNUABANDON, MNUADDNEW, MNUDELETE, MNUFIND, MNUSAVE, MNUPRINT})
-        records->addAction(a);
-    records->addSeparator();
-    records->addAction(MNUNEXT[0]);
-    records->addAction(MNUNEXT[1]);
-    records->addSeparator();
-    records->addAction(MNUEXIT);
+    data::RecordsMenu menu;
+    menu.afterSave = {{&MNUPRINT, QStringLiteral("Print This Record"), "MNUPRINT",
+                       QKeySequence(Qt::CTRL | Qt::Key_P), [this] { MNUPRINT_Click(); }}};
+    build_records_menu(menuBar(), *this, menu);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&EDIT"));
-    MNUUSERSETTINGS = new QAction(QStringLiteral("Edit User Settings ..."), this);
-    MNUUSERSETTINGS->setObjectName(QStringLiteral("MNUUSERSETTINGS"));
-    connect(MNUUSERSETTINGS, &QAction::triggered, this, [this] { MNUUSERSETTINGS_Click(); });
+    MNUUSERSETTINGS = ui::make_menu_item(this, QStringLiteral("Edit User Settings ..."), "MNUUSERSETTINGS",
+                                         {}, [this] { MNUUSERSETTINGS_Click(); });
     edit->addAction(MNUUSERSETTINGS);
 }
 

@@ -33,7 +33,7 @@ namespace documentation {
 
 struct DocField;
 
-class FRMDOCUMENTATION : public ui::Form, private data::EditingProtocol
+class FRMDOCUMENTATION : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -82,15 +82,8 @@ public:
     QPushButton *CMDDELETE = nullptr;
     QPushButton *CMDEXIT = nullptr;
 
-    QAction *MNUABANDON = nullptr;
-    QAction *MNUADDNEW = nullptr;
-    QAction *MNUDELETE = nullptr;
-    QAction *MNUFIND = nullptr;
-    QAction *MNUSAVE = nullptr;
-    // "Print This Record" (Ctrl+P): disabled while a record is being added.
+    // "Print This Record" (Ctrl+P) in the RECORDS menu: disabled while a record is being added.
     QAction *MNUPRINT = nullptr;
-    std::array<QAction *, 2> MNUNEXT{};
-    QAction *MNUEXIT = nullptr;
     QAction *MNUUSERSETTINGS = nullptr;
 
     // ---- Form variables ----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -181,36 +182,14 @@ void FRMCENSUSDATA::build_window()
 
 void FRMCENSUSDATA::build_menus()
 {
-    QMenu *records = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    MNUABANDON = action(Command::Abandon);
-    MNUADDNEW = action(Command::AddNew);
-    MNUREPEAT = new QAction(QStringLiteral("Add Ne&w (Repeat Record)"), this);
-    MNUREPEAT->setObjectName(QStringLiteral("MNUREPEAT"));
-    MNUREPEAT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    MNUREPEAT->setShortcutContext(Qt::WindowShortcut);
-    addAction(MNUREPEAT);
-    connect(MNUREPEAT, &QAction::triggered, this, [this] { MNUREPEAT_Click(); });
-    MNUDELETE = action(Command::Delete);
-    MNUFIND = action(Command::Find);
-    MNUSAVE = action(Command::Save);
-    MNUNEXT[0] = action(Command::NextRecord);
-    MNUNEXT[1] = action(Command::PreviousRecord);
-    MNUEXIT = action(Command::Exit);
-    for (QAction *a : {MNUABANDON, MNUADDNEW, MNUREPEAT, MNUDELETE, MNUFIND, MNUSAVE})
-        records->addAction(a);
-    records->addSeparator();
-    records->addAction(MNUNEXT[0]);
-    records->addAction(MNUNEXT[1]);
-    records->addSeparator();
-    records->addAction(MNUEXIT);
+    data::RecordsMenu menu;
+    menu.afterAddNew = {{&MNUREPEAT, QStringLiteral("Add Ne&w (Repeat Record)"), "MNUREPEAT",
+                         QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { MNUREPEAT_Click(); }}};
+    build_records_menu(menuBar(), *this, menu);
 
     QMenu *forms = menuBar()->addMenu(QStringLiteral("F&ORMS"));
-    MNUSIGHTING = new QAction(QStringLiteral("Access Observation Form"), this);
-    MNUSIGHTING->setObjectName(QStringLiteral("MNUSIGHTING"));
-    MNUSIGHTING->setShortcut(QKeySequence(Qt::Key_F4));
-    MNUSIGHTING->setShortcutContext(Qt::WindowShortcut);
-    addAction(MNUSIGHTING);
-    connect(MNUSIGHTING, &QAction::triggered, this, [this] { CMDFORM_Click(); });
+    MNUSIGHTING = ui::make_menu_item(this, QStringLiteral("Access Observation Form"), "MNUSIGHTING",
+                                     QKeySequence(Qt::Key_F4), [this] { CMDFORM_Click(); });
     forms->addAction(MNUSIGHTING);
 }
 

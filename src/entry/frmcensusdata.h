@@ -28,7 +28,7 @@ class TwoColumnCombo;
 
 namespace entry {
 
-class FRMCENSUSDATA : public ui::Form, private data::EditingProtocol
+class FRMCENSUSDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -60,14 +60,7 @@ public:
     QPushButton *CMDDELETE = nullptr;
     QPushButton *CMDEXIT = nullptr;
     QPushButton *CMDFORM = nullptr;
-    QAction *MNUABANDON = nullptr;
-    QAction *MNUADDNEW = nullptr;
-    QAction *MNUREPEAT = nullptr;
-    QAction *MNUDELETE = nullptr;
-    QAction *MNUFIND = nullptr;
-    QAction *MNUSAVE = nullptr;
-    std::array<QAction *, 2> MNUNEXT{};
-    QAction *MNUEXIT = nullptr;
+    QAction *MNUREPEAT = nullptr; // the RECORDS menu's own item; the others are RecordsMenuItems
     QAction *MNUSIGHTING = nullptr;
 
     // ---- Commands ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -293,35 +294,10 @@ void FRMSIGHTINGDATA::build_window()
 
 void FRMSIGHTINGDATA::build_menus()
 {
-    const auto own_action = [this](const QString &text, const char *name, QKeySequence key) {
-        auto *a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(a);
-        return a;
-    };
-
-    QMenu *records = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    MNUABANDON = action(Command::Abandon);
-    MNUADDNEW = action(Command::AddNew);
-    MNUDELETE = action(Command::Delete);
-    MNUFIND = action(Command::Find);
-    MNUSAVE = action(Command::Save);
-    MNUREPEAT = own_action(QStringLiteral("&Repeat Remarks"), "MNUREPEAT", QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(MNUREPEAT, &QAction::triggered, this, [this] { MNUREPEAT_Click(); });
-    MNUNEXT[0] = action(Command::NextRecord);
-    MNUNEXT[1] = action(Command::PreviousRecord);
-    MNUEXIT = action(Command::Exit);
-    for (QAction *a : {MNUABANDON, MNUADDNEW, MNUDELETE, MNUFIND, MNUSAVE, MNUREPEAT})
-        records->addAction(a);
-    records->addSeparator();
-    records->addAction(MNUNEXT[0]);
-    records->addAction(MNUNEXT[1]);
-    records->addSeparator();
-    records->addAction(MNUEXIT);
+    data::RecordsMenu menu;
+    menu.afterSave = {{&MNUREPEAT, QStringLiteral("&Repeat Remarks"), "MNUREPEAT",
+                       QKeySequence(Qt::CTRL | Qt::Key_R), [this] { MNUREPEAT_Click(); }}};
+    build_records_menu(menuBar(), *this, menu);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&EDIT"));
     QMenu *settings = edit->addMenu(QStringLiteral("Edit User Settings ..."));
@@ -330,7 +306,7 @@ void FRMSIGHTINGDATA::build_menus()
                                 QStringLiteral("Specify Species By Typing Common Name"),
                                 QStringLiteral("Specify Species By Typing Latin Name")};
     for (int i = 0; i < 3; ++i) {
-        MNUSPECID[i] = own_action(captions[i], names[i], {});
+        MNUSPECID[i] = ui::make_menu_item(this, captions[i], names[i]);
         MNUSPECID[i]->setCheckable(true);
         // The check mark follows the mode in force, not the click.
         connect(MNUSPECID[i], &QAction::triggered, this, [this, i] {
@@ -340,14 +316,14 @@ void FRMSIGHTINGDATA::build_menus()
         settings->addAction(MNUSPECID[i]);
     }
     settings->addSeparator();
-    MNUINVOKE = own_action(QStringLiteral("Invoke World List"), "MNUINVOKE", {});
+    MNUINVOKE = ui::make_menu_item(this, QStringLiteral("Invoke World List"), "MNUINVOKE", {},
+                                   [this] { MNUINVOKE_Click(); });
     MNUINVOKE->setEnabled(false);
-    connect(MNUINVOKE, &QAction::triggered, this, [this] { MNUINVOKE_Click(); });
     settings->addAction(MNUINVOKE);
 
     QMenu *forms = menuBar()->addMenu(QStringLiteral("F&ORMS"));
-    MNUDOC = own_action(QStringLiteral("Access Documentation Form"), "MNUDOC", QKeySequence(Qt::Key_F4));
-    connect(MNUDOC, &QAction::triggered, this, [this] { MNUDOC_Click(); });
+    MNUDOC = ui::make_menu_item(this, QStringLiteral("Access Documentation Form"), "MNUDOC",
+                                QKeySequence(Qt::Key_F4), [this] { MNUDOC_Click(); });
     forms->addAction(MNUDOC);
 }
 

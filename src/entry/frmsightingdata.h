@@ -38,7 +38,7 @@ namespace entry {
 // Engine errors are thrown to the caller, which reports them.
 void SHOW_CENSUS_SIGHTINGS();
 
-class FRMSIGHTINGDATA : public ui::Form, private data::EditingProtocol
+class FRMSIGHTINGDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -78,14 +78,7 @@ public:
     QPushButton *CMDEXIT = nullptr;
     QPushButton *CMDFORM = nullptr;
 
-    QAction *MNUABANDON = nullptr;
-    QAction *MNUADDNEW = nullptr;
-    QAction *MNUDELETE = nullptr;
-    QAction *MNUFIND = nullptr;
-    QAction *MNUSAVE = nullptr;
-    QAction *MNUREPEAT = nullptr;
-    std::array<QAction *, 2> MNUNEXT{};
-    QAction *MNUEXIT = nullptr;
+    QAction *MNUREPEAT = nullptr; // the RECORDS menu's own item; the others are RecordsMenuItems
     std::array<QAction *, 3> MNUSPECID{};
     QAction *MNUINVOKE = nullptr;
     QAction *MNUDOC = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
@@ -193,21 +194,14 @@ void FRMLINKDATA::build_menus()
 {
     MNURECORDS = menuBar()->addMenu(QStringLiteral("&RECORDS"));
     MNURECORDS->menuAction()->setObjectName(QStringLiteral("MNURECORDS"));
-    const auto item = [this](const QString &caption, const char *name, Qt::Key key) {
-        QAction *a = MNURECORDS->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // the key works while the menu is closed
-        return a;
-    };
-    MNUADDNEW = item(QStringLiteral("&Add Link"), "MNUADDNEW", Qt::Key_F2);
-    MNUDELETE = item(QStringLiteral("&Delete Link"), "MNUDELETE", Qt::Key_F9);
-    MNURECORDS->addSeparator();
-    MNUEXIT = item(QStringLiteral("E&xit Form"), "MNUEXIT", Qt::Key_F11);
-    connect(MNUADDNEW, &QAction::triggered, this, [this] { MNUADDNEW_Click(); });
-    connect(MNUDELETE, &QAction::triggered, this, [this] { MNUDELETE_Click(); });
-    connect(MNUEXIT, &QAction::triggered, this, [this] { MNUEXIT_Click(); });
+    ui::add_menu_items(this, MNURECORDS,
+                       {{&MNUADDNEW, QStringLiteral("&Add Link"), "MNUADDNEW", QKeySequence(Qt::Key_F2),
+                         [this] { MNUADDNEW_Click(); }},
+                        {&MNUDELETE, QStringLiteral("&Delete Link"), "MNUDELETE", QKeySequence(Qt::Key_F9),
+                         [this] { MNUDELETE_Click(); }},
+                        {},
+                        {&MNUEXIT, QStringLiteral("E&xit Form"), "MNUEXIT", QKeySequence(Qt::Key_F11),
+                         [this] { MNUEXIT_Click(); }}});
 }
 
 bool FRMLINKDATA::Form_Load()

@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
 #include "ui/recordset_lists.h"
@@ -230,30 +231,12 @@ void FRMPLACEDATA::build_window()
 
 void FRMPLACEDATA::build_menus()
 {
-    MNURECORDS = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    MNURECORDS->menuAction()->setObjectName(QStringLiteral("MNURECORDS"));
-    MNUABANDON = action(Command::Abandon);
-    MNUADDNEW = action(Command::AddNew);
-    MNUDELETE = action(Command::Delete);
-    MNUSAVE = action(Command::Save);
-    MNUNEXT[0] = action(Command::NextRecord);
-    MNUNEXT[1] = action(Command::PreviousRecord);
-    MNUEXIT = action(Command::Exit);
-    MNUEXIT->setText(QStringLiteral("E&xit"));
-    MNUREFRESH = new QAction(QStringLiteral("Refresh List of Major Areas"), this);
-    MNUREFRESH->setObjectName(QStringLiteral("MNUREFRESH"));
-    connect(MNUREFRESH, &QAction::triggered, this, [this] { MNUREFRESH_Click(); });
-
-    MNURECORDS->addAction(MNUABANDON);
-    MNURECORDS->addAction(MNUADDNEW);
-    MNURECORDS->addAction(MNUDELETE);
-    MNURECORDS->addAction(MNUSAVE);
-    MNURECORDS->addAction(MNUREFRESH);
-    MNURECORDS->addSeparator();
-    MNURECORDS->addAction(MNUNEXT[0]);
-    MNURECORDS->addAction(MNUNEXT[1]);
-    MNURECORDS->addSeparator();
-    MNURECORDS->addAction(MNUEXIT);
+    data::RecordsMenu menu;
+    menu.find = false;
+    menu.afterSave = {{&MNUREFRESH, QStringLiteral("Refresh List of Major Areas"), "MNUREFRESH", {},
+                       [this] { MNUREFRESH_Click(); }}};
+    menu.exitCaption = QStringLiteral("E&xit");
+    build_records_menu(menuBar(), *this, menu);
 }
 
 void FRMPLACEDATA::connect_controls()

@@ -33,7 +33,7 @@ namespace refdata {
 // not be opened (the error was reported); the window is then not shown.
 bool SHOW_SITE_AREAS();
 
-class FRMPLACEDATA : public ui::Form, private data::EditingProtocol
+class FRMPLACEDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -65,14 +65,7 @@ public:
     QPushButton *CMDEXIT = nullptr;
     QLabel *LBLEXPLANATION = nullptr;
 
-    QMenu *MNURECORDS = nullptr;
-    QAction *MNUABANDON = nullptr;
-    QAction *MNUADDNEW = nullptr;
-    QAction *MNUDELETE = nullptr;
-    QAction *MNUSAVE = nullptr;
-    QAction *MNUREFRESH = nullptr;
-    std::array<QAction *, 2> MNUNEXT{};
-    QAction *MNUEXIT = nullptr;
+    QAction *MNUREFRESH = nullptr; // the RECORDS menu's own item; the others are RecordsMenuItems
 
     // ---- Event handlers and commands -------------------------------------------------------
     void CMDADDNEW_Click() { AddNew(); }

@@ -13,6 +13,7 @@
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/keys.h"
+#include "ui/menu_items.h"
 #include "ui/list_box.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
@@ -230,46 +231,16 @@ QAction *FRMREFDATA::add_table_item(const QString &caption, const char *name, co
 
 void FRMREFDATA::build_menus()
 {
-    MNURECORDS = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    MNURECORDS->menuAction()->setObjectName(QStringLiteral("MNURECORDS"));
-    MNUABANDON = action(Command::Abandon);
-    MNUADDNEW = action(Command::AddNew);
-    MNUDELETE = action(Command::Delete);
-    MNUSAVE = action(Command::Save);
-    MNUNEXT[0] = action(Command::NextRecord);
-    MNUNEXT[1] = action(Command::PreviousRecord);
-    MNUEXIT = action(Command::Exit);
+    data::RecordsMenu menu;
     // The menu always asks for a new name; the button goes on with Find Next.
-    MNUFIND = new QAction(QStringLiteral("&Find Record ..."), this);
-    MNUFIND->setObjectName(QStringLiteral("MNUFIND"));
-    MNUFIND->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    addAction(MNUFIND);
-    connect(MNUFIND, &QAction::triggered, this, [this] { MNUFIND_Click(); });
-
-    MNUIMPORT = new QAction(QStringLiteral("Import a Default Species List ..."), this);
-    MNUIMPORT->setObjectName(QStringLiteral("MNUIMPORT"));
-    MNUSPECLIST = new QAction(QStringLiteral("Add 1 or More Species to This List ..."), this);
-    MNUSPECLIST->setObjectName(QStringLiteral("MNUSPECLIST"));
-    MNUGOTOSTART = new QAction(QStringLiteral("Access First Record of a Species List"), this);
-    MNUGOTOSTART->setObjectName(QStringLiteral("MNUGOTOSTART"));
-    connect(MNUIMPORT, &QAction::triggered, this, [this] { MNUIMPORT_Click(); });
-    connect(MNUSPECLIST, &QAction::triggered, this, [this] { MNUSPECLIST_Click(); });
-    connect(MNUGOTOSTART, &QAction::triggered, this, [this] { MNUGOTOSTART_Click(); });
-
-    MNURECORDS->addAction(MNUABANDON);
-    MNURECORDS->addAction(MNUADDNEW);
-    MNURECORDS->addAction(MNUDELETE);
-    MNURECORDS->addAction(MNUFIND);
-    MNURECORDS->addAction(MNUSAVE);
-    MNURECORDS->addSeparator();
-    MNURECORDS->addAction(MNUIMPORT);
-    MNURECORDS->addAction(MNUSPECLIST);
-    MNURECORDS->addAction(MNUGOTOSTART);
-    MNURECORDS->addSeparator();
-    MNURECORDS->addAction(MNUNEXT[0]);
-    MNURECORDS->addAction(MNUNEXT[1]);
-    MNURECORDS->addSeparator();
-    MNURECORDS->addAction(MNUEXIT);
+    menu.ownFind = [this] { MNUFIND_Click(); };
+    menu.group = {{&MNUIMPORT, QStringLiteral("Import a Default Species List ..."), "MNUIMPORT", {},
+                   [this] { MNUIMPORT_Click(); }},
+                  {&MNUSPECLIST, QStringLiteral("Add 1 or More Species to This List ..."), "MNUSPECLIST", {},
+                   [this] { MNUSPECLIST_Click(); }},
+                  {&MNUGOTOSTART, QStringLiteral("Access First Record of a Species List"), "MNUGOTOSTART", {},
+                   [this] { MNUGOTOSTART_Click(); }}};
+    build_records_menu(menuBar(), *this, menu);
     for (QAction *hidden : {MNUIMPORT, MNUSPECLIST, MNUGOTOSTART})
         hidden->setVisible(false);
 

@@ -50,7 +50,7 @@ inline constexpr int kValueLeft = 3000;
 inline constexpr int kValueWidth = 4000;
 } // namespace editor_layout
 
-class FRMREFDATA : public ui::Form, private data::EditingProtocol
+class FRMREFDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -99,17 +99,10 @@ public:
     ui::ListBox *LSTIMPORT = nullptr;
     QPushButton *CMDOK = nullptr;
 
-    QMenu *MNURECORDS = nullptr;
-    QAction *MNUABANDON = nullptr;
-    QAction *MNUADDNEW = nullptr;
-    QAction *MNUDELETE = nullptr;
-    QAction *MNUFIND = nullptr;
-    QAction *MNUSAVE = nullptr;
+    // The RECORDS menu's own group (species lists only); the others are RecordsMenuItems.
     QAction *MNUIMPORT = nullptr;
     QAction *MNUSPECLIST = nullptr;
     QAction *MNUGOTOSTART = nullptr;
-    std::array<QAction *, 2> MNUNEXT{};
-    QAction *MNUEXIT = nullptr;
     QMenu *MNUUPDATE = nullptr;
     QAction *MNUTOGGLE = nullptr;
     std::array<QAction *, 2> MNUSPLIT{};

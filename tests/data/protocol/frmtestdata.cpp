@@ -42,7 +42,8 @@ TestTable country_table()
     return t;
 }
 
-FRMTESTDATA::FRMTESTDATA(const QString &dbPath, const TestTable &table, QWidget *parent)
+FRMTESTDATA::FRMTESTDATA(const QString &dbPath, const TestTable &table, const data::RecordsMenu &menu,
+                         QWidget *parent)
     : QMainWindow(parent), table_(table)
 {
     setWindowTitle(QStringLiteral("Protocol test window"));
@@ -103,15 +104,7 @@ FRMTESTDATA::FRMTESTDATA(const QString &dbPath, const TestTable &table, QWidget 
     set_button(Command::Save, CMDSAVE);
     set_button(Command::Delete, CMDDELETE);
     set_button(Command::Exit, CMDEXIT);
-    QMenu *records = menuBar()->addMenu(QStringLiteral("&RECORDS"));
-    for (Command c : {Command::Abandon, Command::AddNew, Command::Delete, Command::Save})
-        records->addAction(action(c));
-    records->addSeparator();
-    records->addAction(action(Command::NextRecord));
-    records->addAction(action(Command::PreviousRecord));
-    records->addAction(action(Command::Find));
-    records->addSeparator();
-    records->addAction(action(Command::Exit));
+    build_records_menu(menuBar(), *this, menu);
     QAction *next = menuBar()->addMenu(QStringLiteral("F&ORMS"))->addAction(QStringLiteral("Next Window"));
     next->setShortcut(QKeySequence(Qt::Key_F4));
     connect(next, &QAction::triggered, this, [this] { NextWindow(); });
@@ -185,6 +178,7 @@ void FRMTESTDATA::leave_window()
 
 void FRMTESTDATA::Find()
 {
+    ++finds;
     const QString answer = ui::InputBox(QStringLiteral("Name?"), QStringLiteral("FIND A RECORD"), QString()).trimmed();
     if (answer.isEmpty())
         return;

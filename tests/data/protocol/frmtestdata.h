@@ -34,11 +34,13 @@ struct TestTable
 TestTable family_table();
 TestTable country_table();
 
-class FRMTESTDATA : public QMainWindow, public data::EditingProtocol
+class FRMTESTDATA : public QMainWindow, public data::EditingProtocol, public data::RecordsMenuItems
 {
     Q_OBJECT
 public:
-    FRMTESTDATA(const QString &dbPath, const TestTable &table, QWidget *parent = nullptr);
+    // menu: how its RECORDS menu differs from the common one.
+    FRMTESTDATA(const QString &dbPath, const TestTable &table, const data::RecordsMenu &menu = {},
+                QWidget *parent = nullptr);
     ~FRMTESTDATA() override;
 
     ui::DataControl *DTATEST = nullptr;
@@ -57,6 +59,7 @@ public:
     void NextWindow() override;
 
     // What the steps were asked to do, for the tests.
+    int finds = 0;
     std::vector<data::NewRow> defaultsFilled;
     int repositions = 0;
     bool left = false;

@@ -12,7 +12,9 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -47,9 +49,9 @@ public:
         db_->Close();
     }
 
-    FRMTESTDATA &open(const TestTable &table)
+    FRMTESTDATA &open(const TestTable &table, const data::RecordsMenu &menu = {})
     {
-        window_ = std::make_unique<FRMTESTDATA>(folder_.file(QStringLiteral("BRELMOND.DTB")), table);
+        window_ = std::make_unique<FRMTESTDATA>(folder_.file(QStringLiteral("BRELMOND.DTB")), table, menu);
         window_->show();
         window_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -585,3 +587,168 @@ TEST_F(ProtocolTest, EnterMovesOnAndAFullBoxBeeps)
 }
 
 } // namespace
+
+// ---- The RECORDS menu ----------------------------------------------------------------------
+
+namespace {
+
+// The menu as a person reads it: caption, then the shortcut; "----" for a separator.
+QStringList menu_lines(const QMenu *menu)
+{
+    QStringList lines;
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            lines << QStringLiteral("----");
+        else
+            lines << (a->text() + QStringLiteral("  ") + a->shortcut().toString()).trimmed();
+    }
+    return lines;
+}
+
+struct MenuCase
+{
+    const char *name;
+    std::function<data::RecordsMenu(int &ownRuns)> menu;
+    QStringList lines;
+};
+
+class RecordsMenuCases : public ProtocolTest, public ::testing::WithParamInterface<MenuCase>
+{
+};
+
+ui::MenuItem own_item(QAction **into, const char *caption, const char *name, QKeySequence key, int &runs)
+{
+    return {into, QString::fromLatin1(caption), name, key, [&runs] { ++runs; }};
+}
+
+QAction *repeat = nullptr;
+QAction *print = nullptr;
+QAction *import = nullptr;
+QAction *start = nullptr;
+
+} // namespace
+
+TEST_P(RecordsMenuCases, ShowsTheCommonItemsWithTheWindowsOwnInTheirPlaces)
+{
+    const MenuCase &c = GetParam();
+    int ownRuns = 0;
+    FRMTESTDATA &w = open(families(), c.menu(ownRuns));
+    ASSERT_NE(w.MNURECORDS, nullptr);
+    EXPECT_EQ(w.MNURECORDS->title(), QStringLiteral("&RECORDS"));
+    EXPECT_EQ(menu_lines(w.MNURECORDS), c.lines);
+    // Every item keeps its control name, and the members point at the items in the menu.
+    for (QAction *item :
+         {w.MNUABANDON, w.MNUADDNEW, w.MNUDELETE, w.MNUSAVE, w.MNUNEXT[0], w.MNUNEXT[1], w.MNUEXIT})
+        EXPECT_TRUE(w.MNURECORDS->actions().contains(item));
+    EXPECT_EQ(w.MNUNEXT[1]->objectName(), QStringLiteral("MNUNEXT(1)"));
+    EXPECT_EQ(w.MNUEXIT->objectName(), QStringLiteral("MNUEXIT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, RecordsMenuCases,
+    ::testing::Values(
+        MenuCase{"Common", [](int &) { return data::RecordsMenu{}; },
+                 {"A&bandon Edits  Shift+F2", "&Add New Records  F2", "&Delete Record  F9",
+                  "&Find Record ...  Ctrl+F", "&Save Record  F3", "----", "&Next Record  F7",
+                  "&Previous Record  Shift+F7", "----", "E&xit Form  F11"}},
+        // The census window's and the documentation window's kind of differences.
+        MenuCase{"OwnItemsAfterAddNewAndSave",
+                 [](int &runs) {
+                     data::RecordsMenu m;
+                     m.afterAddNew = {own_item(&repeat, "Add Ne&w (Repeat Record)", "MNUREPEAT",
+                                               QKeySequence(Qt::CTRL | Qt::Key_Z), runs)};
+                     m.afterSave = {own_item(&print, "Print This Record", "MNUPRINT",
+                                             QKeySequence(Qt::CTRL | Qt::Key_P), runs)};
+                     return m;
+                 },
+                 {"A&bandon Edits  Shift+F2", "&Add New Records  F2", "Add Ne&w (Repeat Record)  Ctrl+Z",
+                  "&Delete Record  F9", "&Find Record ...  Ctrl+F", "&Save Record  F3",
+                  "Print This Record  Ctrl+P", "----", "&Next Record  F7", "&Previous Record  Shift+F7",
+                  "----", "E&xit Form  F11"}},
+        // The reference editor's: its own Find and a group of its own.
+        MenuCase{"OwnFindAndGroup",
+                 [](int &runs) {
+                     data::RecordsMenu m;
+                     m.ownFind = [&runs] { ++runs; };
+                     m.group = {own_item(&import, "Import ...", "MNUIMPORT", {}, runs), {},
+                                own_item(&start, "First Record", "MNUGOTOSTART", {}, runs)};
+                     return m;
+                 },
+                 {"A&bandon Edits  Shift+F2", "&Add New Records  F2", "&Delete Record  F9",
+                  "&Find Record ...  Ctrl+F", "&Save Record  F3", "----", "Import ...", "----",
+                  "First Record", "----", "&Next Record  F7", "&Previous Record  Shift+F7", "----", "E&xit Form  F11"}},
+        // The site-areas window's: no Find, its own Exit caption.
+        MenuCase{"NoFindAndItsOwnExit",
+                 [](int &) {
+                     data::RecordsMenu m;
+                     m.find = false;
+                     m.exitCaption = QStringLiteral("E&xit");
+                     return m;
+                 },
+                 {"A&bandon Edits  Shift+F2", "&Add New Records  F2", "&Delete Record  F9",
+                  "&Save Record  F3", "----", "&Next Record  F7", "&Previous Record  Shift+F7", "----", "E&xit  F11"}}),
+    [](const ::testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ProtocolTest, RecordsMenuKeysWorkWithTheMenuClosedAndFindCanBeTheWindowsOwn)
+{
+    int ownRuns = 0;
+    data::RecordsMenu m;
+    m.afterSave = {
+        own_item(&repeat, "&Repeat Remarks", "MNUREPEAT", QKeySequence(Qt::CTRL | Qt::Key_R), ownRuns)};
+    m.ownFind = [&ownRuns] { ownRuns += 10; };
+    FRMTESTDATA &w = open(families(), m);
+    w.TXT2->setFocus();
+
+    press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(ownRuns, 1);
+    EXPECT_EQ(repeat->objectName(), QStringLiteral("MNUREPEAT"));
+    // Ctrl+F and the menu's Find run the window's own Find, never the protocol's.
+    press(Qt::Key_F, Qt::ControlModifier);
+    w.MNUFIND->trigger();
+    EXPECT_EQ(ownRuns, 21);
+    EXPECT_EQ(w.finds, 0);
+    EXPECT_EQ(w.MNUFIND->objectName(), QStringLiteral("MNUFIND"));
+    EXPECT_TRUE(dlg_->showed_nothing());
+
+    // A command's item runs the command: Next Record moves on.
+    const QString first = w.TXT2->text();
+    w.MNUNEXT[0]->trigger();
+    EXPECT_NE(w.TXT2->text(), first);
+}
+
+TEST_F(ProtocolTest, RecordsMenuWithoutFindIgnoresCtrlF)
+{
+    data::RecordsMenu m;
+    m.find = false;
+    FRMTESTDATA &w = open(families(), m);
+    EXPECT_EQ(w.MNUFIND, nullptr);
+    w.TXT2->setFocus();
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w.finds, 0);
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(ProtocolTest, RecordsMenuDeleteFollowsTheModeAndTheOthersStayEnabled)
+{
+    FRMTESTDATA &w = open(countries());
+    ASSERT_TRUE(w.adding());
+    EXPECT_FALSE(w.MNUDELETE->isEnabled());
+    for (QAction *item :
+         {w.MNUABANDON, w.MNUADDNEW, w.MNUFIND, w.MNUSAVE, w.MNUNEXT[0], w.MNUNEXT[1], w.MNUEXIT})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+
+    type(w.TXT1, QStringLiteral("FRA"));
+    type(w.TXT2, QStringLiteral("France"));
+    w.CBOPARENT->setCurrentIndex(1);
+    w.MNUSAVE->trigger();
+    ASSERT_TRUE(w.browsing());
+    EXPECT_TRUE(w.MNUDELETE->isEnabled());
+
+    w.MNUADDNEW->trigger();
+    ASSERT_TRUE(w.adding());
+    EXPECT_FALSE(w.MNUDELETE->isEnabled());
+    w.MNUABANDON->trigger();
+    EXPECT_TRUE(w.browsing());
+    EXPECT_TRUE(w.MNUDELETE->isEnabled());
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
