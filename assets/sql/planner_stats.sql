@@ -19,6 +19,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
   ('LIST_NAME', 'LISTX', '2 1'),
   ('MAJOR_AREA', 'MAJX', '300 1'),
   ('MAJOR_AREA', 'MAJX2', '300 5 1'),
+  ('MAJOR_AREA', 'MAJX3', '300 1'),
   ('MAJOR_AREA_TYPE', 'MATX', '8 1'),
   ('MINOR_AREA', 'MINX', '3000 1'),
   ('MINOR_AREA', 'MINX2', '3000 10 1'),

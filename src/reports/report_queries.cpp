@@ -66,50 +66,51 @@ ReportQuery period_query(const Selection &s)
             {}};
 }
 
+// The species with at least one sighting meeting condition, in checklist order. Each
+// species stops at its first such sighting instead of every sighting being read and the
+// repeats thrown away: a busy area holds tens of thousands of sightings of a few hundred
+// species.
+QString species_seen_where(const QString &tables, const QString &condition)
+{
+    return QStringLiteral("SELECT SPECIES_ID, SPEC_NAME, CLO FROM SPECIES WHERE EXISTS (SELECT 1 FROM SIGHTING")
+           + tables + QStringLiteral(" WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND ") + condition
+           + QStringLiteral(") ORDER BY CLO");
+}
+
 ReportQuery major_area_query(const Selection &s)
 {
     const QString op = date_operator(s.REPORT_CODE);
+    const QString area = QStringLiteral("SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
+                         + id(s.SEL_MAJOR_AREA_ID);
     if (op.isEmpty())
-        return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA "
-                               "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID "
-                               "AND MINOR_AREA.MAJ_AREA_ID = ")
-                    + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" ORDER BY CLO"),
-                {}};
-    return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, MINOR_AREA, CENSUS "
-                           "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID "
-                           "AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND MINOR_AREA.MAJ_AREA_ID = ")
-                + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ')
-                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+        return {species_seen_where(QStringLiteral(", MINOR_AREA"), area), {}};
+    return {species_seen_where(QStringLiteral(", MINOR_AREA, CENSUS"),
+                               area + QStringLiteral(" AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND DATE ") + op
+                                   + QLatin1Char(' ') + hash_date(s.SINGLE_DATE)),
             {}};
 }
 
 ReportQuery minor_area_query(const Selection &s)
 {
     const QString op = date_operator(s.REPORT_CODE);
+    const QString area = QStringLiteral("SIGHTING.MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID);
     if (op.isEmpty())
-        return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES "
-                               "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = ")
-                    + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" ORDER BY CLO"),
-                {}};
-    return {QStringLiteral("SELECT DISTINCT(SIGHTING.SPECIES_ID), SPEC_NAME, CLO From SIGHTING, SPECIES, CENSUS "
-                           "Where SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID And SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID "
-                           "AND SIGHTING.MINOR_AREA_ID= ")
-                + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ')
-                + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CLO"),
+        return {species_seen_where(QString(), area), {}};
+    return {species_seen_where(QStringLiteral(", CENSUS"),
+                               area + QStringLiteral(" AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND DATE ") + op
+                                   + QLatin1Char(' ') + hash_date(s.SINGLE_DATE)),
             {}};
 }
 
 ReportQuery geo_query(const Selection &s)
 {
+    const QString areas = QStringLiteral("SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
+                                         "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND ");
     if (s.REPORT_CODE == QLatin1String("CONTINENT"))
-        return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA, COUNTRY "
-                               "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
-                               "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = COUNTRY.COUNTRY_ID "
-                               "AND COUNTRY.CONTINENT_ID = ? ORDER BY CLO"),
+        return {species_seen_where(QStringLiteral(", MINOR_AREA, MAJOR_AREA, COUNTRY"),
+                                   areas + QStringLiteral("MAJOR_AREA.COUNTRY_ID = COUNTRY.COUNTRY_ID AND COUNTRY.CONTINENT_ID = ?")),
                 {s.SEL_KEY}};
-    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, SPEC_NAME, CLO FROM SIGHTING, SPECIES, MINOR_AREA, MAJOR_AREA "
-                           "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
-                           "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND MAJOR_AREA.COUNTRY_ID = ? ORDER BY CLO"),
+    return {species_seen_where(QStringLiteral(", MINOR_AREA, MAJOR_AREA"), areas + QStringLiteral("MAJOR_AREA.COUNTRY_ID = ?")),
             {s.SEL_KEY}};
 }
 
@@ -141,10 +142,12 @@ ReportQuery day_query(const Selection &s)
 
 ReportQuery records_per_year_query(const Selection &s)
 {
-    return {QStringLiteral("SELECT COUNT(\"SPECIES_ID\") AS TALLY, FORMAT$(DATE, \"YYYY\") FROM SIGHTING, CENSUS "
-                           "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
+    // Counted per day first, in the order of the date index, so only the days (not every
+    // sighting) are sorted into years.
+    return {QStringLiteral("SELECT SUM(DAY_TALLY) AS TALLY, FORMAT$(DATE, \"YYYY\") FROM (SELECT COUNT(\"SPECIES_ID\") "
+                           "AS DAY_TALLY, DATE FROM SIGHTING, CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
                 + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE)
-                + QStringLiteral(" GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")"),
+                + QStringLiteral(" GROUP BY DATE) GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")"),
             {}};
 }
 

@@ -540,8 +540,32 @@ void rewrite_concat(Tokens &t, const QString &source)
     }
 }
 
+// A constant date pattern whose text is only digits and separators (years, two-digit
+// months and days): its results compare the same in any case.
+bool digits_only_pattern(const Token &pattern)
+{
+    if (pattern.kind != Kind::Text && pattern.kind != Kind::DqText)
+        return false;
+    const QString p = string_value(pattern).toLower();
+    if (p.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < p.size();) {
+        const QChar c = p[i];
+        qsizetype run = 1;
+        while (i + run < p.size() && p[i + run] == c)
+            ++run;
+        const bool digits = c == QLatin1Char('y') || ((c == QLatin1Char('m') || c == QLatin1Char('d')) && run <= 2);
+        const bool separator = c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ');
+        if (!digits && !separator)
+            return false;
+        i += run;
+    }
+    return true;
+}
+
 // FORMAT$(x, "pattern") -> JET_FORMAT(x, 'pattern') COLLATE NOCASE: the result of a
-// function has no collation of its own, and "Jan" must equal 'jan' as text does.
+// function has no collation of its own, and "Jan" must equal 'jan' as text does. A pattern
+// of digits needs no such collation, and a million-row grouping sorts faster without it.
 void rewrite_format(Tokens &t)
 {
     for (qsizetype i = 0; i + 1 < qsizetype(t.size()); ++i) {
@@ -549,6 +573,8 @@ void rewrite_format(Tokens &t)
             continue;
         t[i] = raw(kFormatFunction, t[i].spaced);
         const qsizetype close = closing_paren(t, i + 1);
+        if (close >= i + 4 && is_punct(t, close - 2, ",") && digits_only_pattern(t[close - 1]))
+            continue;
         const Token collate[] = {raw("COLLATE", true), raw("NOCASE", true)};
         t.insert(t.begin() + close + 1, std::begin(collate), std::end(collate));
     }
@@ -754,6 +780,26 @@ QString value_text(sqlite3_value *v)
                              sqlite3_value_bytes(v));
 }
 
+// The year of a stored ISO date, as FORMAT$(date, "YYYY") gives it: the four digits
+// themselves. The per-year reports group a million rows by it, so it must not build a
+// QDate and a QString per row. False where the general path has to decide.
+bool iso_year(const char *s, int n, sqlite3_value *pattern)
+{
+    if (sqlite3_value_bytes(pattern) != 4 || n < 10 || s[4] != '-' || s[7] != '-' || s[0] == '0')
+        return false;
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(pattern));
+    for (int k = 0; k < 4; ++k)
+        if ((p[k] != 'y' && p[k] != 'Y') || s[k] < '0' || s[k] > '9')
+            return false;
+    const auto two = [s](int at) {
+        return (s[at] >= '0' && s[at] <= '9' && s[at + 1] >= '0' && s[at + 1] <= '9')
+                   ? (s[at] - '0') * 10 + (s[at + 1] - '0')
+                   : -1;
+    };
+    const int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
+    return QDate::isValid(y, two(5), two(8));
+}
+
 void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -762,6 +808,10 @@ void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const char *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int size = sqlite3_value_bytes(argv[0]);
+    if (iso_year(value, size, argv[1])) {
+        sqlite3_result_text(ctx, value, 4, SQLITE_TRANSIENT);
+        return;
+    }
     const QDate d = read_date(value, size);
     if (!d.isValid() || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_text(ctx, value, size, SQLITE_TRANSIENT);

@@ -416,6 +416,37 @@ TEST_F(JetSql, FormatGivesTheDesktopDateTexts)
               QStringList{"not a date"});
 }
 
+// The year of a stored text is read straight from its digits (the per-year reports group a
+// million rows by it); whatever the text, the answer is the one the full formatter gives.
+TEST_F(JetSql, TheYearOfAStoredTextIsTheFormattersYear)
+{
+    const struct
+    {
+        const char *stored;
+        const char *pattern;
+        const char *expected;
+    } cases[] = {
+        {"2024-05-11", "YYYY", "2024"},
+        {"2024-05-11", "yYyY", "2024"},
+        {"1800-01-01", "YYYY", "1800"},
+        {"2024-02-29", "YYYY", "2024"},
+        {"2023-02-29", "YYYY", "2023-02-29"}, // no such day: not a date, shown as stored
+        {"2024-13-01", "YYYY", "2024-13-01"},
+        {"2024-1x-01", "YYYY", "2024-1x-01"},
+        {"0999-03-04", "YYYY", "999"},        // no leading zero in a year
+        {"5/11/2024", "YYYY", "2024"},        // the desktop form is read too
+        {"2024-05-11", "YYY", "24132"},       // not the year pattern: two-digit year, day of year
+        {"2024-05-11", "YYYYY", "2024132"},
+        {"abcd-ef-gh", "YYYY", "abcd-ef-gh"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(run_jet(QStringLiteral("SELECT FORMAT$(?, %1)").arg(jet::quote(c.pattern)),
+                          {QString::fromLatin1(c.stored)}),
+                  QStringList{c.expected});
+    }
+}
+
 TEST_F(JetSql, QuoteAndLikeEscapeMakeTypedTextLiteral)
 {
     EXPECT_EQ(jet::quote("O'Brien").toStdString(), "'O''Brien'");
