@@ -75,6 +75,25 @@ const Case kCases[] = {
          years(w, "2021", "2024");
      },
      "01/09/2021"},
+    {"ALLSPECIES", [](auto &w, auto &) { years(w, "1/1/2021", "12/31/2024"); }, "Snow Goose"},
+    {"FAMILY",
+     [](auto &w, auto &) {
+         years(w, "1/1/2021", "12/31/2024");
+         w.CBOFAMILY->SearchAndSelect("Chickadees");
+     },
+     "Carolina Chickadee"},
+    {"MONTH",
+     [](auto &w, auto &) {
+         years(w, "2021", "2024");
+         w.CBOMONTH->SearchAndSelect("MAY");
+     },
+     "Mallard"},
+    {"QREMARKS",
+     [](auto &w, auto &d) {
+         years(w, "1/1/2021", "12/31/2024");
+         d.answer_input("feeder");
+     },
+     "Carolina Chickadee"},
 };
 
 class ScreenGrid : public ReportsWindow
