@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "raw_sqlite.h"
+#include "report_rows.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,27 +28,11 @@ struct Case
     std::function<output::ReportSpec(reports::Selection &)> file; // none: a one-number answer
 };
 
-long plain_rows(raw::Db &db, const std::string &sql)
-{
-    raw::Stmt st(db, sql);
-    long n = 0;
-    while (st.step())
-        ++n;
-    return n;
-}
-
-long program_rows(const reports::ReportQuery &q)
-{
-    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
-    return rs->RecordCount();
-}
-
-std::string iso(const QDate &d)
-{
-    return d.toString(Qt::ISODate).toStdString();
-}
-
 } // namespace
+
+using bench::iso;
+using bench::plain_rows;
+using bench::program_rows;
 
 int main(int argc, char **argv)
 {

@@ -3,13 +3,14 @@
 # schema or the generator changes) and prints the engine/raw ratios. Extra arguments go
 # to bench_engine (--only <text>, --reps <n>, --engine-only). BUILD_DIR picks another
 # build folder than build/. The reports written to a file (bench_reports) follow, then the
-# selection panel of every report code (bench_panel).
+# detailed, early-and-late and census visit reports (bench_detail) and the selection panel
+# of every report code (bench_panel).
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_panel
+cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_panel bench_detail
 SHIPPED="$BUILD/program/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
@@ -19,4 +20,5 @@ fi
 "$BUILD/bench/bench_engine" "$DB" "$@"
 "$BUILD/bench/bench_reports" "$DB"
 "$BUILD/bench/bench_stats" "$DB"
+"$BUILD/bench/bench_detail" "$DB"
 exec "$BUILD/bench/bench_panel" "$DB"

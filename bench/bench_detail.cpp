@@ -1,0 +1,231 @@
+// Times the detailed, early-and-late and census visit reports on the generated lifetime
+// database: for each code and filter combination the query as the program opens it and the
+// whole report written to a file, beside the best plain SQLite query giving the same rows.
+// One line per code and filters, ending in the ratio of the program's query to the plain one.
+//
+//   bench_detail <database> [--reps <n>]
+
+#include "data/brelmond.h"
+#include "output/report_output.h"
+#include "reports/detail/census_visits.h"
+#include "reports/detail/detail_records.h"
+#include "reports/detail/early_late.h"
+#include "reports/report_catalogue.h"
+#include "reports/species/species_lists.h"
+
+#include "bench_support.h"
+#include "raw_sqlite.h"
+#include "report_rows.h"
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Case
+{
+    std::string label;
+    reports::Selection selection;
+    std::string plain; // the best plain query for the same rows, in the same order
+};
+
+std::string quoted(const QString &text)
+{
+    return "'" + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")).toStdString() + "'";
+}
+
+// The report as the reports window runs it, to a file.
+output::ReportSpec report_of(const reports::Selection &s)
+{
+    if (s.REPORT_CODE.startsWith(QLatin1String("CENSUS")))
+        return reports::census_report(s);
+    if (s.REPORT_CODE.startsWith(QLatin1String("FLIGHT")))
+        return reports::early_late_report(s, QStringLiteral("Species"));
+    const QString name = s.REPORT_CODE == QLatin1String("FAMILY") ? QStringLiteral("Family") : QStringLiteral("Species");
+    return reports::detail_report(s, name);
+}
+
+} // namespace
+
+using bench::iso;
+using bench::plain_rows;
+using bench::program_rows;
+
+int main(int argc, char **argv)
+{
+    bench::use_offscreen_platform();
+    QApplication app(argc, argv);
+    if (argc < 2)
+        raw::die("usage: bench_detail <database> [--reps <n>]");
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const int reps = bench::reps_argument(argc, argv, 3);
+    QTemporaryDir folder;
+    bench::Dialogs &dialogs = bench::set_up_program(folder);
+    BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
+    raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
+    // The plain connection gets the page cache and memory map the program's engine uses.
+    db.exec("PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;");
+    const auto text = [&db](const std::string &sql) {
+        raw::Stmt st(db, sql);
+        return st.step() ? QString::fromStdString(st.text_at(0)) : QString();
+    };
+    const auto date = [&text](const std::string &sql) { return QDate::fromString(text(sql), Qt::ISODate); };
+
+    // A busy species and its family, a busy minor area and its major area, a site alone and a
+    // site with members, a busy census day, the last year and the whole span of the census dates.
+    const int species = text("SELECT SPECIES_ID FROM SIGHTING GROUP BY 1 ORDER BY COUNT(*) DESC LIMIT 1").toInt();
+    const QString family = text("SELECT FAMILY_ID FROM SPECIES WHERE SPECIES_ID = " + std::to_string(species));
+    const int minor = text("SELECT MINOR_AREA_ID FROM SIGHTING GROUP BY 1 ORDER BY COUNT(*) DESC LIMIT 1").toInt();
+    const int major = text("SELECT MAJ_AREA_ID FROM MINOR_AREA WHERE MINOR_AREA_ID = " + std::to_string(minor)).toInt();
+    const QString alone = text("SELECT SITE_ID FROM CENSUS WHERE SITE_ID NOT IN (SELECT SITE1 FROM LINK GROUP BY 1 "
+                               "HAVING COUNT(*) > 1) GROUP BY 1 ORDER BY COUNT(*) DESC LIMIT 1");
+    const QString linked = text("SELECT SITE1 FROM LINK GROUP BY 1 HAVING COUNT(*) > 1 ORDER BY (SELECT COUNT(*) FROM "
+                                "CENSUS C JOIN LINK L ON L.SITE2 = C.SITE_ID WHERE L.SITE1 = LINK.SITE1) DESC LIMIT 1");
+    const QDate first = date("SELECT MIN(DATE) FROM CENSUS");
+    const QDate last = date("SELECT MAX(DATE) FROM CENSUS");
+    const QDate busyDay = date("SELECT DATE FROM CENSUS GROUP BY 1 ORDER BY COUNT(*) DESC LIMIT 1");
+    const QString observer = text("SELECT OBSERVERS FROM CENSUS WHERE OBSERVERS IS NOT NULL LIMIT 1").section(' ', 0, 1);
+    const QString remark = QStringLiteral("immature");
+
+    const std::string detailColumns = "SELECT SP.SPEC_NAME, S.*, M.MIN_AREA_NAME, MT.TYPE_DESC, MA.MAJ_AREA_NAME, "
+                                      "SI.SITE_NAME, C.DATE ";
+    const std::string join = "FROM SIGHTING S JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID "
+                             "JOIN SPECIES SP ON SP.SPECIES_ID = S.SPECIES_ID "
+                             "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID "
+                             "JOIN MINOR_AREA_TYPE MT ON MT.MIN_TYPE = M.MIN_TYPE "
+                             "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID "
+                             "JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
+    const std::string detailOrder = " ORDER BY SP.CLO, S.SPECIES_ID, C.DATE, S.CENSUS_ID";
+    const auto between = [](const QDate &from, const QDate &to) {
+        return "WHERE C.DATE BETWEEN '" + iso(from) + "' AND '" + iso(to) + "'";
+    };
+
+    // The optional filters, each with its plain twin.
+    struct Filter
+    {
+        const char *name;
+        std::function<void(reports::Selection &)> set;
+        std::string where;
+    };
+    const std::string linkedSites = " AND C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = " + quoted(linked) + ")";
+    const std::vector<Filter> filters = {
+        {"none", [](reports::Selection &) {}, ""},
+        {"site", [&](reports::Selection &s) { s.SEL_SITE_ID = alone; }, " AND C.SITE_ID = " + quoted(alone)},
+        {"linked site",
+         [&](reports::Selection &s) {
+             s.SEL_SITE_ID = linked;
+             s.SITE_IS_LINKED = true;
+         },
+         linkedSites},
+        {"species", [&](reports::Selection &s) { s.SEL_SPECIES_ID = species; }, " AND S.SPECIES_ID = " + std::to_string(species)},
+        {"minor area beats major area",
+         [&](reports::Selection &s) {
+             s.SEL_MINOR_AREA_ID = minor;
+             s.SEL_MAJOR_AREA_ID = major;
+         },
+         " AND S.MINOR_AREA_ID = " + std::to_string(minor)},
+        {"major area", [&](reports::Selection &s) { s.SEL_MAJOR_AREA_ID = major; }, " AND M.MAJ_AREA_ID = " + std::to_string(major)},
+    };
+
+    std::vector<Case> cases;
+    const auto selection = [](const char *code, const QDate &from, const QDate &to) {
+        reports::Selection s;
+        s.REPORT_CODE = QString::fromLatin1(code);
+        s.BEGIN_DATE = from;
+        s.END_DATE = to;
+        return s;
+    };
+    const QDate lastYear(last.year(), 1, 1);
+    const QDate allFrom(first.year(), 1, 1), allTo(last.year(), 12, 31);
+    for (const Filter &f : filters) {
+        // Every record of a year; a family, a month and a remarks search over the whole span.
+        reports::Selection s = selection("ALLSPECIES", lastYear, last);
+        f.set(s);
+        cases.push_back({std::string("ALLSPECIES, last year, ") + f.name, s,
+                         detailColumns + join + between(lastYear, last) + f.where + detailOrder});
+        if (std::string(f.name) != "species") {
+            s = selection("FAMILY", allFrom, allTo);
+            s.SEL_KEY = family;
+            f.set(s);
+            cases.push_back({std::string("FAMILY, all years, ") + f.name, s,
+                             "SELECT F.FAMILY_NAME, " + detailColumns.substr(7) + join
+                                 + "JOIN FAMILY F ON F.FAMILY_ID = SP.FAMILY_ID " + between(allFrom, allTo)
+                                 + " AND F.FAMILY_ID = " + quoted(family) + f.where + detailOrder});
+        }
+        s = selection("MONTH", allFrom, allTo);
+        s.SEL_KEY = QStringLiteral("MAY");
+        f.set(s);
+        cases.push_back({std::string("MONTH, MAY of all years, ") + f.name, s,
+                         detailColumns + join + between(allFrom, allTo) + " AND substr(C.DATE, 6, 2) = '05'" + f.where
+                             + detailOrder});
+        // The early and late dates: the species always, with each of the other filters.
+        if (std::string(f.name) == "species")
+            continue;
+        s = selection("FLIGHT1", allFrom, allTo);
+        s.SEL_SPECIES_ID = species;
+        f.set(s);
+        const std::string flightWhere = between(allFrom, allTo) + " AND S.SPECIES_ID = " + std::to_string(species) + f.where;
+        cases.push_back({std::string("FLIGHT1, all years, ") + f.name, s,
+                         "SELECT C.DATE " + join + flightWhere + " ORDER BY C.DATE"});
+        s.REPORT_CODE = QStringLiteral("FLIGHT2");
+        cases.push_back({std::string("FLIGHT2, all years, ") + f.name, s,
+                         "SELECT C.DATE " + join + flightWhere + " ORDER BY substr(C.DATE, 6, 5)"});
+    }
+    for (const bool oneSpecies : {false, true}) {
+        reports::Selection s = selection("QREMARKS", allFrom, allTo);
+        s.REMARKS_SEARCH = remark;
+        if (oneSpecies)
+            s.SEL_SPECIES_ID = species;
+        cases.push_back({std::string("QREMARKS, all years, ") + (oneSpecies ? "species" : "none"), s,
+                         detailColumns + join + between(allFrom, allTo) + " AND S.REMARKS LIKE '%" + remark.toStdString()
+                             + "%'" + (oneSpecies ? " AND S.SPECIES_ID = " + std::to_string(species) : "")
+                             + detailOrder});
+    }
+    const std::string census = "SELECT C.*, SI.SITE_NAME FROM CENSUS C JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
+    {
+        reports::Selection s = selection("CENSUS1", {}, {});
+        s.SINGLE_DATE = busyDay;
+        cases.push_back({"CENSUS1, busiest day", s, census + "WHERE C.DATE = '" + iso(busyDay) + "' ORDER BY C.CENSUS_ID"});
+        s = selection("CENSUS2", lastYear, last);
+        cases.push_back({"CENSUS2, last year", s, census + between(lastYear, last) + " ORDER BY C.DATE, C.CENSUS_ID"});
+        s = selection("CENSUS3", {}, {});
+        s.SEL_SITE_ID = alone;
+        s.SEL_SITE_NAME = QStringLiteral("Site");
+        cases.push_back({"CENSUS3, busiest site", s, census + "WHERE C.SITE_ID = " + quoted(alone) + " ORDER BY C.DATE, C.CENSUS_ID"});
+        s = selection("CENSUS4", {}, {});
+        s.OBSERVER_SEARCH = observer;
+        cases.push_back({"CENSUS4, an observer", s,
+                         census + "WHERE C.OBSERVERS LIKE '%" + observer.toStdString() + "%' ORDER BY C.DATE, C.CENSUS_ID"});
+    }
+
+    const QString programFile = folder.filePath(QStringLiteral("REPORTS/DETAIL.REP"));
+    dialogs.path = programFile;
+    BRELMOND::OUTPUT_DEST = QStringLiteral("F");
+    for (const Case &c : cases) {
+        const reports::ReportEntry *entry = reports::find_report(c.selection.REPORT_CODE);
+        if (!entry || !entry->query)
+            raw::die(c.label + ": no query in the catalogue");
+        double bestPlain = 1e300, bestQuery = 1e300, bestFile = 1e300;
+        long plain = 0, rows = 0;
+        for (int r = 0; r < reps; ++r) {
+            auto t0 = std::chrono::steady_clock::now();
+            plain = plain_rows(db, c.plain);
+            bestPlain = std::min(bestPlain, bench::ms_since(t0));
+            t0 = std::chrono::steady_clock::now();
+            rows = program_rows(entry->query(c.selection));
+            bestQuery = std::min(bestQuery, bench::ms_since(t0));
+            t0 = std::chrono::steady_clock::now();
+            const output::RunResult done = output::run_report(report_of(c.selection), nullptr);
+            if (done != output::RunResult::Done && done != output::RunResult::NoRows)
+                raw::die(c.label + " did not finish");
+            bestFile = std::min(bestFile, bench::ms_since(t0));
+        }
+        std::printf("%-52s query %7.1f ms (%6ld rows), file %7.1f ms, best plain SQLite %7.1f ms (%6ld rows)%s, "
+                    "ratio %.2f\n",
+                    c.label.c_str(), bestQuery, rows, bestFile, bestPlain, plain,
+                    rows == plain ? "" : " (the rows differ!)", bestQuery / bestPlain);
+    }
+    BRELMOND::close_all_databases();
+    return 0;
+}
