@@ -2,7 +2,10 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "media/media_commands.h"
 #include "refbook/frmrefbook.h"
+#include "refbook/refbook_queries.h"
+#include "refbook/songs.h"
 #include "sys/basic_text.h"
 #include "ui/command_buttons.h"
 #include "ui/dialogs.h"
@@ -65,6 +68,7 @@ FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent)
     CMDPLAYSONG->hide();
     connect(CMDNEXTIMAGE, &QPushButton::clicked, this, [this] { CMDNEXTIMAGE_Click(); });
     connect(CMDOK, &QPushButton::clicked, this, [this] { CMDOK_Click(); });
+    connect(CMDPLAYSONG, &QPushButton::clicked, this, [this] { CMDPLAYSONG_Click(); });
 
     Picture1 = new QLabel(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -74,6 +78,7 @@ FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent)
 
     TMRSOUND = new QTimer(this);
     TMRSOUND->setInterval(1000);
+    connect(TMRSOUND, &QTimer::timeout, this, [this] { TMRSOUND_Timer(); });
 
     for (QWidget *w : {static_cast<QWidget *>(Picture1), static_cast<QWidget *>(CMDNEXTIMAGE),
                        static_cast<QWidget *>(CMDOK), static_cast<QWidget *>(CMDPLAYSONG)})
@@ -94,8 +99,11 @@ bool FRMFIELDVIEWER::Form_Load()
     int errNumber = 0;
     QString errText;
     bool shown = true;
+    FRMREFBOOK *book = FRMREFBOOK::instance();
     if (IMAGE_COUNT > 0) {
         CMDNEXTIMAGE->setEnabled(IMAGE_COUNT >= 2);
+        if (book && book->CMDMAINMENU[3]->isEnabled() && !QUIZ_MODE)
+            SHOW_SONG_BUTTON();
         shown = show_entry(1, errNumber, errText);
         SHOWN_IMAGE = 1;
     } else {
@@ -103,7 +111,6 @@ bool FRMFIELDVIEWER::Form_Load()
         shown = load_picture(EDITOR_TEXT, errNumber, errText);
         LBLEDITOR->setText(EDITOR_CAPTION);
     }
-    FRMREFBOOK *book = FRMREFBOOK::instance();
     if (!QUIZ_MODE && book)
         setWindowTitle(kDesignCaption + QStringLiteral(" -- ") + book->LBLRECORD[0]->text());
     if (!shown)
@@ -117,7 +124,12 @@ bool FRMFIELDVIEWER::Form_Load()
 
 void FRMFIELDVIEWER::Form_Unload()
 {
+    if (QUIZ_MODE)
+        ui::MsgBox(QStringLiteral("This species is ") + QUIZ_ANSWER, ui::vbInformation,
+                   QStringLiteral("WHAT WAS THAT BIRD?"));
+    // Ends a song still playing.
     TMRSOUND->stop();
+    close_song();
     MINIMIZE_FORM(this);
 }
 
@@ -197,9 +209,123 @@ void FRMFIELDVIEWER::Control_KeyDown(QWidget *control, int &KeyCode, int Shift)
         CMDOK_Click();
         return;
     }
-    // Ctrl+G plays the song where the song button is offered; songs are not offered yet.
-    if (KeyCode == 'G' && Shift == ui::vbCtrlMask && (control == CMDPLAYSONG || ui::visible(CMDPLAYSONG)))
+    // Ctrl+G plays the song where the song button is offered; while the song plays the
+    // button is disabled and the key does nothing.
+    if (KeyCode == 'G' && Shift == ui::vbCtrlMask && (control == CMDPLAYSONG || ui::visible(CMDPLAYSONG))) {
         KeyCode = 0;
+        if (CMDPLAYSONG->isEnabled())
+            CMDPLAYSONG_Click();
+    }
+}
+
+// ---- The species' song ---------------------------------------------------------------------
+
+void FRMFIELDVIEWER::SHOW_SONG_BUTTON()
+{
+    CMDOK->resize(ui::twips_to_pixels_x(2500), CMDOK->height());
+    CMDPLAYSONG->show();
+    CMDPLAYSONG->setEnabled(true);
+}
+
+void FRMFIELDVIEWER::CMDPLAYSONG_Click()
+{
+    SAVED_CAPTION = LBLEDITOR->text();
+    SONG_TICKS = 0;
+    DISABLE_VIEWER_BUTTONS();
+    if (!SONG_RS || SONG_RS->NoMatch() || SONG_RS->BOF() || SONG_RS->Eof()) {
+        ui::MsgBox(QStringLiteral("Error acquiring file name."), ui::vbCritical,
+                   QStringLiteral("REQUEST CANCELLED"));
+        RESET_SONG_BUTTONS();
+        return;
+    }
+    QString path;
+    QString credit;
+    try {
+        // The SONGS folder of the drive the pictures were found on; the file is not looked
+        // for first: a missing one fails to open.
+        const QString drive = media_drive_of(IMAGE_LIST[1][1]);
+        const QString name = SONG_RS->Field(QStringLiteral("FILENAME")).toString();
+        path = find_media_file(drive, QStringLiteral("SONGS"), name);
+        if (path.isEmpty())
+            path = media_file_path(drive, QStringLiteral("SONGS"), name);
+        credit = QStringLiteral("This song is Copyright ") + GET_SONG_CREDIT();
+    } catch (const dao::DbError &) {
+        path.clear();
+    }
+    if (path.isEmpty()) {
+        // A stored name that is no bare file name is never opened.
+        ui::MsgBox(QStringLiteral("Error opening device: ") + media::error_text(media::ErrFileNotFound),
+                   ui::vbCritical, QStringLiteral("REQUEST CANCELLED"));
+        RESET_SONG_BUTTONS();
+        return;
+    }
+    const QString type = choose_song_device(path);
+    if (type.isEmpty() || !open_and_play_song(path, type)) {
+        RESET_SONG_BUTTONS();
+        return;
+    }
+    ui::hourglass();
+    LBLEDITOR->setText(credit);
+    ui::do_events();
+    TMRSOUND->start();
+}
+
+void FRMFIELDVIEWER::TMRSOUND_Timer()
+{
+    poll_song(SONG_TICKS, [this] { STOP_SONG(); });
+    // The cap's message leaves the keyboard nowhere when it closes.
+    if (!TMRSOUND->isActive() && loaded()) {
+        activateWindow();
+        focus_after_song();
+    }
+}
+
+void FRMFIELDVIEWER::STOP_SONG()
+{
+    close_song();
+    TMRSOUND->stop();
+    if (LBLEDITOR->text() != SAVED_CAPTION)
+        LBLEDITOR->setText(SAVED_CAPTION);
+    ui::do_events();
+    ENABLE_VIEWER_BUTTONS();
+}
+
+void FRMFIELDVIEWER::DISABLE_VIEWER_BUTTONS()
+{
+    CMDPLAYSONG->setEnabled(false);
+    CMDOK->setEnabled(false);
+    NEXT_WAS_ENABLED = CMDNEXTIMAGE->isEnabled();
+    CMDNEXTIMAGE->setEnabled(false);
+}
+
+void FRMFIELDVIEWER::ENABLE_VIEWER_BUTTONS()
+{
+    CMDPLAYSONG->setEnabled(true);
+    CMDOK->setEnabled(true);
+    if (NEXT_WAS_ENABLED)
+        CMDNEXTIMAGE->setEnabled(true);
+    ui::arrow();
+    focus_after_song();
+}
+
+void FRMFIELDVIEWER::RESET_SONG_BUTTONS()
+{
+    CMDPLAYSONG->setEnabled(false);
+    CMDPLAYSONG->hide();
+    CMDOK->resize(ui::twips_to_pixels_x(4695), CMDOK->height());
+    CMDOK->setEnabled(true);
+    if (NEXT_WAS_ENABLED)
+        CMDNEXTIMAGE->setEnabled(true);
+    ui::arrow();
+    focus_after_song();
+}
+
+void FRMFIELDVIEWER::focus_after_song()
+{
+    if (NEXT_WAS_ENABLED)
+        CMDNEXTIMAGE->setFocus();
+    else
+        CMDOK->setFocus();
 }
 
 void FRMFIELDVIEWER::Picture1_KeyPress(int &KeyAscii)

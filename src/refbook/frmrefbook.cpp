@@ -4,6 +4,7 @@
 #include "data/services.h"
 #include "output/report_template.h"
 #include "refbook/refbook_queries.h"
+#include "refbook/songs.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 #include "ui/bound_label.h"
@@ -46,6 +47,21 @@ const int kBrowsingHeight = 7300;
 const int kBrowsingWidth = 10295;
 
 const QString kTableEmpty = QStringLiteral("There are currently no records in the table.");
+
+// Every item of a menu and of its submenus.
+QList<QAction *> menu_items(const QMenu *menu)
+{
+    QList<QAction *> items;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            items += menu_items(a->menu());
+        else
+            items << a;
+    }
+    return items;
+}
 
 } // namespace
 
@@ -212,6 +228,7 @@ void FRMREFBOOK::build_window()
 
     TMRSOUND = new QTimer(this);
     TMRSOUND->setInterval(1000);
+    connect(TMRSOUND, &QTimer::timeout, this, [this] { TMRSOUND_Timer(); });
 
     for (int i = 0; i < 5; ++i) {
         auto *label = static_cast<ui::BoundLabel *>(LBLRECORD[i]);
@@ -426,6 +443,9 @@ void FRMREFBOOK::Form_Unload()
     close_quietly(SPECIES_KEY_RS);
     DTAQUELMAR->Unload();
     close_quietly(REF_DB);
+    // Ends a song that is still playing.
+    TMRSOUND->stop();
+    close_song();
     MINIMIZE_FORM(this);
 }
 
@@ -565,6 +585,9 @@ void FRMREFBOOK::MNUQUIZER_Click(int index)
 
 void FRMREFBOOK::CMDMAINMENU_Click(int index)
 {
+    // While a song plays the book takes no command: no second song, no other account.
+    if (song_playing())
+        return;
     IMAGE_COUNT = 0;
     EDITOR_TEXT.clear();
     EDITOR_CAPTION.clear();
@@ -586,14 +609,22 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
         Unload();
         ui::arrow();
         return;
+    case 3:
+        PLAY_SONG();
+        break;
     case 4:
         SHOW_PICTURES();
         break;
     case 5:
         SHOW_MAP();
         break;
+    case 6:
+        IMAGE_QUIZ();
+        break;
+    case 7:
+        SONG_QUIZ();
+        break;
     default:
-        // Songs and the quiz are not offered yet.
         break;
     }
     FOCUS_DESCRIPTION();
@@ -630,6 +661,28 @@ void FRMREFBOOK::HIDE_PICK_LIST()
     CBOLIST->hide();
     CBOLIST->Clear();
     CBOLIST->setListIndex(-1);
+}
+
+void FRMREFBOOK::lock_menus()
+{
+    menuStates_.clear();
+    for (QMenu *menu : {MNUUTIL, MNUV, MNUHELP, MNUSEARCH2}) {
+        menu->menuAction()->setEnabled(false);
+        // A disabled menu's shortcuts would still reach its items.
+        for (QAction *a : menu_items(menu)) {
+            menuStates_.emplace_back(a, a->isEnabled());
+            a->setEnabled(false);
+        }
+    }
+}
+
+void FRMREFBOOK::unlock_menus()
+{
+    for (QMenu *menu : {MNUUTIL, MNUV, MNUHELP, MNUSEARCH2})
+        menu->menuAction()->setEnabled(true);
+    for (const auto &[action, enabled] : menuStates_)
+        action->setEnabled(enabled);
+    menuStates_.clear();
 }
 
 bool FRMREFBOOK::pick_list_open() const

@@ -9,6 +9,8 @@
 //   frmrefbook_export.cpp      species-code export
 //   frmrefbook_info.cpp        help, About, credits, species information, home page
 //   frmrefbook_media.cpp       the media drive, pictures and maps (shown in FRMFIELDVIEWER)
+//   frmrefbook_songs.cpp       playing a song, its poll and the controls held during it
+//   frmrefbook_quiz.cpp        the picture quiz and the song quiz
 // The queries and file formats themselves live in refbook_queries.h.
 
 #include "ui/form.h"
@@ -108,6 +110,10 @@ public:
     int SONG_QUIZ_COUNT = 0;
     int IMAGE_QUIZ_COUNT = 0;
     int SONG_TICKS = 0;
+    // Whether buttons 3, 4 and 5 were enabled when a song took the controls.
+    bool SONG_WAS_ENABLED = false;
+    bool IMAGE_WAS_ENABLED = false;
+    bool MAP_WAS_ENABLED = false;
     QString QUERY_MODE;
     QString QUERY_SQL;
     QString PICK_KEY;
@@ -184,6 +190,18 @@ public:
     // Key-down of the command buttons: Ctrl+Alt+Shift+U on button 0 sets the drive to C.
     void CMDMAINMENU_KeyDown(int index, int &KeyCode, int Shift);
 
+    // Songs
+    // The once-a-second poll of a playing song.
+    void TMRSOUND_Timer();
+    void SONG_FINISHED();
+    void DISABLE_BOOK_CONTROLS();
+    void ENABLE_BOOK_CONTROLS();
+    bool song_playing() const;
+
+    // Quiz
+    // Ends a quiz that failed before it was shown or played.
+    void END_QUIZ();
+
     // The pick list's key column of the chosen row, for tests that choose a row.
     bool pick_list_open() const;
     bool sighting_list_open() const;
@@ -206,7 +224,25 @@ private:
     void FIND_RECORD();
     void PRINT_RECORD();
     void SHOW_PICTURES();
+    // Empties IMAGE_LIST; fills its next entry from MEDIA_PATH and IMAGE_RS's current row.
+    void clear_image_list();
+    void add_picture_entry();
     void SHOW_MAP();
+    void PLAY_SONG();
+    // Plays the song of SONG_RS's current row with its credit in LBLSONG: the lookup on the
+    // media drive, the device type, open and play. False, with its message, when it failed.
+    bool start_song();
+    void IMAGE_QUIZ();
+    void SONG_QUIZ();
+    // Puts rs on a row drawn at random from the whole index (count: its rows, counted at the
+    // first quiz). False, with the quiz ended, when there is nothing to draw.
+    bool draw_quiz_row(dao::Recordset &rs, int &count, const QString &nothing);
+    // QUIZ_ANSWER from the species of rs's current row; false, with the quiz ended, when the
+    // species is not in the book.
+    bool find_quiz_answer(const dao::Recordset &rs);
+    // Disables the four menus with every item and shortcut, and puts them back as they were.
+    void lock_menus();
+    void unlock_menus();
     // The current account's field, Null when there is no current account.
     QVariant current_field(const QString &name) const;
 

@@ -78,28 +78,34 @@ QString FRMREFBOOK::PHOTO_CREDIT()
     return photo_credit(IMAGE_RS->Field(QStringLiteral("COPYRIGHT")));
 }
 
+void FRMREFBOOK::clear_image_list()
+{
+    for (auto &row : IMAGE_LIST)
+        row.fill(QString());
+    IMAGE_COUNT = 0;
+}
+
+void FRMREFBOOK::add_picture_entry()
+{
+    ++IMAGE_COUNT;
+    IMAGE_LIST[1][IMAGE_COUNT] = MEDIA_PATH;
+    IMAGE_LIST[2][IMAGE_COUNT] = QStringLiteral("Copyright ") + PHOTO_CREDIT();
+    IMAGE_LIST[3][IMAGE_COUNT] = IMAGE_RS->Field(QStringLiteral("COMMENT")).toString();
+}
+
 void FRMREFBOOK::SHOW_PICTURES()
 {
     if (!IMAGE_RS || IMAGE_RS->BOF() || IMAGE_RS->Eof()) {
         ui::MsgBox(QStringLiteral("Error acquiring file name."), ui::vbCritical, kCancelled);
         return;
     }
-    for (auto &row : IMAGE_LIST)
-        row.fill(QString());
-    IMAGE_COUNT = 0;
-
-    const auto add_entry = [this] {
-        ++IMAGE_COUNT;
-        IMAGE_LIST[1][IMAGE_COUNT] = MEDIA_PATH;
-        IMAGE_LIST[2][IMAGE_COUNT] = QStringLiteral("Copyright ") + PHOTO_CREDIT();
-        IMAGE_LIST[3][IMAGE_COUNT] = IMAGE_RS->Field(QStringLiteral("COMMENT")).toString();
-    };
+    clear_image_list();
     try {
         EDITOR_TEXT = IMAGE_RS->Field(QStringLiteral("FILENAME")).toString();
         LOCATE_MEDIA_FILE(QStringLiteral("I"), EDITOR_TEXT);
         if (RECORD_CHANGED)
             return;
-        add_entry();
+        add_picture_entry();
 
         ui::DcRecordset &book = DTAQUELMAR->Recordset();
         const dao::Bookmark here = book.Bookmark();
@@ -113,7 +119,7 @@ void FRMREFBOOK::SHOW_PICTURES()
             EDITOR_TEXT = IMAGE_RS->Field(QStringLiteral("FILENAME")).toString();
             LOCATE_MEDIA_FILE(QStringLiteral("I"), EDITOR_TEXT);
             if (!RECORD_CHANGED)
-                add_entry();
+                add_picture_entry();
         }
         // Putting the account back puts the pictures back on the species' first.
         book.setBookmark(here);

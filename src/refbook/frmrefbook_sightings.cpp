@@ -38,21 +38,6 @@ bool tutorial_in_use()
     return QFileInfo(DB_PATH) == QFileInfo(sys::program_file(QStringLiteral("TUTORIAL.DTB")));
 }
 
-// Every item of a menu and of its submenus.
-QList<QAction *> menu_items(const QMenu *menu)
-{
-    QList<QAction *> items;
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            items += menu_items(a->menu());
-        else
-            items << a;
-    }
-    return items;
-}
-
 } // namespace
 
 // ---- My sightings --------------------------------------------------------------------------
@@ -114,15 +99,7 @@ void FRMREFBOOK::MNUSIGHTING_Click()
 void FRMREFBOOK::OPEN_SIGHTING_LIST()
 {
     SET_VISIBLE_ALL(false);
-    menuStates_.clear();
-    for (QMenu *menu : {MNUUTIL, MNUV, MNUHELP, MNUSEARCH2}) {
-        menu->menuAction()->setEnabled(false);
-        // A disabled menu's shortcuts would still reach its items.
-        for (QAction *a : menu_items(menu)) {
-            menuStates_.emplace_back(a, a->isEnabled());
-            a->setEnabled(false);
-        }
-    }
+    lock_menus();
     ui::set_geometry_twips(LSTREP, 0, 0, 0.95 * ui::pixels_to_twips_x(width()),
                            0.9 * ui::pixels_to_twips_y(height()));
 }
@@ -140,11 +117,7 @@ void FRMREFBOOK::CLOSE_SIGHTING_LIST()
     LSTREP->Clear();
     LSTREP->hide();
     SET_VISIBLE_ALL(true);
-    for (QMenu *menu : {MNUUTIL, MNUV, MNUHELP, MNUSEARCH2})
-        menu->menuAction()->setEnabled(true);
-    for (const auto &[action, enabled] : menuStates_)
-        action->setEnabled(enabled);
-    menuStates_.clear();
+    unlock_menus();
     place_for_browsing();
     FOCUS_DESCRIPTION();
 }

@@ -8,6 +8,7 @@
 #include "sys/program_folder.h"
 
 #include <QSaveFile>
+#include <initializer_list>
 #include <QFileInfo>
 #include <QDir>
 
@@ -201,12 +202,20 @@ bool is_bare_file_name(const QString &name)
     return true;
 }
 
-QString find_media_file(const QString &drive, const QString &folder, const QString &name)
+QString media_file_path(const QString &drive, const QString &folder, const QString &name)
 {
     if (!is_drive_letter(drive) || !is_bare_file_name(name))
         return {};
-    const QDir dir(sys::program_file(QStringLiteral("drives/") + drive + QLatin1Char('/') + folder));
-    const QString exact = dir.filePath(name);
+    return sys::program_file(QStringLiteral("drives/") + drive + QLatin1Char('/') + folder + QLatin1Char('/')
+                             + name);
+}
+
+QString find_media_file(const QString &drive, const QString &folder, const QString &name)
+{
+    const QString exact = media_file_path(drive, folder, name);
+    if (exact.isEmpty())
+        return {};
+    const QDir dir = QFileInfo(exact).dir();
     if (QFileInfo(exact).isFile())
         return exact;
     const QStringList entries = dir.entryList(QDir::Files);
@@ -217,28 +226,58 @@ QString find_media_file(const QString &drive, const QString &folder, const QStri
     return {};
 }
 
-QString photo_credit(const QVariant &code)
+QString media_drive_of(const QString &path)
+{
+    QDir dir = QFileInfo(path).dir(); // the media folder
+    if (!dir.cdUp())
+        return {};
+    const QString drive = dir.dirName();
+    return is_drive_letter(drive) ? drive : QString();
+}
+
+namespace {
+
+struct Credit
+{
+    const char *code;
+    const char *line;
+};
+
+// The contributor's line when the code is in the table (exact, case-sensitive), else the code
+// as stored; a Null code is an unknown contributor.
+QString credit_line(const QVariant &code, std::initializer_list<Credit> credits)
 {
     if (code.isNull())
         return QStringLiteral("unknown contributor");
-    struct Credit
-    {
-        const char *code;
-        const char *line;
-    };
-    static const Credit credits[] = {
-        {"TV", "TORVEL Software"},
-        {"HM", "Hester Marwick, Cold Spring Harbor Bird Club"},
-        {"RB", "Rowan Bellweather, Lake Erie shore"},
-        {"JW", "Jonah Wexcombe, Chesapeake field notes"},
-        {"LK", "Lena Kvist, prairie wetland survey"},
-    };
     const QString text = code.toString();
     for (const Credit &c : credits) {
         if (text == QLatin1String(c.code))
             return QString::fromLatin1(c.line);
     }
     return text;
+}
+
+} // namespace
+
+QString photo_credit(const QVariant &code)
+{
+    return credit_line(code, {
+                                 {"TV", "TORVEL Software"},
+                                 {"HM", "Hester Marwick, Cold Spring Harbor Bird Club"},
+                                 {"RB", "Rowan Bellweather, Lake Erie shore"},
+                                 {"JW", "Jonah Wexcombe, Chesapeake field notes"},
+                                 {"LK", "Lena Kvist, prairie wetland survey"},
+                             });
+}
+
+QString song_credit(const QVariant &code)
+{
+    return credit_line(code, {
+                                 {"TV", "TORVEL Software, recorded and arranged for this book"},
+                                 {"DS", "Delia Sorrensen, Delaware Bay recordings"},
+                                 {"MG", "Marek Gallowan, northern marsh sound survey"},
+                                 {"PA", "Priya Achterberg, backyard song archive"},
+                             });
 }
 
 } // namespace refbook

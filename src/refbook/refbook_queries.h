@@ -66,14 +66,21 @@ bool is_drive_letter(const QString &drive);
 // A file name as the index tables must hold it: a bare name, with no folder, no "..", no
 // quotes and no wildcards, so a stored name can never reach outside the drive's folder.
 bool is_bare_file_name(const QString &name);
+// Where the file name stands in folder of the media drive, whether it is there or not; the
+// empty text for a drive or a name refused above.
+QString media_file_path(const QString &drive, const QString &folder, const QString &name);
 // The path of the file name in folder ("IMAGES", "MAPS", "SONGS") of the media drive, or the
 // empty text when no such file is there. Names match exactly, or else ignoring case the way
 // a disc's names do; nothing is matched as a pattern.
 QString find_media_file(const QString &drive, const QString &folder, const QString &name);
 
+// The letter of the media drive a file found by find_media_file lies on, or the empty text.
+QString media_drive_of(const QString &path);
+
 // The credit line of a picture's or a song's contributor code; a code outside the table (and
 // a Null one, as an unknown contributor) comes back as it should be shown.
 QString photo_credit(const QVariant &code);
+QString song_credit(const QVariant &code);
 
 // ---- Printing ------------------------------------------------------------------------------
 

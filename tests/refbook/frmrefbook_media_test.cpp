@@ -1,7 +1,7 @@
 // Pictures, maps and the media drive of the reference book: the lookup and its drive prompt,
 // the picture and map commands, and the field viewer they open, over the sample media drive.
 
-#include "refbook_fixture.h"
+#include "media_fixture.h"
 
 #include "data/brelmond.h"
 #include "refbook/frmfieldviewer.h"
@@ -30,39 +30,8 @@ const QString kBadName = QStringLiteral(
     "The media file can not be found. You may need to return to the Main Menu, select \"Edit User Settings ...\" "
     "from the EDIT pull-down menu, and modify your settings for the CD-ROM drive of your computer.");
 
-class RefBookMediaTest : public RefBookTest
+class RefBookMediaTest : public MediaDriveTest
 {
-protected:
-    RefBookMediaTest()
-    {
-        folder_.copy_shipped(QStringLiteral("drives"));
-        CD_DRIVE = QStringLiteral("D");
-    }
-
-    QString image(const QString &name) const { return folder_.file(QStringLiteral("drives/D/IMAGES/") + name); }
-
-    // Presses button index of the book; while the viewer it opens is up, runs inViewer (which
-    // should leave it). Returns whether a viewer was seen.
-    bool press(int index, const std::function<void(FRMFIELDVIEWER &)> &inViewer = {})
-    {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            FRMFIELDVIEWER *viewer = FRMFIELDVIEWER::instance();
-            seen = viewer != nullptr;
-            if (!viewer)
-                return;
-            if (inViewer)
-                inViewer(*viewer);
-            if (viewer->loaded()) {
-                if (inViewer)
-                    ADD_FAILURE() << "the viewer stayed open";
-                viewer->CMDOK_Click();
-            }
-        });
-        book().CMDMAINMENU_Click(index);
-        QCoreApplication::processEvents();
-        return seen;
-    }
 };
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Media commands as text: a window opens a sound or video file under an alias, plays it, asks
+// for its mode while it plays and closes it.
+//
+//     open "<full path>" type waveaudio|avivideo|sequencer alias <name>
+//     play <name>
+//     status <name> mode          reply "playing" while it plays, else "stopped"
+//     close <name>
+//
+// send_command() gives 0 for success or an error number whose text error_text() gives. The
+// commands are carried out by the installed interface: the program's plays through Qt
+// Multimedia; tests install a RecordingMedia (recording_media.h) and look at what was sent.
+
+#include <QString>
+#include <memory>
+
+namespace media {
+
+enum Error : int {
+    ErrNone = 0,
+    ErrUnknownCommand = 1, // the text is not one of the commands above
+    ErrFileNotFound = 2,   // no such file
+    ErrInvalidFile = 3,    // the file is not of the kind the device plays
+    ErrNoDevice = 4,       // no device of that type on this machine
+    ErrAliasInUse = 5,     // open: a device is already open under the alias
+    ErrNotOpen = 6,        // no device is open under the alias
+    ErrCannotPlay = 7,     // the device would not start
+};
+
+// One command taken apart.
+struct Command
+{
+    enum Verb { Invalid, Open, Play, Status, Close };
+    Verb verb = Invalid;
+    QString alias;
+    QString path; // open
+    QString type; // open: waveaudio, avivideo, sequencer
+    QString item; // status: mode
+};
+
+// Takes a command text apart; verb Invalid when it is not one of the four commands.
+Command parse_command(const QString &text);
+
+// What carries the commands out.
+class MediaInterface
+{
+public:
+    virtual ~MediaInterface() = default;
+    // Carries out one command text; reply is emptied first.
+    virtual int send(const QString &command, QString &reply) = 0;
+};
+
+// Sends a command to the installed interface. reply may be null when no reply is wanted.
+int send_command(const QString &command, QString *reply = nullptr);
+// The text of an error number of send_command.
+QString error_text(int error);
+
+// Installs m (nullptr puts the Qt Multimedia interface back) and hands back the one it
+// replaces. Devices still open on the old interface are closed with it.
+std::unique_ptr<MediaInterface> install_media_interface(std::unique_ptr<MediaInterface> m);
+
+} // namespace media

@@ -1,0 +1,34 @@
+#pragma once
+// The program's media interface: sound and video files played through Qt Multimedia (sound
+// only; a video's pictures are not shown). One device per alias.
+//
+// A file is checked when it is opened (it must exist and be a RIFF file of the device's
+// kind), so a bad file fails at open, as the windows expect. Its length is read from its
+// header: where the machine has no sound device and the player gives up, the device goes on
+// "playing" for that long, so a song always runs its course and ends. There is no MIDI
+// sequencer: opening one fails with ErrNoDevice.
+
+#include "media/media_commands.h"
+
+#include <map>
+#include <memory>
+
+namespace media {
+
+class QtMediaInterface : public MediaInterface
+{
+public:
+    QtMediaInterface();
+    ~QtMediaInterface() override;
+    int send(const QString &command, QString &reply) override;
+
+private:
+    struct Device;
+    std::map<QString, std::unique_ptr<Device>> devices_; // by alias, lower case
+};
+
+// The playing time of a RIFF WAVE or AVI file in milliseconds, read from its header; -1 when
+// the file is not one of that kind ("waveaudio" or "avivideo").
+qint64 riff_duration_ms(const QString &path, const QString &type);
+
+} // namespace media

@@ -1,0 +1,173 @@
+// The media commands: how command texts are taken apart, and the Qt Multimedia interface
+// opening, playing, polling and closing real files, with the refusals a window must report.
+
+#include "media/media_commands.h"
+#include "media/qt_media_interface.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace media;
+
+namespace {
+
+const QString kSongs = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/");
+
+// A mono 16-bit WAVE file of ms milliseconds of silence; format 1 is plain samples, any other
+// a coding no player knows.
+QByteArray wave(int ms, int rate = 8000, quint16 format = 1)
+{
+    const quint32 dataBytes = quint32(rate) * 2 * quint32(ms) / 1000;
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << format << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    b.append(QByteArray(int(dataBytes), '\0'));
+    return b;
+}
+
+class QtMediaTest : public ::testing::Test
+{
+protected:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    int send(const QString &command, QString *reply = nullptr)
+    {
+        QString ignored;
+        return qt_.send(command, reply ? *reply : ignored);
+    }
+    QString status()
+    {
+        QString reply;
+        EXPECT_EQ(send("status LDevice mode", &reply), ErrNone);
+        return reply;
+    }
+
+    QTemporaryDir dir_;
+    QtMediaInterface qt_;
+};
+
+} // namespace
+
+TEST(MediaCommandParse, CommandsAreTakenApartAndAnythingElseIsRefused)
+{
+    struct Case
+    {
+        const char *text;
+        Command::Verb verb;
+        const char *alias;
+        const char *path;
+        const char *type;
+    };
+    const Case cases[] = {
+        {"open \"/m/drives/D/SONGS/CANG.WAV\" type waveaudio alias LDevice", Command::Open, "LDevice",
+         "/m/drives/D/SONGS/CANG.WAV", "waveaudio"},
+        // a path with blanks stays whole between its quotes
+        {"open \"/my media/A B.AVI\" type avivideo alias LDevice", Command::Open, "LDevice",
+         "/my media/A B.AVI", "avivideo"},
+        {"OPEN \"/x/E.MID\" TYPE Sequencer ALIAS dev", Command::Open, "dev", "/x/E.MID", "sequencer"},
+        {"play LDevice", Command::Play, "LDevice", "", ""},
+        {"status LDevice mode", Command::Status, "LDevice", "", ""},
+        {"close LDevice", Command::Close, "LDevice", "", ""},
+        {"", Command::Invalid, "", "", ""},
+        {"open \"/x/A.WAV type waveaudio alias LDevice", Command::Invalid, "", "", ""}, // quote left open
+        {"open \"/x/A.WAV\" alias LDevice", Command::Invalid, "", "", ""},              // no type
+        {"open \"/x/A.WAV\" type waveaudio alias LDevice extra", Command::Invalid, "", "", ""},
+        {"play", Command::Invalid, "", "", ""},
+        {"status LDevice", Command::Invalid, "", "", ""},
+        {"seek LDevice to start", Command::Invalid, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const Command got = parse_command(QString::fromLatin1(c.text));
+        EXPECT_EQ(got.verb, c.verb);
+        if (c.verb == Command::Invalid)
+            continue;
+        EXPECT_EQ(got.alias, QLatin1String(c.alias));
+        EXPECT_EQ(got.path, QLatin1String(c.path));
+        EXPECT_EQ(got.type, QLatin1String(c.type));
+    }
+}
+
+TEST(MediaFileLength, TheLengthComesFromTheFilesHeader)
+{
+    EXPECT_EQ(riff_duration_ms(kSongs + "CANG.WAV", "waveaudio"), 2200);
+    EXPECT_EQ(riff_duration_ms(kSongs + "GBHE.AVI", "avivideo"), 2000);
+    // the wrong kind, no RIFF file at all, no file
+    EXPECT_EQ(riff_duration_ms(kSongs + "GBHE.AVI", "waveaudio"), -1);
+    EXPECT_EQ(riff_duration_ms(kSongs + "BAEA.SND", "waveaudio"), -1);
+    EXPECT_EQ(riff_duration_ms(kSongs + "NONE.WAV", "waveaudio"), -1);
+}
+
+TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
+{
+    // Plain samples, and samples the player cannot decode (it gives up, as it does without a
+    // sound device): both play for the file's length, then stop.
+    for (const quint16 format : {quint16(1), quint16(0x7A7A)}) {
+        SCOPED_TRACE(format);
+        const QString path = write("SHORT.WAV", wave(400, 8000, format));
+        ASSERT_EQ(send("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
+        ASSERT_EQ(send("play LDevice"), ErrNone);
+        EXPECT_EQ(status(), "playing");
+        QElapsedTimer clock;
+        clock.start();
+        while (status() == QLatin1String("playing") && clock.elapsed() < 10000)
+            QTest::qWait(50);
+        EXPECT_EQ(status(), "stopped");
+        // It ends near its length: neither cut short nor left running.
+        EXPECT_GE(clock.elapsed(), 300);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(send("close LDevice"), ErrNone);
+        EXPECT_EQ(send("status LDevice mode"), ErrNotOpen);
+        // The alias is free again.
+        EXPECT_EQ(send("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
+        EXPECT_EQ(send("close LDevice"), ErrNone);
+    }
+}
+
+TEST_F(QtMediaTest, OpenRefusesWhatItCannotPlay)
+{
+    const QString wav = write("A.WAV", wave(100));
+    const QString notWave = write("B.WAV", QByteArray("this is no sound at all, only some text"));
+    struct Case
+    {
+        QString command;
+        int error;
+    };
+    const Case cases[] = {
+        {"open \"" + dir_.filePath("MISSING.WAV") + "\" type waveaudio alias LDevice", ErrFileNotFound},
+        {"open \"" + notWave + "\" type waveaudio alias LDevice", ErrInvalidFile},
+        {"open \"" + wav + "\" type avivideo alias LDevice", ErrInvalidFile},
+        {"open \"" + kSongs + "EABL.MID\" type sequencer alias LDevice", ErrNoDevice},
+        {"open \"" + wav + "\" type cdaudio alias LDevice", ErrUnknownCommand},
+        {"open " + wav, ErrUnknownCommand},
+        {"play LDevice", ErrNotOpen},
+        {"close LDevice", ErrNotOpen},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        EXPECT_EQ(send(c.command), c.error);
+    }
+    // One file per alias.
+    ASSERT_EQ(send("open \"" + wav + "\" type waveaudio alias LDevice"), ErrNone);
+    EXPECT_EQ(send("open \"" + wav + "\" type waveaudio alias ldevice"), ErrAliasInUse);
+    EXPECT_EQ(status(), "stopped"); // open, not yet played
+    EXPECT_EQ(send("close LDevice"), ErrNone);
+}
