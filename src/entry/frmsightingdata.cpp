@@ -416,6 +416,7 @@ void FRMSIGHTINGDATA::Form_Unload()
 void FRMSIGHTINGDATA::LOOKUP_SIGHTING_SPECIES()
 {
     const QString code = TXTSPECIES_ID->text().trimmed();
+    lookedUpCode_ = code;
     LBLCOMMON_NAME->clear();
     if (code.isEmpty())
         return;
@@ -575,6 +576,12 @@ void FRMSIGHTINGDATA::copy_last_area_names()
 
 data::SaveResult FRMSIGHTINGDATA::Save()
 {
+    // A code typed into a saved row is looked up as the caret leaves the box, but Save (its
+    // button, F3, the menu) leaves the caret there: look it up now, so the row is saved
+    // after the species is shown and the life-list question answered. A new row is looked
+    // up when it is shown saved.
+    if (!adding() && TXTSPECIES_ID->DataChanged() && TXTSPECIES_ID->text().trimmed() != lookedUpCode_)
+        LOOKUP_SIGHTING_SPECIES();
     // The areas of the saved row on display are offered again for the next new row.
     if (!adding()) {
         SHOW_AREA_NAMES();

@@ -163,6 +163,8 @@ private:
     void clear_minor_list();
     // The major area whose minor areas the minor list holds; -1 when it holds none.
     int minorsOfMajor_ = -1;
+    // The species code the common name on display was looked up for.
+    QString lookedUpCode_;
     // The species list is filled from SPECIES_CHOICE_RS, behind the please-wait box.
     void run_fill_step(const std::function<void()> &step);
     void set_mode_marks(int index);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -394,6 +395,82 @@ TEST_F(SightingTest, FirstSightingQuestionStoresLiferAtOnceAndRaisesTheShownTota
     press(s, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 3")).toString(), QStringLiteral("N"));
     EXPECT_EQ(LIFE_LIST_TOTAL, 4);
+}
+
+TEST_F(SightingTest, ALiferCodeTypedJustBeforeSaveIsAskedAboutOnceAndTheFirstSaveSavesIt)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    add_sighting(c, 9, 2, 4);
+    LIFE_LIST_SHOWN = true;
+    LIFE_LIST_TOTAL = 3;
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    QMenu *records = nullptr;
+    for (QMenu *m : s->findChildren<QMenu *>())
+        if (m->actions().contains(s->MNUSAVE))
+            records = m;
+    ASSERT_NE(records, nullptr);
+
+    enum class Way { Button, F3, Menu, TabThenF3 };
+    struct Case
+    {
+        const char *what;
+        bool newRow;
+        Way way;
+        int species; // none of them on the life list yet
+        int answer;
+    };
+    const Case cases[] = {
+        {"the Save button on a saved row", false, Way::Button, 3, ui::vbYes},
+        {"F3 on a saved row", false, Way::F3, 7, ui::vbNo},
+        {"the RECORDS menu on a saved row", false, Way::Menu, 11, ui::vbYes},
+        {"Tab, then F3", false, Way::TabThenF3, 13, ui::vbNo},
+        {"the RECORDS menu on a new row", true, Way::Menu, 15, ui::vbYes},
+    };
+    int total = 3;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.newRow)
+            press(s, Qt::Key_F2);
+        dlg_->forget();
+        const QString name =
+            value(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString().trimmed();
+        dlg_->expect(QStringLiteral("This may be the first record in the database for %1.  "
+                                    "Would you like your LIFELIST updated?")
+                         .arg(name),
+                     QStringLiteral("A LIFER!"), k.answer);
+        s->TXTSPECIES_ID->setFocus();
+        s->TXTSPECIES_ID->selectAll();
+        QTest::keyClicks(s->TXTSPECIES_ID, QString::number(k.species));
+        switch (k.way) {
+        case Way::Button: QTest::mouseClick(s->CMDSAVE, Qt::LeftButton); break;
+        case Way::F3: press(s, Qt::Key_F3); break;
+        case Way::Menu:
+            // Opening the menu is no move out of the box: nothing is asked yet.
+            records->popup(s->mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(records));
+            EXPECT_TRUE(dlg_->showed_nothing());
+            records->close();
+            s->MNUSAVE->trigger();
+            break;
+        case Way::TabThenF3:
+            s->TXTNUMBER->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(dlg_->shown().size(), 1u);
+            press(s, Qt::Key_F3);
+            break;
+        }
+        ASSERT_EQ(dlg_->shown().size(), 1u) << "one question, then the row is saved";
+        EXPECT_EQ(dlg_->shown()[0].title, QStringLiteral("A LIFER!"));
+        EXPECT_EQ(count(QStringLiteral("SIGHTING"), QStringLiteral("CENSUS_ID = %1 AND SPECIES_ID = %2").arg(c).arg(k.species)), 1);
+        EXPECT_FALSE(s->adding());
+        EXPECT_TRUE(s->LBLCOMMON_NAME->text().startsWith(name + QStringLiteral(" -- ")));
+        EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString(),
+                  k.answer == ui::vbYes ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (k.answer == ui::vbYes)
+            ++total;
+        EXPECT_EQ(LIFE_LIST_TOTAL, total);
+    }
+    EXPECT_EQ(count(QStringLiteral("SIGHTING"), QStringLiteral("CENSUS_ID = %1").arg(c)), 2);
 }
 
 TEST_F(SightingTest, AnUnknownSpeciesCodeShowsNoNameAndAsksNothing)

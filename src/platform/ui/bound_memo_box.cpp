@@ -93,7 +93,8 @@ void BoundMemoBox::focusInEvent(QFocusEvent *event)
 void BoundMemoBox::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    emit LostFocus();
+    if (!is_passing_focus_change(event->reason()))
+        emit LostFocus();
 }
 
 bool BoundMemoBox::event(QEvent *event)

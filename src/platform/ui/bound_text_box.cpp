@@ -1,6 +1,7 @@
 #include "bound_text_box.h"
 
 #include "dialogs.h"
+#include "keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +98,8 @@ void BoundTextBox::focusInEvent(QFocusEvent *event)
 void BoundTextBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    emit LostFocus();
+    if (!is_passing_focus_change(event->reason()))
+        emit LostFocus();
 }
 
 bool BoundTextBox::event(QEvent *event)

@@ -1,13 +1,22 @@
 #pragma once
 // Key codes and shift states as the windows' key handlers test them: KeyDown gets the
 // platform's virtual-key code (Enter 13, Esc 27, F2 113 ...) and a shift state (Shift 1,
-// Ctrl 2, Alt 4); KeyPress gets the typed character's code, 0 dropping the key.
+// Ctrl 2, Alt 4); KeyPress gets the typed character's code, 0 dropping the key. Also the
+// test the controls make before raising GotFocus and LostFocus.
 
 #include <Qt>
 
 class QKeyEvent;
 
 namespace ui {
+
+// A focus change that is not the user moving between controls: a menu or a drop-down list
+// opening or closing, or another window (a message box) coming up or going away. The
+// control keeps the focus of its window, so it raises no GotFocus or LostFocus for it.
+inline bool is_passing_focus_change(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
 
 enum KeyCode : int {
     vbKeyBack = 8,

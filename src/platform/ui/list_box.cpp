@@ -261,14 +261,14 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *e)
 void ListBox::focusInEvent(QFocusEvent *e)
 {
     QListWidget::focusInEvent(e);
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+    if (!is_passing_focus_change(e->reason()))
         emit GotFocus();
 }
 
 void ListBox::focusOutEvent(QFocusEvent *e)
 {
     QListWidget::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+    if (!is_passing_focus_change(e->reason()))
         emit LostFocus();
 }
 

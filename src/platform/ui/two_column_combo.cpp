@@ -31,13 +31,6 @@ bool same_name(const QString &a, const QString &b)
     return x.compare(y, Qt::CaseInsensitive) == 0;
 }
 
-// Focus that comes back from the list's own popup or from another window (a message box
-// closing) is not the user moving into the control.
-bool is_return_of_focus(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
-
 } // namespace
 
 TwoColumnCombo::TwoColumnCombo(QWidget *parent)
@@ -398,7 +391,7 @@ void TwoColumnCombo::mousePressEvent(QMouseEvent *e)
 void TwoColumnCombo::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
-    if (is_return_of_focus(e->reason()))
+    if (is_passing_focus_change(e->reason()))
         return;
     // Arriving at the list, the shown name is selected, so typing searches afresh
     // instead of adding to it (a click still puts the caret where it lands).
@@ -416,7 +409,7 @@ void TwoColumnCombo::focusInEvent(QFocusEvent *e)
 void TwoColumnCombo::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (!is_return_of_focus(e->reason()))
+    if (!is_passing_focus_change(e->reason()))
         emit LostFocus();
 }
 
