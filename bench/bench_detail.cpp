@@ -11,7 +11,6 @@
 #include "reports/detail/detail_records.h"
 #include "reports/detail/early_late.h"
 #include "reports/report_catalogue.h"
-#include "reports/species/species_lists.h"
 
 #include "bench_support.h"
 #include "raw_sqlite.h"

@@ -4,10 +4,7 @@
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
 #include "reports/frmreportsmenu.h"
-#include "reports/species/species_lists.h"
 #include "sys/basic_text.h"
-#include "ui/dialogs.h"
-#include "ui/two_column_combo.h"
 
 #include <memory>
 
