@@ -96,8 +96,6 @@ QString error_text(int error)
         return QStringLiteral("The file could not be found.");
     case ErrInvalidFile:
         return QStringLiteral("The file is not one this device can play.");
-    case ErrNoDevice:
-        return QStringLiteral("This computer has no device that plays this type of file.");
     case ErrAliasInUse:
         return QStringLiteral("Another file is already open under that alias.");
     case ErrNotOpen:

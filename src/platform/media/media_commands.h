@@ -21,7 +21,6 @@ enum Error : int {
     ErrUnknownCommand = 1, // the text is not one of the commands above
     ErrFileNotFound = 2,   // no such file
     ErrInvalidFile = 3,    // the file is not of the kind the device plays
-    ErrNoDevice = 4,       // no device of that type on this machine
     ErrAliasInUse = 5,     // open: a device is already open under the alias
     ErrNotOpen = 6,        // no device is open under the alias
     ErrCannotPlay = 7,     // the device would not start

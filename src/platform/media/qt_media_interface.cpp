@@ -1,75 +1,22 @@
 #include "media/qt_media_interface.h"
 
+#include "media/midi_render.h"
+#include "media/riff.h"
+
 #include <QAudioOutput>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTemporaryFile>
 #include <QUrl>
-#include <QtEndian>
 
 namespace media {
 
-namespace {
-
-quint32 le32(const QByteArray &b, qsizetype at)
-{
-    if (at < 0 || at + 4 > b.size())
-        return 0;
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
-
-} // namespace
-
-qint64 riff_duration_ms(const QString &path, const QString &type)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    // The headers that matter sit near the start of the file.
-    const QByteArray head = f.read(64 * 1024);
-    if (head.size() < 12 || !head.startsWith("RIFF"))
-        return -1;
-    const QByteArray form = head.mid(8, 4);
-    if (type == QLatin1String("waveaudio")) {
-        if (form != "WAVE")
-            return -1;
-        quint32 byteRate = 0;
-        qint64 dataBytes = -1;
-        qsizetype at = 12;
-        while (at + 8 <= head.size()) {
-            const QByteArray id = head.mid(at, 4);
-            const quint32 size = le32(head, at + 4);
-            if (id == "fmt ")
-                byteRate = le32(head, at + 8 + 8);
-            if (id == "data") {
-                // The data may run past what was read; the header gives its size.
-                dataBytes = std::min<qint64>(size, f.size() - (at + 8));
-                break;
-            }
-            at += 8 + qsizetype(size) + (size & 1);
-        }
-        if (byteRate == 0 || dataBytes < 0)
-            return -1;
-        return dataBytes * 1000 / byteRate;
-    }
-    if (type == QLatin1String("avivideo")) {
-        if (form != "AVI ")
-            return -1;
-        const qsizetype at = head.indexOf("avih");
-        if (at < 0)
-            return -1;
-        const quint64 microsPerFrame = le32(head, at + 8);
-        const quint64 frames = le32(head, at + 8 + 16);
-        if (microsPerFrame == 0 || frames == 0)
-            return -1;
-        return qint64(microsPerFrame * frames / 1000);
-    }
-    return -1;
-}
-
 struct QtMediaInterface::Device
 {
+    std::unique_ptr<QTemporaryFile> rendered; // a MIDI song as samples
     QMediaPlayer player;
     QAudioOutput output;
     qint64 lengthMs = 0;
@@ -120,16 +67,34 @@ int QtMediaInterface::send(const QString &command, QString &reply)
     case Command::Open: {
         if (device)
             return ErrAliasInUse;
-        if (c.type == QLatin1String("sequencer"))
-            return ErrNoDevice;
-        if (c.type != QLatin1String("waveaudio") && c.type != QLatin1String("avivideo"))
+        if (c.type != QLatin1String("waveaudio") && c.type != QLatin1String("avivideo")
+            && c.type != QLatin1String("sequencer"))
             return ErrUnknownCommand;
         if (!QFileInfo(c.path).isFile())
             return ErrFileNotFound;
-        const qint64 length = riff_duration_ms(c.path, c.type);
+        QString path = c.path;
+        QString type = c.type;
+        std::unique_ptr<QTemporaryFile> rendered;
+        if (type == QLatin1String("sequencer")) {
+            // No sequencer here: the notes are rendered to samples and played as sound.
+            QFile midi(path);
+            if (!midi.open(QIODevice::ReadOnly))
+                return ErrFileNotFound;
+            const std::optional<QByteArray> wave = render_midi_as_wave(midi.readAll());
+            if (!wave)
+                return ErrInvalidFile;
+            rendered = std::make_unique<QTemporaryFile>(
+                QDir::temp().filePath(QStringLiteral("song-XXXXXX.wav")));
+            if (!rendered->open() || rendered->write(*wave) != wave->size() || !rendered->flush())
+                return ErrCannotPlay;
+            path = rendered->fileName();
+            type = QStringLiteral("waveaudio");
+        }
+        const qint64 length = riff_duration_ms(path, type);
         if (length < 0)
             return ErrInvalidFile;
-        auto d = std::make_unique<Device>(c.path);
+        auto d = std::make_unique<Device>(path);
+        d->rendered = std::move(rendered);
         d->lengthMs = length;
         devices_[alias] = std::move(d);
         return ErrNone;

@@ -6,7 +6,7 @@
 // kind), so a bad file fails at open, as the windows expect. Its length is read from its
 // header: where the machine has no sound device and the player gives up, the device goes on
 // "playing" for that long, so a song always runs its course and ends. There is no MIDI
-// sequencer: opening one fails with ErrNoDevice.
+// sequencer: a MIDI file's notes are rendered as a soft tone and played as sound.
 
 #include "media/media_commands.h"
 
@@ -26,9 +26,5 @@ private:
     struct Device;
     std::map<QString, std::unique_ptr<Device>> devices_; // by alias, lower case
 };
-
-// The playing time of a RIFF WAVE or AVI file in milliseconds, read from its header; -1 when
-// the file is not one of that kind ("waveaudio" or "avivideo").
-qint64 riff_duration_ms(const QString &path, const QString &type);
 
 } // namespace media

@@ -3,8 +3,8 @@
 
 #include "media/media_commands.h"
 #include "media/qt_media_interface.h"
+#include "media/riff.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,22 +18,13 @@ namespace {
 
 const QString kSongs = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/");
 
-// A mono 16-bit WAVE file of ms milliseconds of silence; format 1 is plain samples, any other
-// a coding no player knows.
+// A WAVE file of ms milliseconds of silence; format 1 is plain samples, any other a coding
+// no player knows.
 QByteArray wave(int ms, int rate = 8000, quint16 format = 1)
 {
-    const quint32 dataBytes = quint32(rate) * 2 * quint32(ms) / 1000;
-    QByteArray b;
-    QDataStream out(&b, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << format << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    b.append(QByteArray(int(dataBytes), '\0'));
+    QByteArray b = wave_file(std::vector<qint16>(size_t(rate) * size_t(ms) / 1000, 0), rate);
+    b[20] = char(format & 0xFF);
+    b[21] = char(format >> 8);
     return b;
 }
 
@@ -116,6 +107,14 @@ TEST(MediaFileLength, TheLengthComesFromTheFilesHeader)
     EXPECT_EQ(riff_duration_ms(kSongs + "NONE.WAV", "waveaudio"), -1);
 }
 
+TEST_F(QtMediaTest, AMidiSongIsPlayedAsRenderedSound)
+{
+    ASSERT_EQ(send("open \"" + kSongs + "EABL.MID\" type sequencer alias LDevice"), ErrNone);
+    ASSERT_EQ(send("play LDevice"), ErrNone);
+    EXPECT_EQ(status(), "playing");
+    EXPECT_EQ(send("close LDevice"), ErrNone);
+}
+
 TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
 {
     // Plain samples, and samples the player cannot decode (it gives up, as it does without a
@@ -155,7 +154,7 @@ TEST_F(QtMediaTest, OpenRefusesWhatItCannotPlay)
         {"open \"" + dir_.filePath("MISSING.WAV") + "\" type waveaudio alias LDevice", ErrFileNotFound},
         {"open \"" + notWave + "\" type waveaudio alias LDevice", ErrInvalidFile},
         {"open \"" + wav + "\" type avivideo alias LDevice", ErrInvalidFile},
-        {"open \"" + kSongs + "EABL.MID\" type sequencer alias LDevice", ErrNoDevice},
+        {"open \"" + notWave + "\" type sequencer alias LDevice", ErrInvalidFile},
         {"open \"" + wav + "\" type cdaudio alias LDevice", ErrUnknownCommand},
         {"open " + wav, ErrUnknownCommand},
         {"play LDevice", ErrNotOpen},
