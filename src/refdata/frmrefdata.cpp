@@ -473,6 +473,12 @@ void FRMREFDATA::show_mode_extras(bool adding)
         TXT1->setEnabled(adding);
     if (CURRENT_TABLE == QLatin1String("NLIST"))
         MNUSPECLIST->setEnabled(!adding);
+    // A table without rows in a database the editor cannot write: no new row was started,
+    // so there is no row to edit and no site to detail.
+    if (!adding && row_source_empty()) {
+        dc()->setCaption(QString());
+        SET_ENABLED(false, {CMDSITE_DETAILS[0], CMDSITE_DETAILS[1]});
+    }
 }
 
 void FRMREFDATA::REF_RESET_FOCUS()

@@ -464,14 +464,25 @@ TEST_F(RefDataTest, AReadOnlyDatabaseOpensForBrowsingAndEachRefusedSaveSaysSo)
     EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
     EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
     EXPECT_TRUE(w.MNUTABLES->menuAction()->isEnabled());
+    // No site to edit or to detail: the bar claims no edit, the detail buttons are off.
+    const auto no_row_shown = [&w] {
+        return w.DTAREF->Caption().isEmpty() && !w.CMDSITE_DETAILS[0]->isEnabled()
+               && !w.CMDSITE_DETAILS[1]->isEnabled();
+    };
+    EXPECT_TRUE(no_row_shown());
 
-    for (const char *word : {"MINOR", "FAMILY"}) {
+    // The shipped database has no minor areas either, but families.
+    for (const auto &[word, caption] : {std::pair{"MINOR", ""}, std::pair{"FAMILY", "  Editing Data"}}) {
         SCOPED_TRACE(word);
         w.open_table(word);
         EXPECT_TRUE(editor_open());
         EXPECT_TRUE(dlg_->showed_nothing());
         EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+        EXPECT_EQ(w.DTAREF->Caption(), caption);
     }
+    w.MNUSITES_Click();
+    EXPECT_TRUE(no_row_shown()) << "back in the site table";
+    w.open_table("FAMILY");
     const QString family = w.TXT2->text();
     ASSERT_FALSE(family.isEmpty());
 
