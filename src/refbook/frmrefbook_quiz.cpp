@@ -6,13 +6,11 @@
 #include "data/brelmond.h"
 #include "refbook/frmfieldviewer.h"
 #include "refbook/quiz.h"
-#include "refbook/songs.h"
 #include "sys/basic_text.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
-#include <QLabel>
 #include <QTimer>
 
 namespace refbook {
