@@ -176,10 +176,19 @@ int main(int argc, char **argv)
         s.REMARKS_SEARCH = remark;
         if (oneSpecies)
             s.SEL_SPECIES_ID = species;
+        const std::string like = " AND S.REMARKS LIKE '%" + remark.toStdString() + "%'";
+        // Over every species the best plan reads the sightings first, in table order: the
+        // planner left alone starts from the census dates.
+        const std::string sightingsFirst =
+            "FROM SIGHTING S NOT INDEXED CROSS JOIN CENSUS C CROSS JOIN SPECIES SP CROSS JOIN MINOR_AREA M "
+            "CROSS JOIN MINOR_AREA_TYPE MT CROSS JOIN MAJOR_AREA MA CROSS JOIN SITE SI "
+            "WHERE C.CENSUS_ID = S.CENSUS_ID AND SP.SPECIES_ID = S.SPECIES_ID AND M.MINOR_AREA_ID = S.MINOR_AREA_ID "
+            "AND MT.MIN_TYPE = M.MIN_TYPE AND MA.MAJ_AREA_ID = M.MAJ_AREA_ID AND SI.SITE_ID = C.SITE_ID "
+            "AND C.DATE BETWEEN '" + iso(allFrom) + "' AND '" + iso(allTo) + "'";
         cases.push_back({std::string("QREMARKS, all years, ") + (oneSpecies ? "species" : "none"), s,
-                         detailColumns + join + between(allFrom, allTo) + " AND S.REMARKS LIKE '%" + remark.toStdString()
-                             + "%'" + (oneSpecies ? " AND S.SPECIES_ID = " + std::to_string(species) : "")
-                             + detailOrder});
+                         oneSpecies ? detailColumns + join + between(allFrom, allTo) + like + " AND S.SPECIES_ID = "
+                                          + std::to_string(species) + detailOrder
+                                    : detailColumns + sightingsFirst + like + detailOrder});
     }
     const std::string census = "SELECT C.*, SI.SITE_NAME FROM CENSUS C JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
     {
