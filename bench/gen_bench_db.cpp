@@ -1,6 +1,6 @@
 // Generates the benchmark's sighting database: a lifetime of records on the shipped schema.
 //
-//   bench_gen <schema> <output>
+//   bench_gen <schema> <output> [--scale <n>]
 //
 // <schema> is the empty shipped sighting database (copied) or its schema as SQL (run).
 // The content is fixed by the seed, so every run builds the same file.
@@ -32,8 +32,11 @@ constexpr int kMinorPerMajor = 10;       // 3,000 minor areas
 constexpr int kSites = 2000;
 constexpr int kEnclosingSites = 120;     // sites that enclose a few others
 constexpr int kSpecies = 1000;
-constexpr int kCensus = 50000;
-constexpr int kSightings = 1000000;
+// Census visits and sightings of the lifetime database; --scale multiplies both (the
+// ten-million-sighting database is --scale 10).
+int kCensus = 50000;
+int kSightings = 1000000;
+constexpr int kDocuments = 200;
 constexpr int kFirstYear = 1995;
 constexpr int kYears = 30;
 constexpr unsigned kSeed = 20240611;
@@ -259,7 +262,7 @@ void generate(Db &db)
         Stmt ins(db, "INSERT INTO CENSUS (SITE_ID, DATE, WEATHER, OBSERVERS) VALUES (?, ?, ?, ?)");
         for (int i = 0; i < kCensus; ++i) {
             // spread in date order with jitter, so the file is not already sorted by date
-            size_t day = size_t(i) * dates.size() / kCensus;
+            size_t day = size_t(i) * dates.size() / size_t(kCensus);
             day = std::min(dates.size() - 1, size_t(std::max<int64_t>(0, int64_t(day) + uniform(-40, 40))));
             int s = pickSite.pick(rng);
             censusSite[size_t(i)] = s;
@@ -321,15 +324,49 @@ void generate(Db &db)
             if (everSeen[i])
                 lifer.bind(1, species[i]).run();
     }
+
+    // Rare-bird documentation: a couple of hundred records of sighted species, each with a
+    // description of a few paragraphs.
+    {
+        Stmt pick(db, "SELECT S.SPECIES_ID, C.DATE FROM SIGHTING S JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID "
+                      "WHERE S.rowid = ?");
+        Stmt ins(db, "INSERT INTO DOCUMENTATION (SPECIES_ID, DATE, NUMBER_AGE_SEX, LOCATION, HABITAT, DESCRIPTION, "
+                     "SIMILAR_SPECIES, NAME) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        std::string description;
+        for (int k = 0; k < 3; ++k)
+            description += (k ? "\r\n" : "") + std::string("Compact, long-winged and dark above, pale below with a "
+                                                         "narrow breast band; bill short and slightly hooked; flew "
+                                                         "low along the shore, calling twice.");
+        for (int d = 0; d < kDocuments; ++d) {
+            pick.bind(1, int64_t(uniform(1, kSightings)));
+            if (!pick.step())
+                die("no sighting to document");
+            const int64_t sp = pick.int_at(0);
+            const std::string date = pick.text_at(1);
+            pick.reset();
+            ins.bind(1, sp).bind(2, date).bind(3, std::string("1 adult")).bind(4, names.word(2, 3) + " shore")
+                .bind(5, std::string("Sand flats beside the inlet")).bind(6, description)
+                .bind(7, std::string("Larger relatives lack the breast band.")).bind(8, std::string("R. Torrance"))
+                .run();
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_gen <shipped BRELMOND.DTB | schema.sql> <output>\n");
+    const bool scaled = argc == 5 && std::string(argv[3]) == "--scale";
+    if (argc != 3 && !scaled) {
+        std::fprintf(stderr, "usage: bench_gen <shipped BRELMOND.DTB | schema.sql> <output> [--scale <n>]\n");
         return 2;
+    }
+    if (scaled) {
+        const int scale = std::atoi(argv[4]);
+        if (scale < 1 || scale > 100)
+            die("the scale is a whole number from 1 to 100");
+        kCensus *= scale;
+        kSightings *= scale;
     }
     const fs::path source = argv[1], output = argv[2];
     const fs::path temp = output.string() + ".part";

@@ -40,6 +40,10 @@ public:
     }
     sqlite3 *handle() const { return db_; }
 
+    // The page cache and memory map the program's own connections use, so that a plain
+    // query is timed at its best and not against a colder cache.
+    void read_like_the_program() { exec("PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;"); }
+
 private:
     sqlite3 *db_ = nullptr;
 };
@@ -102,9 +106,43 @@ public:
         return sqlite3_column_bytes(st_, c);
     }
 
+    // Every remaining row written to out as a report line, its columns side by side with a
+    // blank between and CR LF at the end; the number of rows.
+    long write_rows(FILE *out)
+    {
+        long n = 0;
+        const int columns = sqlite3_column_count(st_);
+        while (step()) {
+            for (int c = 0; c < columns; ++c) {
+                const auto *p = sqlite3_column_text(st_, c);
+                if (c)
+                    std::fputc(' ', out);
+                if (p)
+                    std::fwrite(p, 1, size_t(sqlite3_column_bytes(st_, c)), out);
+            }
+            std::fputs("\r\n", out);
+            ++n;
+        }
+        return n;
+    }
+
 private:
     sqlite3 *db_;
     sqlite3_stmt *st_ = nullptr;
 };
+
+// The rows of a query written to the file path with write_rows; the number of rows.
+inline long write_query(Db &db, const std::string &sql, const std::string &path, const std::string &bound = {})
+{
+    Stmt st(db, sql);
+    if (!bound.empty())
+        st.bind(1, bound);
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        die("cannot write " + path);
+    const long n = st.write_rows(out);
+    std::fclose(out);
+    return n;
+}
 
 } // namespace raw

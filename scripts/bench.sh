@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_panel bench_detail
+cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_lists bench_panel bench_detail
 SHIPPED="$BUILD/program/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
@@ -21,4 +21,5 @@ fi
 "$BUILD/bench/bench_reports" "$DB"
 "$BUILD/bench/bench_stats" "$DB"
 "$BUILD/bench/bench_detail" "$DB"
+"$BUILD/bench/bench_lists" "$DB"
 exec "$BUILD/bench/bench_panel" "$DB"

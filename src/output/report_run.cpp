@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace output {
 
 using namespace BRELMOND;
@@ -199,6 +201,10 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest)
             close_quietly(rs);
             return RunResult::Cancelled;
         }
+        // The rows and whatever each row looks up are read under one read lock of the file.
+        std::optional<dao::ReadTogether> together;
+        if (dao::Database *db = spec.database ? spec.database : SIGHTING_DB.get())
+            together.emplace(*db);
         // 5. The page header.
         ui::hourglass();
         bool first_page = true;
@@ -251,6 +257,7 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest)
         }
         if (in_group)
             end_group();
+        together.reset();
         // 7.-8. The end and the total.
         if (spec.closing && w.dest() != Dest::Screen)
             attempt([&] { spec.closing(w); });

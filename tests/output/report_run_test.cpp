@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 using namespace output;
 using namespace BRELMOND;
 using print::RecordedDocument;
@@ -231,6 +233,41 @@ TEST_F(ReportRun, AnErrorInARowClosesTheScreenList)
     EXPECT_EQ(run(s, "S"), RunResult::GaveUp);
     EXPECT_EQ(lists.calls, QStringList({"prepare", "title REPORT", "close"}));
     EXPECT_EQ(dialogs().last().title, QStringLiteral("UNABLE TO COMPLETE REPORT"));
+}
+
+// Whether another connection could write the file now (it asks once, without waiting).
+bool another_can_write(const QString &file)
+{
+    sqlite3 *writer = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &writer);
+    const bool wrote = sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE SPECIES SET CLO = CLO; COMMIT", nullptr, nullptr,
+                                    nullptr)
+                       == SQLITE_OK;
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    return wrote;
+}
+
+// The rows are read under one read lock of the file, which goes with the run however it ends.
+TEST_F(ReportRun, TheRowsShareOneReadLockThatEndsWithTheRun)
+{
+    const QString file = SIGHTING_DB->Name();
+    ReportSpec s = species();
+    std::vector<bool> writable;
+    const auto plainRow = s.row;
+    s.row = [&](const dao::Recordset &rs, Writer &w) {
+        writable.push_back(another_can_write(file));
+        plainRow(rs, w);
+    };
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(s, "S"), RunResult::Done);
+    EXPECT_EQ(writable, std::vector<bool>(5, false));
+    EXPECT_TRUE(another_can_write(file));
+
+    s.row = [](const dao::Recordset &rs, Writer &) { rs.Field(QStringLiteral("NO_SUCH_FIELD")); };
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(s, "S"), RunResult::GaveUp);
+    EXPECT_TRUE(another_can_write(file));
 }
 
 TEST_F(ReportRun, APrinterThatCannotBePreparedAbortsTheRun)

@@ -251,6 +251,25 @@ void Transaction::commit()
     done_ = true;
 }
 
+struct ReadTogether::Scope
+{
+    // The connection is kept alive until the lock is dropped, even if the database closes.
+    explicit Scope(std::shared_ptr<detail::Connection> c)
+        : conn(std::move(c)), read(*conn, detail::Connection::ReadScope::LockNow)
+    {
+    }
+    std::shared_ptr<detail::Connection> conn;
+    detail::Connection::ReadScope read;
+};
+
+ReadTogether::ReadTogether(Database &db)
+{
+    if (db.IsOpen())
+        scope_ = std::make_unique<Scope>(db.impl()->conn);
+}
+
+ReadTogether::~ReadTogether() = default;
+
 // ---------------------------------------------------------------------------------------
 // Database
 

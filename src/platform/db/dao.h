@@ -169,4 +169,21 @@ private:
     bool done_ = false;
 };
 
+// Many small reads of one database (a report's rows, the seeks for each row) under one read
+// lock of its file, taken here and dropped when the guard goes. Outside a transaction every
+// statement would take and drop the lock itself, with its system calls, each time. Inside a
+// transaction of the workspace, and on a closed database, it does nothing.
+class ReadTogether
+{
+public:
+    explicit ReadTogether(Database &db);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether &) = delete;
+    ReadTogether &operator=(const ReadTogether &) = delete;
+
+private:
+    struct Scope;
+    std::unique_ptr<Scope> scope_;
+};
+
 } // namespace dao

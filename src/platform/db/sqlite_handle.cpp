@@ -783,7 +783,7 @@ bool find_schema_object(sqlite3 *db, const char *types, const QString &name, QSt
 
 } // namespace
 
-Connection::ReadScope::ReadScope(Connection &c) : c_(c)
+Connection::ReadScope::ReadScope(Connection &c, Start start) : c_(c)
 {
     if (!sqlite3_get_autocommit(c.db_))
         return;
@@ -794,6 +794,8 @@ Connection::ReadScope::ReadScope(Connection &c) : c_(c)
     c.begin_->step();
     c.begin_->reset();
     began_ = true;
+    if (start == LockNow)
+        sqlite3_exec(c.db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
 }
 
 Connection::ReadScope::~ReadScope()

@@ -186,7 +186,10 @@ public:
     class ReadScope
     {
     public:
-        explicit ReadScope(Connection &c);
+        // A transaction takes the lock at its first read; LockNow takes it at once, so that
+        // every read of the scope's life sees the same file.
+        enum Start { AtFirstRead, LockNow };
+        explicit ReadScope(Connection &c, Start start = AtFirstRead);
         ~ReadScope();
         ReadScope(const ReadScope &) = delete;
         ReadScope &operator=(const ReadScope &) = delete;

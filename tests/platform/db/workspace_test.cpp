@@ -356,3 +356,55 @@ TEST_F(DbTest, RepairRebuildsADamagedIndex)
 }
 
 } // namespace
+
+namespace {
+
+// Whether another connection could write the file now (it asks once, without waiting).
+bool another_can_write(const QString &file)
+{
+    sqlite3 *writer = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &writer);
+    const bool wrote = sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE FAMILY SET FAMILY_NAME = FAMILY_NAME; COMMIT",
+                                    nullptr, nullptr, nullptr)
+                       == SQLITE_OK;
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    return wrote;
+}
+
+} // namespace
+
+// Reads grouped under one read lock hold the file exactly while the guard lives; inside a
+// transaction the guard leaves the transaction alone; a database closed under it is no harm.
+TEST_F(DbTest, ReadTogetherHoldsTheReadLockWhileItLasts)
+{
+    {
+        ReadTogether together(db());
+        auto rs = query("SELECT * FROM SPECIES ORDER BY CLO");
+        rs->MoveLast();
+        EXPECT_FALSE(another_can_write(path()));
+        EXPECT_GT(count_rows("SIGHTING"), 0);
+    }
+    EXPECT_TRUE(another_can_write(path()));
+
+    {
+        Transaction t(ws());
+        {
+            ReadTogether together(db());
+            auto rs = table("FAMILY");
+            rs->AddNew();
+            rs->SetField("FAMILY_ID", "LOON");
+            rs->Update();
+        }
+        EXPECT_TRUE(ws().InTransaction());
+        t.commit();
+    }
+    EXPECT_EQ(count_rows("FAMILY"), 4);
+
+    {
+        ReadTogether together(db());
+        auto rs = query("SELECT * FROM SITE");
+        db().Close();
+    }
+    EXPECT_TRUE(another_can_write(path()));
+}
