@@ -2,6 +2,7 @@
 #include "app/frmmainmenu.h"
 
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -30,10 +31,6 @@ namespace {
 
 FRMMAINMENU *the_main_menu = nullptr;
 
-const QColor kCyan(0, 255, 255);
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-
 const char *const kIntroText =
     "Click on \"REFERENCE BOOK\" to access the Plumevault. To use TORVEL Brelmonde, first "
     "select \"Advanced Features\", then choose \"REFERENCE DATA\" and enter the names of one or "
@@ -43,7 +40,6 @@ const char *const kIntroText =
     "Sighting table.  Once you have one or more observation records saved in the database, "
     "return to this main menu and choose \"REPORTS\" to execute one or more reports of your "
     "data.  Be sure to back up your database file on a regular basis.";
-
 
 } // namespace
 
@@ -84,7 +80,7 @@ void FRMMAINMENU::build_window()
     auto *client = new QWidget(this);
     // Only the background: the buttons keep the ordinary button face.
     QPalette cyan = client->palette();
-    cyan.setColor(QPalette::Window, kCyan);
+    cyan.setColor(QPalette::Window, ui::palette::Cyan);
     client->setPalette(cyan);
     client->setAutoFillBackground(true);
     client->setFixedSize(ui::twips_to_pixels_x(8680), ui::twips_to_pixels_y(6885));
@@ -94,9 +90,9 @@ void FRMMAINMENU::build_window()
     const auto right = Qt::AlignRight;
     const auto left = Qt::AlignLeft;
 
-    LBLTIME = ui::make_label(client, {}, kCyan, Qt::black, left);
+    LBLTIME = ui::make_label(client, {}, ui::palette::Cyan, Qt::black, left);
     ui::place(LBLTIME, 360, 0, 4455, 315);
-    LBLLIFELIST = ui::make_label(client, {}, kCyan, Qt::black, right);
+    LBLLIFELIST = ui::make_label(client, {}, ui::palette::Cyan, Qt::black, right);
     ui::place(LBLLIFELIST, 5160, 0, 3255, 315);
     LBLLIFELIST->hide();
 
@@ -104,8 +100,8 @@ void FRMMAINMENU::build_window()
                                    Qt::black, Qt::white, right);
     ui::place(LBLREFERENCE_BOOK, 360, 525, 4455, 405);
 
-    LBLBRELMONDE2000 = ui::make_label(client, QStringLiteral("Welcome to the Plumevault!"), kCyan,
-                                  kRed, Qt::AlignHCenter);
+    LBLBRELMONDE2000 = ui::make_label(client, QStringLiteral("Welcome to the Plumevault!"), ui::palette::Cyan,
+                                      ui::palette::Red, Qt::AlignHCenter);
     ui::place(LBLBRELMONDE2000, 360, 1320, 8055, 375);
 
     LBLADDRECS = ui::make_label(client, QStringLiteral("Add/Edit Records in the Database:"),
@@ -119,7 +115,7 @@ void FRMMAINMENU::build_window()
     LBLREF->hide();
 
     Label1 = new QLabel(QString::fromLatin1(kIntroText), client);
-    ui::set_colours(Label1, kBlue, Qt::white);
+    ui::set_colours(Label1, ui::palette::Blue, Qt::white);
     Label1->setWordWrap(true);
     Label1->setFrameShape(QFrame::Box);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -173,7 +169,7 @@ void FRMMAINMENU::build_window()
     };
     for (int i = 0; i < 4; ++i) {
         auto *line = new QWidget(client);
-        ui::set_colours(line, kRed, kRed);
+        ui::set_colours(line, ui::palette::Red, ui::palette::Red);
         ui::place(line, rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
         line->hide();
         Line1[i] = line;

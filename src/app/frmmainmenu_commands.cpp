@@ -2,6 +2,7 @@
 // total, the written documentation and the tutorial.
 #include "app/frmmainmenu.h"
 
+#include "ui/palette.h"
 #include "ui/picture.h"
 #include "data/version.h"
 #include "data/brelmond.h"
@@ -34,8 +35,6 @@ const Document kDocuments[3] = {
     {"Brelmonde 2000 User's Manual.htm", "User's Manual", "USER'S MANUAL"},
     {"Summary and Key Steps of Data Entry.htm", "Summary", "SUMMARY OF KEY STEPS"},
 };
-
-const QColor kCyan(0, 255, 255);
 
 } // namespace
 
@@ -178,7 +177,7 @@ void FRMMAINMENU::MNUTUTORIAL_Click()
     LBLBRELMONDE2000->setText(
         advanced_mode() ? QStringLiteral("TORVEL Brelmonde 2000 Bird Sighting Database Menu Options:")
                         : QStringLiteral("Welcome to the Plumevault!"));
-    ui::set_back_color(LBLBRELMONDE2000, kCyan);
+    ui::set_back_color(LBLBRELMONDE2000, ui::palette::Cyan);
     MNUTUTORIAL->setChecked(false);
     MNUTUTORIAL->setText(QStringLiteral("Start Brelmonde Tutorial"));
     DB_PATH = sys::program_file(QStringLiteral("BRELMOND.DTB"));

@@ -3,6 +3,7 @@
 #include "app/frmmainmenu.h"
 
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/picture.h"
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -27,16 +28,10 @@ namespace app {
 
 namespace {
 
-const QColor kGrey(192, 192, 192);
-const QColor kCyan(0, 255, 255);
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
-
 // Characters each identity box takes: name, address, phone, e-mail.
 constexpr int kIdentityLimits[4] = {50, 255, 15, 60};
 
 enum Tab { TabDefaultList = 1, TabDocumentation = 2, TabEntryMode = 3, TabDrive = 4 };
-
 
 QLineEdit *panel_box(QWidget *parent, const QColor &background, int limit)
 {
@@ -70,7 +65,7 @@ void FRMMAINMENU::build_settings_panel()
 
     for (int i = 0; i < 5; ++i) {
         auto *page = new QWidget(client);
-        ui::set_colours(page, kGrey, Qt::black);
+        ui::set_colours(page, ui::palette::ButtonGrey, Qt::black);
         ui::resize_twips(page, i < 4 ? 6735 : 1335, 1815);
         page->hide();
         PIC1[i] = page;
@@ -79,7 +74,7 @@ void FRMMAINMENU::build_settings_panel()
     // Page 1: the default species list.
     QWidget *page = PIC1[0];
     LBLSPECIESNAME = ui::make_label(page, QStringLiteral("Default Species List is Currently Set to:"),
-                                 kRed, Qt::white, Qt::AlignHCenter);
+                                    ui::palette::Red, Qt::white, Qt::AlignHCenter);
     ui::place(LBLSPECIESNAME, 120, 0, 5535, 345);
     auto *listName = new ui::BoundLabel(page);
     ui::set_colours(listName, Qt::black, Qt::white);
@@ -110,7 +105,7 @@ void FRMMAINMENU::build_settings_panel()
         QLabel *caption = ui::make_label(page, QString::fromLatin1(identityCaptions[i]), Qt::black,
                                       Qt::white, Qt::AlignRight);
         ui::place(caption, 0, rows[i], 1050, 375);
-        TXTDOC[i] = panel_box(page, i < 2 ? kCyan : kGreen, kIdentityLimits[i]);
+        TXTDOC[i] = panel_box(page, i < 2 ? ui::palette::Cyan : ui::palette::Green, kIdentityLimits[i]);
         ui::place(TXTDOC[i], 1060, rows[i], 5600, 375);
     }
 
@@ -137,7 +132,7 @@ void FRMMAINMENU::build_settings_panel()
     LBLCD1 = ui::make_label(page, QStringLiteral("Drive Letter of CD-ROM Drive:"), Qt::black,
                          Qt::white, Qt::AlignRight);
     ui::place(LBLCD1, 0, 0, 4050, 375);
-    TXTCD = panel_box(page, kCyan, 0);
+    TXTCD = panel_box(page, ui::palette::Cyan, 0);
     ui::place(TXTCD, 4065, 0, 1515, 375);
     LBLCD2 = ui::make_label(page,
                          QStringLiteral("Enter in the box above the drive letter for your CD-ROM "

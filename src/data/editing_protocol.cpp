@@ -7,6 +7,7 @@
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -179,7 +180,7 @@ void EditingProtocol::show_mode()
 {
     const bool isAdding = adding();
     dc_->setCaption(isAdding ? differences_.addingCaption : differences_.editingCaption);
-    dc_->setBackColor(isAdding ? 0 : 255); // black while adding, pure red otherwise
+    dc_->setBackColor(int(isAdding ? ui::palette::Black.bgr : ui::palette::Red.bgr));
     if (delete_follows_mode()) {
         if (deleteButton_)
             deleteButton_->setEnabled(!isAdding);

@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ FRMDOCFIELDEDITOR::FRMDOCFIELDEDITOR(QWidget *parent)
     TXTEDITOR = new ui::BoundMemoBox(client);
     TXTEDITOR->setObjectName(QStringLiteral("TXTEDITOR"));
     TXTEDITOR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui::set_colours(TXTEDITOR, ui::vb_color(0xFFFF00), Qt::black);
+    ui::set_colours(TXTEDITOR, ui::palette::Cyan, Qt::black);
     place(TXTEDITOR, 360, 480, 7335, 3975);
     connect(TXTEDITOR, &ui::BoundMemoBox::KeyPress, this, [this](int &KeyAscii) { TXTEDITOR_KeyPress(KeyAscii); });
 
@@ -44,7 +45,7 @@ FRMDOCFIELDEDITOR::FRMDOCFIELDEDITOR(QWidget *parent)
     connect(CMDOK, &QPushButton::clicked, this, [this] { CMDOK_Click(); });
 
     LBLCR = ui::make_label(client, QStringLiteral("Press [CTRL-Enter] to insert Carriage Return."),
-                           ui::vb_color(0x0000FF), Qt::black, Qt::AlignHCenter);
+                           ui::palette::Red, Qt::black, Qt::AlignHCenter);
     LBLCR->setObjectName(QStringLiteral("LBLCR"));
     QFont italic = LBLCR->font();
     italic.setItalic(true);

@@ -16,6 +16,7 @@
 #include "ui/keys.h"
 #include "ui/menu_items.h"
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
 
@@ -33,11 +34,6 @@ using ui::place;
 namespace {
 
 ui::WindowSlot<FRMDOCUMENTATION> the_documentation_window;
-
-const QColor kGrey = ui::vb_color(0x808080);
-const QColor kCyan = ui::vb_color(0xFFFF00);
-const QColor kDarkBlue = ui::vb_color(0xFF0000);
-const QColor kGreen = ui::vb_color(0x00FF00);
 
 const QString kInvalidDate =
     QStringLiteral("Invalid DATE value, please reenter date in M/D/YYYY format.");
@@ -118,15 +114,15 @@ FRMDOCUMENTATION *FRMDOCUMENTATION::instance()
 void FRMDOCUMENTATION::build_window()
 {
     auto *client = new QWidget(this);
-    ui::fill_background(client, kGrey);
+    ui::fill_background(client, ui::palette::WindowGrey);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
     DTADOC = new ui::DataControl(client);
 
     for (const DocField &f : doc_fields()) {
         const QString name = QString::fromLatin1(f.box);
-        QLabel *caption = ui::make_label(client, QString::fromLatin1(f.caption), kGrey, Qt::white,
-                                         Qt::AlignRight);
+        QLabel *caption = ui::make_label(client, QString::fromLatin1(f.caption), ui::palette::WindowGrey,
+                                         Qt::white, Qt::AlignRight);
         caption->setObjectName(QStringLiteral("LBL") + name.mid(3));
         caption->setAutoFillBackground(false); // on the window's grey
         place(caption, f.captionLeft, f.top, f.left - 60 - f.captionLeft, 300);
@@ -138,11 +134,12 @@ void FRMDOCUMENTATION::build_window()
             b.memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             b.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             b.memo->document()->setDocumentMargin(1);
-            ui::set_colours(b.memo, kDarkBlue, Qt::white);
+            ui::set_colours(b.memo, ui::palette::Blue, Qt::white);
         } else {
             b.line = new ui::BoundTextBox(client);
             b.line->setTypedLimit(f.typedMax);
-            ui::set_colours(b.line, f.kind == FieldClass::Optional ? kGreen : kCyan, Qt::black);
+            ui::set_colours(b.line, f.kind == FieldClass::Optional ? ui::palette::Green : ui::palette::Cyan,
+                            Qt::black);
         }
         QWidget *w = b.widget();
         w->setObjectName(name);
@@ -180,12 +177,12 @@ void FRMDOCUMENTATION::build_window()
     for (const Box &b : boxes_)
         setTabOrder(b.widget(), box(b.field->enterGoesTo).widget());
 
-    LBLSNAME = ui::make_label(client, {}, kGreen, Qt::black, Qt::AlignHCenter);
+    LBLSNAME = ui::make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignHCenter);
     LBLSNAME->setObjectName(QStringLiteral("LBLSNAME"));
     place(LBLSNAME, 3480, 0, 5535, 300);
 
     Label15 = ui::make_label(client, QStringLiteral("[F12] = Field Editor for dark blue fields"),
-                             kGrey, Qt::white, Qt::AlignLeft);
+                             ui::palette::WindowGrey, Qt::white, Qt::AlignLeft);
     Label15->setObjectName(QStringLiteral("Label15"));
     place(Label15, 0, 5520, 3945, 300);
 

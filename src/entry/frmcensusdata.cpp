@@ -14,6 +14,7 @@
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/menu_items.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -102,7 +103,7 @@ FRMCENSUSDATA *FRMCENSUSDATA::instance()
 void FRMCENSUSDATA::build_window()
 {
     auto *client = new QWidget(this);
-    fill_background(client, ui::vb_color(0x808080));
+    fill_background(client, ui::palette::WindowGrey);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
@@ -121,7 +122,7 @@ void FRMCENSUSDATA::build_window()
     CBOSITE_NAME->setColumnHeader(1, QStringLiteral("Site ID Code"));
     place(CBOSITE_NAME, 2040, 240, 4455, 315);
 
-    LBLLOOKUP = ui::make_label(client, {}, ui::vb_color(0x00FF00), Qt::black, Qt::AlignLeft);
+    LBLLOOKUP = ui::make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignLeft);
     LBLLOOKUP->setObjectName(QStringLiteral("LBLLOOKUP"));
     LBLLOOKUP->setToolTip(QStringLiteral("Use List Box to select or change site name."));
     LBLLOOKUP->setIndent(4);
@@ -154,7 +155,7 @@ void FRMCENSUSDATA::build_window()
     TXTOBSERVERS->setTypedLimit(50);
     place(TXTOBSERVERS, 2040, 2100, 6615, 315);
 
-    LBL_ADD_HELP = ui::make_label(client, {}, ui::vb_color(0x808080), Qt::white, Qt::AlignHCenter);
+    LBL_ADD_HELP = ui::make_label(client, {}, ui::palette::WindowGrey, Qt::white, Qt::AlignHCenter);
     LBL_ADD_HELP->setObjectName(QStringLiteral("LBL_ADD_HELP"));
     LBL_ADD_HELP->setWordWrap(true);
     place(LBL_ADD_HELP, 120, 2580, 8535, 480);
@@ -349,10 +350,10 @@ void FRMCENSUSDATA::show_mode_extras(bool isAdding)
     MNUSIGHTING->setEnabled(!isAdding);
     if (isAdding) {
         LBL_ADD_HELP->setText(kAddingHelp);
-        ui::set_colours(LBL_ADD_HELP, ui::vb_color(0x808080), ui::vb_color(0xFFFFFF));
+        ui::set_colours(LBL_ADD_HELP, ui::palette::WindowGrey, ui::palette::White);
     } else {
         LBL_ADD_HELP->setText(kEditingHelp);
-        ui::set_colours(LBL_ADD_HELP, ui::vb_color(0xE0E0E0), ui::vb_color(0xFF));
+        ui::set_colours(LBL_ADD_HELP, ui::palette::LightGrey, ui::palette::Red);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/list_box.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -31,8 +32,6 @@ using namespace BRELMOND;
 namespace {
 
 ui::WindowSlot<FRMPICKLIST> the_pick_list;
-
-const QColor kDarkBlue = ui::vb_color(0xC00000);
 
 bool same_site(const QString &siteId)
 {
@@ -78,7 +77,7 @@ FRMPICKLIST::~FRMPICKLIST() = default;
 void FRMPICKLIST::build_window()
 {
     auto *client = new QWidget(this);
-    fill_background(client, kDarkBlue);
+    fill_background(client, ui::palette::DarkBlue);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
@@ -114,7 +113,7 @@ void FRMPICKLIST::build_window()
     // Every click marks or unmarks one row and leaves the others as they are.
     LSTSPECNAME->setClickToggles(true);
     LSTSPECNAME->setColumns(3);
-    ui::set_back_color(LSTSPECNAME, ui::vb_color(0xFFFF00));
+    ui::set_back_color(LSTSPECNAME, ui::palette::Cyan);
     ui::set_fore_color(LSTSPECNAME, Qt::black);
 
     CHKPROMPT = new QCheckBox(QStringLiteral("Prompt for # of Birds Seen"), client);

@@ -15,6 +15,7 @@
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/menu_items.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -34,10 +35,6 @@ using ui::place;
 namespace {
 
 ui::WindowSlot<FRMSIGHTINGDATA> the_sighting_window;
-
-const QColor kCyan = ui::vb_color(0xFFFF00);
-const QColor kGreen = ui::vb_color(0x00FF00);
-const QColor kGrey = ui::vb_color(0x808080);
 
 // LOADING is set for the whole binding and cleared on every way out.
 struct LoadingScope
@@ -182,7 +179,7 @@ int FRMSIGHTINGDATA::current_species_id() const
 void FRMSIGHTINGDATA::build_window()
 {
     auto *client = new QWidget(this);
-    fill_background(client, kGrey);
+    fill_background(client, ui::palette::WindowGrey);
     client->setFont(ui::form_font(8.25, true));
     setCentralWidget(client);
 
@@ -196,7 +193,8 @@ void FRMSIGHTINGDATA::build_window()
         return w;
     };
 
-    LBLDATE = named(ui::make_label(client, {}, kGrey, Qt::white, Qt::AlignHCenter), "LBLDATE");
+    LBLDATE = named(ui::make_label(client, {}, ui::palette::WindowGrey, Qt::white, Qt::AlignHCenter),
+                    "LBLDATE");
     QFont big = LBLDATE->font();
     big.setPointSizeF(12);
     LBLDATE->setFont(big);
@@ -208,7 +206,7 @@ void FRMSIGHTINGDATA::build_window()
     const auto digit_box = [&](const char *name, int top) {
         auto *box = named(new ui::BoundTextBox(client), name);
         box->setTypedLimit(8);
-        ui::set_back_color(box, kCyan);
+        ui::set_back_color(box, ui::palette::Cyan);
         place(box, 2520, top, 1335, 345);
         return box;
     };
@@ -219,7 +217,8 @@ void FRMSIGHTINGDATA::build_window()
     CBOCOMBO->hide();
     place(CBOCOMBO, 2520, 660, 5760, 345);
 
-    LBLCOMMON_NAME = named(ui::make_label(client, {}, kGreen, Qt::black, Qt::AlignHCenter), "LBLCOMMON_NAME");
+    LBLCOMMON_NAME = named(ui::make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignHCenter),
+                           "LBLCOMMON_NAME");
     place(LBLCOMMON_NAME, 120, 1140, 8160, 375);
 
     LBLNUMBER = named(caption(QStringLiteral("Number Seen:"), Qt::black, Qt::white), "LBLNUMBER");
@@ -230,7 +229,7 @@ void FRMSIGHTINGDATA::build_window()
     place(LBLNOTES, 120, 2160, 2280, 345);
     TXTNOTES = named(new ui::BoundMemoBox(client), "TXTNOTES");
     TXTNOTES->setTypedLimit(160);
-    ui::set_back_color(TXTNOTES, kGreen);
+    ui::set_back_color(TXTNOTES, ui::palette::Green);
     place(TXTNOTES, 2520, 2160, 5760, 900);
 
     // An area row: its caption, the list of a new row and, in the same place, the name of a
@@ -245,7 +244,7 @@ void FRMSIGHTINGDATA::build_window()
         list->setColumnHeader(1, QStringLiteral("ID Code"));
         list->hide();
         place(list, 2520, top, 4095, 345);
-        nameLabel = named(ui::make_label(client, {}, kCyan, Qt::black, Qt::AlignLeft), labelName);
+        nameLabel = named(ui::make_label(client, {}, ui::palette::Cyan, Qt::black, Qt::AlignLeft), labelName);
         nameLabel->setIndent(4);
         nameLabel->hide();
         place(nameLabel, 2520, top, 4095, 345);
@@ -260,7 +259,7 @@ void FRMSIGHTINGDATA::build_window()
     LBL_MINOR_AREA_EDIT->hide();
     place(LBL_MINOR_AREA_EDIT, 2520, 4200, 2535, 345);
     TXTMINOR_AREA_ID = named(new ui::BoundTextBox(client), "TXTMINOR_AREA_ID");
-    ui::set_colours(TXTMINOR_AREA_ID, ui::vb_color(0x0000FF), Qt::white);
+    ui::set_colours(TXTMINOR_AREA_ID, ui::palette::Red, Qt::white);
     TXTMINOR_AREA_ID->hide();
     place(TXTMINOR_AREA_ID, 5160, 4200, 1455, 345);
 

@@ -16,6 +16,7 @@
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 #include "ui/window_slot.h"
@@ -37,11 +38,6 @@ namespace {
 ui::WindowSlot<FRMREFBOOK> the_book;
 
 // Colour numbers of the window, blue-green-red.
-const QColor kBlack = ui::vb_color(0x000000);
-const QColor kWhite = ui::vb_color(0xFFFFFF);
-const QColor kRed = ui::vb_color(0x0000FF);
-const QColor kGreen = ui::vb_color(0x00FF00);
-const QColor kBlue = ui::vb_color(0xFF0000);
 
 const int kBrowsingHeight = 7300;
 const int kBrowsingWidth = 10295;
@@ -97,7 +93,7 @@ void FRMREFBOOK::build_window()
 {
     auto *client = new QWidget(this);
     QPalette p = client->palette();
-    p.setColor(QPalette::Window, kBlack);
+    p.setColor(QPalette::Window, ui::palette::Black);
     client->setPalette(p);
     client->setAutoFillBackground(true);
     client->setFont(ui::form_font(8.25, true));
@@ -114,20 +110,23 @@ void FRMREFBOOK::build_window()
         return l;
     };
     const auto caption = [client](const QString &text, Qt::Alignment align) {
-        return ui::make_label(client, text, kBlack, kWhite, align);
+        return ui::make_label(client, text, ui::palette::Black, ui::palette::White, align);
     };
 
-    LBLRECORD[0] = bound_label("LBLRECORD0", kRed, kWhite, Qt::AlignHCenter, "Species' Common Name");
+    LBLRECORD[0] = bound_label("LBLRECORD0", ui::palette::Red, ui::palette::White, Qt::AlignHCenter,
+                               "Species' Common Name");
     place(LBLRECORD[0], 0, 0, 4455, 345);
-    LBLRECORD[1] = bound_label("LBLRECORD1", kRed, kWhite, Qt::AlignHCenter, "Latin Name for Species");
+    LBLRECORD[1] = bound_label("LBLRECORD1", ui::palette::Red, ui::palette::White, Qt::AlignHCenter,
+                               "Latin Name for Species");
     place(LBLRECORD[1], 4560, 0, 5505, 345);
     LBLFAMILY = caption(QStringLiteral("Family:"), Qt::AlignRight);
     place(LBLFAMILY, 0, 360, 795, 345);
-    LBLRECORD[2] = bound_label("LBLRECORD2", kGreen, kBlack, Qt::AlignLeft, "Taxonomic Name of Family");
+    LBLRECORD[2] = bound_label("LBLRECORD2", ui::palette::Green, ui::palette::Black, Qt::AlignLeft,
+                               "Taxonomic Name of Family");
     place(LBLRECORD[2], 825, 360, 3630, 345);
     LBLORDER = caption(QStringLiteral("Alternate Name:"), Qt::AlignRight);
     place(LBLORDER, 4575, 360, 1680, 345);
-    LBLRECORD[3] = bound_label("LBLRECORD3", kGreen, kBlack, Qt::AlignLeft,
+    LBLRECORD[3] = bound_label("LBLRECORD3", ui::palette::Green, ui::palette::Black, Qt::AlignLeft,
                                "Alternate Name for this Species Recognized by the A.O.U.");
     place(LBLRECORD[3], 6255, 360, 3825, 345);
     LBLDESCRIPTION = caption(QStringLiteral("Natural History:"), Qt::AlignRight);
@@ -138,13 +137,13 @@ void FRMREFBOOK::build_window()
     TXTRECORD[0]->setReadOnly(true);
     TXTRECORD[0]->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     TXTRECORD[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui::set_colours(TXTRECORD[0], kBlue, kWhite);
+    ui::set_colours(TXTRECORD[0], ui::palette::Blue, ui::palette::White);
     place(TXTRECORD[0], 1710, 720, 8385, 3105);
 
     LBLTREND = caption(QStringLiteral("BBS Trend"), Qt::AlignHCenter);
     LBLTREND->setToolTip(QStringLiteral("BBS Trend Population Estimate"));
     place(LBLTREND, 0, 1320, 1665, 345);
-    LBLRECORD[4] = bound_label("LBLRECORD4", kGreen, kBlack, Qt::AlignHCenter,
+    LBLRECORD[4] = bound_label("LBLRECORD4", ui::palette::Green, ui::palette::Black, Qt::AlignHCenter,
                                "BBS Population Trend Estimate");
     place(LBLRECORD[4], 0, 1670, 1665, 345);
 
@@ -181,7 +180,7 @@ void FRMREFBOOK::build_window()
     place(DTAQUELMAR, 840, 4172, 9240, 345);
     DTAQUELMAR->hide();
 
-    LBLRECORD[5] = ui::make_label(client, {}, kRed, kWhite, Qt::AlignHCenter);
+    LBLRECORD[5] = ui::make_label(client, {}, ui::palette::Red, ui::palette::White, Qt::AlignHCenter);
     LBLRECORD[5]->setObjectName(QStringLiteral("LBLRECORD5"));
     LBLRECORD[5]->setToolTip(QStringLiteral("Description of Current Record Set"));
     place(LBLRECORD[5], 720, 4172, 9375, 345);
@@ -396,7 +395,7 @@ bool FRMREFBOOK::Form_Load()
     CRYREP->DataFiles[0] = REF_DB_PATH;
 
     // The sightings list matches the window's white on black.
-    ui::set_colours(LSTREP, kBlack, kWhite);
+    ui::set_colours(LSTREP, ui::palette::Black, ui::palette::White);
 
     SHELL_SHOW_MODE = 1;
     QUIZ_MODE = false;

@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/grid_list.h"
 #include "ui/keys.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 
 #include <QAction>
@@ -26,10 +27,10 @@ namespace {
 const QString kRequestCancelled = QStringLiteral("REQUEST CANCELLED");
 
 const std::vector<ui::GridColumn> kColumns = {
-    {QStringLiteral("Species"), 0.25, 0xFFFF00},
-    {QStringLiteral("Date"), 0.10, 0x00FF00},
-    {QStringLiteral("Number Seen"), 0.10, 0xFFFFFF},
-    {QStringLiteral("Location, Remarks, Etc."), 0.55, 0xFFFF00},
+    {QStringLiteral("Species"), 0.25, ui::palette::Cyan.bgr},
+    {QStringLiteral("Date"), 0.10, ui::palette::Green.bgr},
+    {QStringLiteral("Number Seen"), 0.10, ui::palette::White.bgr},
+    {QStringLiteral("Location, Remarks, Etc."), 0.55, ui::palette::Cyan.bgr},
 };
 
 // The tutorial's species are a practice copy: the book's pointers must never follow them.

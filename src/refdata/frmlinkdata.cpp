@@ -12,6 +12,7 @@
 #include "ui/keys.h"
 #include "ui/menu_items.h"
 #include "ui/list_box.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
 
@@ -128,7 +129,7 @@ void FRMLINKDATA::build_window()
 {
     client = make_client(this, 8500, 7100);
 
-    LBLPROCESS = make_label(client, {}, kSiteGrey, Qt::white, Qt::AlignLeft);
+    LBLPROCESS = make_label(client, {}, ui::palette::WindowGrey, Qt::white, Qt::AlignLeft);
     LBLPROCESS->setObjectName(QStringLiteral("LBLPROCESS"));
     place(LBLPROCESS, 120, 60, 3600, 300);
 
@@ -139,12 +140,12 @@ void FRMLINKDATA::build_window()
                       Qt::AlignRight);
     LBL1->setObjectName(QStringLiteral("LBL1"));
     place(LBL1, 120, 1020, 2400, 345);
-    LBLSITE_CODE2 = make_label(client, {}, kSiteCyan, Qt::black, Qt::AlignLeft);
+    LBLSITE_CODE2 = make_label(client, {}, ui::palette::Cyan, Qt::black, Qt::AlignLeft);
     LBLSITE_CODE2->setObjectName(QStringLiteral("LBLSITE_CODE2"));
     place(LBLSITE_CODE2, 2640, 1020, 5640, 345);
 
     LBL2 = make_label(client, QStringLiteral("Name of site(s) to which the Current Site is linked:"),
-                      kSiteGrey, Qt::white, Qt::AlignRight);
+                      ui::palette::WindowGrey, Qt::white, Qt::AlignRight);
     LBL2->setObjectName(QStringLiteral("LBL2"));
     LBL2->setFont(ui::form_font(9.75, true));
     place(LBL2, 120, 1500, 8160, 345);
@@ -152,13 +153,13 @@ void FRMLINKDATA::build_window()
     LSTLINK1 = new ui::ListBox(client);
     LSTLINK1->setObjectName(QStringLiteral("LSTLINK1"));
     LSTLINK1->setSorted(true);
-    ui::set_colours(LSTLINK1, kSiteGreen, Qt::black);
+    ui::set_colours(LSTLINK1, ui::palette::Green, Qt::black);
     place(LSTLINK1, 2640, 1920, 5640, 1680);
 
     LBL3 = make_label(client,
                       QStringLiteral("To link the Current Site to an existing site, choose the name "
                                      "of the existing site from the following list:"),
-                      kSiteGrey, Qt::white, Qt::AlignLeft);
+                      ui::palette::WindowGrey, Qt::white, Qt::AlignLeft);
     LBL3->setObjectName(QStringLiteral("LBL3"));
     LBL3->setFont(ui::form_font(9.75, true));
     LBL3->setWordWrap(true);
@@ -168,7 +169,7 @@ void FRMLINKDATA::build_window()
     LSTLINK2 = new ui::ListBox(client);
     LSTLINK2->setObjectName(QStringLiteral("LSTLINK2"));
     LSTLINK2->setSorted(true);
-    ui::set_colours(LSTLINK2, kSiteCyan, Qt::black);
+    ui::set_colours(LSTLINK2, ui::palette::Cyan, Qt::black);
     place(LSTLINK2, 2640, 4380, 5640, 1680);
     LSTLINK2->hide();
 

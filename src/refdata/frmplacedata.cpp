@@ -14,6 +14,7 @@
 #include "ui/help_window.h"
 #include "ui/keys.h"
 #include "ui/menu_items.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/window_slot.h"
 #include "ui/recordset_lists.h"
@@ -144,9 +145,9 @@ void FRMPLACEDATA::build_window()
     Label1 = make_caption(client, QStringLiteral("Site Code:"), "Label1", 720);
     LBLSITE_CODE = new ui::BoundLabel(client);
     LBLSITE_CODE->setObjectName(QStringLiteral("LBLSITE_CODE"));
-    ui::set_colours(LBLSITE_CODE, kSiteGreen, Qt::black);
+    ui::set_colours(LBLSITE_CODE, ui::palette::Green, Qt::black);
     place(LBLSITE_CODE, kValueLeft, 720, 1200, 345);
-    LBLSITE_NAME = make_label(client, {}, kSiteGreen, Qt::black, Qt::AlignLeft);
+    LBLSITE_NAME = make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignLeft);
     LBLSITE_NAME->setObjectName(QStringLiteral("LBLSITE_NAME"));
     place(LBLSITE_NAME, kValueLeft, 1125, kValueWidth, 345);
 
@@ -166,10 +167,10 @@ void FRMPLACEDATA::build_window()
     CBOMINOR->setColumnHeader(ui::TwoColumnCombo::KeyColumn, QStringLiteral("ID Code"));
     place(CBOMINOR, kValueLeft, 2130, kValueWidth, 345);
 
-    LBLMAJ_AREA_NAME = make_label(client, {}, kSiteCyan, Qt::black, Qt::AlignLeft);
+    LBLMAJ_AREA_NAME = make_label(client, {}, ui::palette::Cyan, Qt::black, Qt::AlignLeft);
     LBLMAJ_AREA_NAME->setObjectName(QStringLiteral("LBLMAJ_AREA_NAME"));
     place(LBLMAJ_AREA_NAME, kValueLeft, 1650, kValueWidth, 345);
-    LBLMIN_AREA_NAME = make_label(client, {}, kSiteCyan, Qt::black, Qt::AlignLeft);
+    LBLMIN_AREA_NAME = make_label(client, {}, ui::palette::Cyan, Qt::black, Qt::AlignLeft);
     LBLMIN_AREA_NAME->setObjectName(QStringLiteral("LBLMIN_AREA_NAME"));
     place(LBLMIN_AREA_NAME, kValueLeft, 2130, kValueWidth, 345);
 
@@ -197,7 +198,7 @@ void FRMPLACEDATA::build_window()
                        "record. Then, select a Major Area from the top list box. A list of Minor "
                        "Areas will then be visible; select the Minor Area of your choice from the "
                        "bottom list box.  Then press the Save button."),
-        kSiteGrey, Qt::white, Qt::AlignLeft);
+        ui::palette::WindowGrey, Qt::white, Qt::AlignLeft);
     LBLEXPLANATION->setObjectName(QStringLiteral("LBLEXPLANATION"));
     LBLEXPLANATION->setWordWrap(true);
     LBLEXPLANATION->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -15,6 +15,7 @@
 #include "ui/keys.h"
 #include "ui/menu_items.h"
 #include "ui/list_box.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 
@@ -37,12 +38,6 @@ using ui::MsgBox;
 
 namespace {
 
-const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kCyan(0x00, 0xFF, 0xFF);
-const QColor kGreen(0x00, 0xFF, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-
-
 // Disabled controls show it: their text is greyed.
 void grey_when_disabled(QWidget *w, QPalette::ColorRole role, const QColor &grey)
 {
@@ -55,8 +50,8 @@ ui::BoundTextBox *make_box(QWidget *parent, const char *name)
 {
     auto *box = new ui::BoundTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    ui::set_colours(box, kCyan, Qt::black);
-    grey_when_disabled(box, QPalette::Text, QColor(0x60, 0x60, 0x60));
+    ui::set_colours(box, ui::palette::Cyan, Qt::black);
+    grey_when_disabled(box, QPalette::Text, ui::palette::DisabledText);
     return box;
 }
 
@@ -94,8 +89,8 @@ FRMREFDATA::~FRMREFDATA() = default;
 void FRMREFDATA::build_window()
 {
     client = new QWidget(this);
-    ui::set_colours(client, kGrey, Qt::black);
-    grey_when_disabled(client, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    ui::set_colours(client, ui::palette::WindowGrey, Qt::black);
+    grey_when_disabled(client, QPalette::ButtonText, ui::palette::DisabledButtonText);
     client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(8500), ui::twips_to_pixels_y(5150));
     setCentralWidget(client);
@@ -119,7 +114,7 @@ void FRMREFDATA::build_window()
     place(CBOCOMBO, kValueLeft, 1575, kValueWidth, 345);
 
     LBLFIELD5 = make_caption(client, "LBLFIELD5", 1950);
-    LBLLOOKUP = make_label(client, {}, kGreen, Qt::black, Qt::AlignLeft);
+    LBLLOOKUP = make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignLeft);
     LBLLOOKUP->setObjectName(QStringLiteral("LBLLOOKUP"));
     place(LBLLOOKUP, kValueLeft, 1950, kValueWidth, 300);
 
@@ -128,14 +123,14 @@ void FRMREFDATA::build_window()
     place(CBOCOMBO1, kValueLeft, 2325, kValueWidth, 345);
 
     LBLFIELD6 = make_caption(client, "LBLFIELD6", 2725);
-    LBLLOOKUP1 = make_label(client, {}, kGreen, Qt::black, Qt::AlignLeft);
+    LBLLOOKUP1 = make_label(client, {}, ui::palette::Green, Qt::black, Qt::AlignLeft);
     LBLLOOKUP1->setObjectName(QStringLiteral("LBLLOOKUP1"));
     place(LBLLOOKUP1, kValueLeft, 2725, kValueWidth, 300);
 
     // The row's foreign-key codes, written with the row.
     LBL1 = new ui::BoundTextBox(client);
     LBL1->setObjectName(QStringLiteral("LBL1"));
-    ui::set_colours(LBL1, kRed, Qt::white);
+    ui::set_colours(LBL1, ui::palette::Red, Qt::white);
     place(LBL1, 4080, 5760, 1000, 285);
     LBL1->setEnabled(false);
     LBL1->hide();
@@ -148,10 +143,10 @@ void FRMREFDATA::build_window()
     DTAREF->setObjectName(QStringLiteral("DTAREF"));
     place(DTAREF, 1820, 3750, 4815, 270);
 
-    LBLCURRENT[0] = make_label(client, QStringLiteral("Current Table:"), kGrey, Qt::white,
+    LBLCURRENT[0] = make_label(client, QStringLiteral("Current Table:"), ui::palette::WindowGrey, Qt::white,
                                Qt::AlignRight);
     place(LBLCURRENT[0], 1920, 4135, 1695, 360);
-    LBLCURRENT[1] = make_label(client, {}, kGrey, Qt::white, Qt::AlignLeft);
+    LBLCURRENT[1] = make_label(client, {}, ui::palette::WindowGrey, Qt::white, Qt::AlignLeft);
     LBLCURRENT[1]->setObjectName(QStringLiteral("LBLCURRENT(1)"));
     place(LBLCURRENT[1], 3700, 4135, 3135, 360);
 
@@ -164,7 +159,7 @@ void FRMREFDATA::build_window()
                          ui::ButtonFocus::Takes);
 
     // The new-site wizard's banner and the site-detail buttons.
-    LBL6 = make_label(client, QStringLiteral("Creating a New Site: Step 1"), kRed, Qt::white,
+    LBL6 = make_label(client, QStringLiteral("Creating a New Site: Step 1"), ui::palette::Red, Qt::white,
                       Qt::AlignHCenter);
     LBL6->setObjectName(QStringLiteral("LBL6"));
     LBL6->setFont(ui::form_font(13.5, true));
@@ -190,7 +185,7 @@ void FRMREFDATA::build_window()
     LBLIMPORT->hide();
     LSTIMPORT = new ui::ListBox(client);
     LSTIMPORT->setObjectName(QStringLiteral("LSTIMPORT"));
-    ui::set_colours(LSTIMPORT, kCyan, Qt::black);
+    ui::set_colours(LSTIMPORT, ui::palette::Cyan, Qt::black);
     place(LSTIMPORT, 5400, 1320, 2895, 2010);
     for (const RegionalList &list : regional_lists())
         LSTIMPORT->AddItem(list.entry);

@@ -4,6 +4,7 @@
 #include "ui/layout.h"
 #include "data/brelmond.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 
 #include <QLabel>
@@ -53,10 +54,10 @@ void delete_site_row(const QString &siteId)
 QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 {
     auto *client = new QWidget(window);
-    ui::set_colours(client, kSiteGrey, Qt::black);
+    ui::set_colours(client, ui::palette::WindowGrey, Qt::black);
     // Disabled buttons show it: their text is greyed.
     QPalette palette = client->palette();
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, ui::palette::DisabledButtonText);
     client->setPalette(palette);
     client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
@@ -66,7 +67,7 @@ QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 
 QLabel *make_banner(QWidget *parent, const QString &text, const char *name)
 {
-    QLabel *banner = ui::make_label(parent, text, kSiteRed, Qt::white, Qt::AlignHCenter);
+    QLabel *banner = ui::make_label(parent, text, ui::palette::Red, Qt::white, Qt::AlignHCenter);
     banner->setObjectName(QString::fromLatin1(name));
     banner->setFont(ui::form_font(13.5, true));
     banner->hide();

@@ -7,7 +7,6 @@
 // unloaded by the editor's unload. They reach the editor through the form registry and
 // its public method RETURNER, so they depend on nothing else of it.
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -28,12 +27,6 @@ QString site_name_of(const QString &siteId);
 // Deletes the site's SITE row when SITE_RS holds it; its locations and links go with it.
 // Engine errors are thrown (3200 while a census uses the site).
 void delete_site_row(const QString &siteId);
-
-// The windows' colours.
-inline const QColor kSiteGrey{0x80, 0x80, 0x80};
-inline const QColor kSiteCyan{0x00, 0xFF, 0xFF};
-inline const QColor kSiteGreen{0x00, 0xFF, 0x00};
-inline const QColor kSiteRed{0xFF, 0x00, 0x00};
 
 // The grey client area of a site window, in the windows' font, sized in twips.
 QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips);

@@ -9,6 +9,7 @@
 #include "ui/grid_list.h"
 #include "ui/layout.h"
 #include "ui/list_box.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
 
@@ -27,8 +28,6 @@ using namespace BRELMOND;
 
 namespace {
 
-const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kCyan(0, 255, 255);
 const QString kDateEqual = QStringLiteral("Retrieve All Records Equal To This Date:");
 const QString kMajorCaption = QStringLiteral("Run Report For All Records In This Major Area:");
 const QString kWaitText = QStringLiteral("Executing Report, Please Wait ...");
@@ -55,7 +54,7 @@ void FRMREPORTSMENU::build_controls()
 {
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    ui::set_back_color(client, kGrey);
+    ui::set_back_color(client, ui::palette::WindowGrey);
     const QFont font = ui::form_font(8.25, true);
     const auto label = [&](const QString &text, Qt::Alignment align, int l, int t, int w, int h) {
         QLabel *lbl = ui::make_label(client, text, Qt::black, Qt::white, align);
@@ -78,7 +77,7 @@ void FRMREPORTSMENU::build_controls()
     const auto box = [&](int l, int t, int w, int h) {
         auto *b = new ui::BoundTextBox(client);
         b->setFont(font);
-        ui::set_colours(b, kCyan, Qt::black);
+        ui::set_colours(b, ui::palette::Cyan, Qt::black);
         ui::place(b, l, t, w, h);
         b->hide();
         return b;
@@ -115,16 +114,16 @@ void FRMREPORTSMENU::build_controls()
 
     LBLPRINT = label(QStringLiteral("Print Report To:"), Qt::AlignLeft, 0, 3480, 1455, 375);
     LBLREPNAME = label(QString(), Qt::AlignHCenter, 3360, 3480, 6015, 375);
-    ui::set_colours(LBLREPNAME, QColor(0xC0, 0xC0, 0xC0), Qt::black);
+    ui::set_colours(LBLREPNAME, ui::palette::ButtonGrey, Qt::black);
     LBLWAIT = label(kWaitText, Qt::AlignLeft, 3500, 3960, 4575, 300);
-    ui::set_colours(LBLWAIT, kGrey, Qt::white);
+    ui::set_colours(LBLWAIT, ui::palette::WindowGrey, Qt::white);
 
     const char *options[] = {"Screen", "File", "Printer"};
     const int optionTops[] = {3900, 4320, 4750};
     for (int i = 0; i < 3; ++i) {
         OPTOUTPUT[i] = new QRadioButton(QString::fromLatin1(options[i]), client);
         OPTOUTPUT[i]->setFont(font);
-        ui::set_colours(OPTOUTPUT[i], kCyan, Qt::black);
+        ui::set_colours(OPTOUTPUT[i], ui::palette::Cyan, Qt::black);
         ui::place(OPTOUTPUT[i], 0, optionTops[i], 1452, 372);
         OPTOUTPUT[i]->hide();
         connect(OPTOUTPUT[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -161,7 +160,7 @@ void FRMREPORTSMENU::build_controls()
     LSTREP1 = new ui::ListBox(client);
     LSTREP1->setColumns(3);
     LSTREP1->setMultiSelect(ui::ListBox::MultiSelectExtended);
-    ui::set_colours(LSTREP1, kCyan, Qt::black);
+    ui::set_colours(LSTREP1, ui::palette::Cyan, Qt::black);
     ui::place(LSTREP1, 0, 400, 9000, 4000);
     LSTREP1->hide();
     connect(LSTREP1, &ui::ListBox::KeyPress, this, [this](int &key) {

@@ -13,6 +13,7 @@
 #include "ui/bound_text_box.h"
 #include "ui/dialogs.h"
 #include "ui/layout.h"
+#include "ui/palette.h"
 #include "ui/recordset_lists.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
@@ -28,8 +29,6 @@ using namespace BRELMOND;
 
 namespace {
 
-const QColor kCyan(0, 255, 255);
-const QColor kGreen(0, 255, 0);
 const QString kWorldCaption = QStringLiteral("Invoke World List ...");
 const QString kDefaultCaption = QStringLiteral("Invoke Default List ...");
 
@@ -94,7 +93,7 @@ void FRMREPORTSMENU::SETUP_REPORT()
     SET_REPORT_CAPTION();
     SELECTION_OK = true;
     LBLDATE1->setText(QStringLiteral("Enter a Range of Dates From:"));
-    SET_BACKCOLOR(kCyan, {CBOMAJOR, CBOMINOR, CBOSITE_NAME, CBOSPECIES});
+    SET_BACKCOLOR(ui::palette::Cyan, {CBOMAJOR, CBOMINOR, CBOSITE_NAME, CBOSPECIES});
     if (const ReportEntry *e = find_report(REPORT_CODE)) {
         show_inputs(*e);
         show_destinations(e->destinations, e->preset);
@@ -140,7 +139,7 @@ void FRMREPORTSMENU::show_inputs(const ReportEntry &e)
     }
     // QREMARKS: the species is an optional filter without the detail filters.
     if ((e.optional & InSpecies) && !(e.optional & InSite))
-        SET_BACKCOLOR(kGreen, {CBOSPECIES});
+        SET_BACKCOLOR(ui::palette::Green, {CBOSPECIES});
 }
 
 void FRMREPORTSMENU::SETUP_DETAIL_FILTERS()
@@ -149,9 +148,9 @@ void FRMREPORTSMENU::SETUP_DETAIL_FILTERS()
     if (!e)
         return;
     // The species chooser turns green only where the report can run for all species.
-    SET_BACKCOLOR(kGreen, {CBOMAJOR, CBOMINOR, CBOSITE_NAME});
+    SET_BACKCOLOR(ui::palette::Green, {CBOMAJOR, CBOMINOR, CBOSITE_NAME});
     if (e->optional & InSpecies)
-        SET_BACKCOLOR(kGreen, {CBOSPECIES});
+        SET_BACKCOLOR(ui::palette::Green, {CBOSPECIES});
     SET_CONTROLS_VISIBLE(true, {LBLDATE1, LBLDATE2, TXTDATE1, TXTDATE2, LBLSITE_NAME, CBOSITE_NAME, LBLMAJOR,
                                 LBLMINOR, CBOMAJOR, CBOMINOR, LBLPRINT});
     if (e->inputs & InFamily)

@@ -3,6 +3,7 @@
 #include "bound_control.h"
 #include "dialogs.h"
 #include "keys.h"
+#include "screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,11 +36,6 @@ QIcon arrow_icon(Arrow arrow)
     if (stop)
         p.drawRect(QRectF(left ? 1.0 : size - 3.0, 2.0, 2.0, size - 4.0));
     return QIcon(pixmap);
-}
-
-QColor colour_of(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 int vb_button(Qt::MouseButton button)
@@ -243,7 +239,7 @@ void DataControl::setBackColor(int bgr)
 
 void DataControl::apply_colours()
 {
-    const QColor back = colour_of(backColor_);
+    const QColor back = vb_color(static_cast<unsigned int>(backColor_));
     QPalette palette = caption_->palette();
     palette.setColor(QPalette::Window, back);
     // Light text on a dark bar, so the black "adding" state stays readable.

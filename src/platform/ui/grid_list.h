@@ -7,6 +7,8 @@
 // text can be read (the columns can be widened, and a cell shows its text as a tip). Keys
 // typed in the list are reported by KeyPress.
 
+#include "ui/palette.h"
+
 #include <QColor>
 #include <QWidget>
 #include <vector>
@@ -23,7 +25,7 @@ struct GridColumn
 {
     QString header;
     double fraction = 0;            // share of the columns' total width
-    unsigned int colour = 0xFFFFFF; // &HBBGGRR
+    unsigned int colour = palette::White.bgr; // &HBBGGRR
 };
 
 class GridList : public QWidget

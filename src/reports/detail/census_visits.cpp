@@ -3,6 +3,7 @@
 #include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 
 namespace reports {
 
@@ -36,10 +37,10 @@ output::ReportSpec census_report(const Selection &selection)
     s.sql = q.sql;
     s.params = q.params;
     s.screen = output::ScreenList::Grid;
-    s.grid = {{QStringLiteral("Date"), 0.10, 0xFFFF00},
-              {QStringLiteral("Site Name"), 0.30, 0x00FF00},
-              {QStringLiteral("Weather"), 0.30, 0xFFFFFF},
-              {QStringLiteral("Observers"), 0.30, 0xFFFF00}};
+    s.grid = {{QStringLiteral("Date"), 0.10, ui::palette::Cyan.bgr},
+              {QStringLiteral("Site Name"), 0.30, ui::palette::Green.bgr},
+              {QStringLiteral("Weather"), 0.30, ui::palette::White.bgr},
+              {QStringLiteral("Observers"), 0.30, ui::palette::Cyan.bgr}};
     // The header leaves the count at 3 and a block adds 3 or 4: a page holds at most 55 lines.
     s.page_lines = 52;
     s.page_fraction = 0.8;

@@ -6,6 +6,7 @@
 #include "reports/frmreportsmenu.h"
 #include "reports/species/species_lists.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 
 #include <memory>
 #include <optional>
@@ -108,10 +109,10 @@ output::ReportSpec detail_report(const Selection &s, const QString &name)
     r.sql = q.sql;
     r.params = q.params;
     r.screen = output::ScreenList::Grid;
-    r.grid = {{QStringLiteral("Species"), 0.25, 0xFFFF00},
-              {QStringLiteral("Date"), 0.10, 0x00FF00},
-              {QStringLiteral("Number Seen"), 0.10, 0xFFFFFF},
-              {QStringLiteral("Location, Remarks, Etc."), 0.55, 0xFFFF00}};
+    r.grid = {{QStringLiteral("Species"), 0.25, ui::palette::Cyan.bgr},
+              {QStringLiteral("Date"), 0.10, ui::palette::Green.bgr},
+              {QStringLiteral("Number Seen"), 0.10, ui::palette::White.bgr},
+              {QStringLiteral("Location, Remarks, Etc."), 0.55, ui::palette::Cyan.bgr}};
     r.header = [](output::Writer &w) { w.file({}); };
     // The species of the group being written: a new SPECIES_ID starts a group, so two
     // species of one name stay apart.

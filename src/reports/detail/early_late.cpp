@@ -5,6 +5,7 @@
 #include "db/jet_sql.h"
 #include "reports/frmreportsmenu.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 
 #include <memory>
 
@@ -75,9 +76,9 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
     };
     if (by_year(s)) {
         r.title = QStringLiteral("TORVEL Brelmonde: Early and Late Dates for ") + sys::RTrim(species_name);
-        r.grid = {{QStringLiteral("Year"), 0.33, 0xFFFF00},
-                  {QStringLiteral("Early Date"), 0.33, 0x00FF00},
-                  {QStringLiteral("Late Date"), 0.33, 0xFFFFFF}};
+        r.grid = {{QStringLiteral("Year"), 0.33, ui::palette::Cyan.bgr},
+                  {QStringLiteral("Early Date"), 0.33, ui::palette::Green.bgr},
+                  {QStringLiteral("Late Date"), 0.33, ui::palette::White.bgr}};
         // Four header lines and at most 53 years a page.
         r.page_lines = 57;
         const QString title = r.title;
@@ -98,7 +99,8 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
         };
     } else {
         r.title = QStringLiteral("TORVEL Brelmonde: Extreme Migration Dates for ") + species_name.left(34);
-        r.grid = {{QStringLiteral("Early Date"), 0.5, 0xFFFF00}, {QStringLiteral("Late Date"), 0.5, 0x00FF00}};
+        r.grid = {{QStringLiteral("Early Date"), 0.5, ui::palette::Cyan.bgr},
+                  {QStringLiteral("Late Date"), 0.5, ui::palette::Green.bgr}};
         const QString title = r.title;
         r.header = [title](output::Writer &w) {
             w.centred(title);

@@ -5,6 +5,7 @@
 #include "reports/report_queries.h"
 
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 
 #include <memory>
 
@@ -56,9 +57,9 @@ output::ReportSpec day_list_report(const Selection &sel)
     s.sql = q.sql;
     s.params = q.params;
     s.screen = output::ScreenList::Grid;
-    s.grid = {{QStringLiteral("Name of Species"), 0.3, 0xFFFF00},
-              {QStringLiteral("Number Seen"), 0.1, 0x00FF00},
-              {QStringLiteral("Location, Remarks, Etc."), 0.6, 0xFFFFFF}};
+    s.grid = {{QStringLiteral("Name of Species"), 0.3, ui::palette::Cyan.bgr},
+              {QStringLiteral("Number Seen"), 0.1, ui::palette::Green.bgr},
+              {QStringLiteral("Location, Remarks, Etc."), 0.6, ui::palette::White.bgr}};
     s.page_lines = 54;
     s.page_fraction = 0.8;
     s.header_has_title = true;

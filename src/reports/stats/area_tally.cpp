@@ -4,6 +4,7 @@
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 
 namespace reports {
 
@@ -20,7 +21,7 @@ output::ReportSpec area_tally_spec(const ReportQuery &q, const QString &title, c
     s.sql = q.sql;
     s.params = q.params;
     s.screen = output::ScreenList::Grid;
-    s.grid = {{gridName, 0.5, 0xFFFF00}, {gridCount, 0.5, 0x00FF00}};
+    s.grid = {{gridName, 0.5, ui::palette::Cyan.bgr}, {gridCount, 0.5, ui::palette::Green.bgr}};
     s.page_lines = 55;
     s.header_has_title = true;
     s.header = [=](output::Writer &w) {

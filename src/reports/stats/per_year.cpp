@@ -6,6 +6,7 @@
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 
 #include <memory>
@@ -35,7 +36,8 @@ output::ReportSpec per_year_spec(const YearLayout &l, std::vector<YearDays> *cou
     output::ReportSpec s;
     s.title = l.title;
     s.screen = output::ScreenList::Grid;
-    s.grid = {{QStringLiteral("Calendar Year"), 0.5, 0xFFFF00}, {l.gridCount, 0.5, 0x00FF00}};
+    s.grid = {{QStringLiteral("Calendar Year"), 0.5, ui::palette::Cyan.bgr},
+              {l.gridCount, 0.5, ui::palette::Green.bgr}};
     s.page_lines = l.pageLines;
     s.header_has_title = true;
     s.header = [l](output::Writer &w) {

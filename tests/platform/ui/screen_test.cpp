@@ -1,9 +1,13 @@
+#include "ui/data_control.h"
+#include "ui/grid_list.h"
 #include "ui/keys.h"
+#include "ui/palette.h"
 #include "ui/screen.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -64,6 +68,44 @@ TEST(Colours, NumbersHoldBlueGreenRed)
     EXPECT_EQ(vb_color(0x00FF00), QColor(0, 255, 0));
     EXPECT_EQ(vb_color(0x0000FF), QColor(255, 0, 0));   // red
     EXPECT_EQ(vb_color(0xC00000), QColor(0, 0, 0xC0));  // dark blue
+}
+
+// A named colour is one colour whichever way a control takes it: as a colour, as the number
+// a data control's BackColor holds or as a grid column's number. The values are the pixels
+// the windows have always shown.
+TEST(Colours, ANamedColourIsTheSameAsAColourAndAsANumber)
+{
+    namespace pal = ui::palette;
+    const std::pair<pal::Colour, QColor> cases[] = {
+        {pal::Black, QColor(0, 0, 0)},
+        {pal::White, QColor(255, 255, 255)},
+        {pal::Cyan, QColor(0, 255, 255)},
+        {pal::Green, QColor(0, 255, 0)},
+        {pal::Red, QColor(255, 0, 0)},
+        {pal::Blue, QColor(0, 0, 255)},
+        {pal::DarkBlue, QColor(0, 0, 0xC0)},
+        {pal::WindowGrey, QColor(0x80, 0x80, 0x80)},
+        {pal::ButtonGrey, QColor(0xC0, 0xC0, 0xC0)},
+        {pal::LightGrey, QColor(0xE0, 0xE0, 0xE0)},
+        {pal::DisabledText, QColor(0x60, 0x60, 0x60)},
+        {pal::DisabledButtonText, QColor(0x70, 0x70, 0x70)},
+    };
+    for (const auto &[colour, pixels] : cases) {
+        SCOPED_TRACE(pixels.name().toStdString());
+        EXPECT_EQ(QColor(colour), pixels);
+
+        DataControl bar;
+        bar.setBackColor(int(colour.bgr));
+        EXPECT_EQ(bar.findChild<QLabel *>(QStringLiteral("caption"))->palette().color(QPalette::Window),
+                  pixels);
+
+        GridList grid;
+        grid.setup(QStringLiteral("Title"), {{QStringLiteral("Column"), 1.0, colour.bgr}});
+        EXPECT_EQ(grid.ColumnColor(0), pixels);
+    }
+    // The data control's bar: black while adding, red (255) while editing.
+    EXPECT_EQ(pal::Black.bgr, 0u);
+    EXPECT_EQ(pal::Red.bgr, 255u);
 }
 
 TEST(Keys, CodesTheHandlersTest)
