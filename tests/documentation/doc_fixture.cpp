@@ -8,12 +8,10 @@
 #include "entry/entry_forms.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
-#include "sys/program_folder.h"
 #include "sys/settings_store.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
-#include "ui/screen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,16 +21,8 @@ using namespace BRELMOND;
 
 DocumentationTest::DocumentationTest()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    set_end_hook([] { throw ProgramEnded{}; });
     DB_PATH = folder_.file(QStringLiteral("TUTORIAL.DTB"));
     DEFAULT_LIST_ID = QStringLiteral("NA");
-    DATA_ENTRY_MODE = QStringLiteral("L");
-    SPECIES_ENTRY_MODE = QStringLiteral("C");
-    OBS_LIST_MODE = QStringLiteral("D");
-    LOADING = RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
-    REPEAT_REMARKS = false;
     entry::register_forms();
     documentation::register_forms();
     db_ = dao::Workspace::Default().OpenDatabase(DB_PATH);
@@ -51,11 +41,6 @@ DocumentationTest::~DocumentationTest()
         db_->Close();
     } catch (const dao::DbError &) {
     }
-    close_all_databases();
-    set_end_hook({});
-    ui::arrow();
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 entry::FRMSIGHTINGDATA *DocumentationTest::observations(const QDate &censusDate, int speciesId)

@@ -1,20 +1,16 @@
 #pragma once
-// What every test of rare-bird documentation starts from: a temporary program folder whose
-// TUTORIAL.DTB is the database in use, a temporary settings store, the scripted dialogs, the
-// census, observation and documentation windows registered as in the program, and an end of
-// the program that throws instead of ending the run.
+// What every test of rare-bird documentation starts from: the installed temporary program
+// folder of ProgramTest whose TUTORIAL.DTB is the database in use, and the census,
+// observation and documentation windows registered as in the program.
 //
 // The tutorial holds one documentation record: the Swallow-tailed Kite (species 315) of the
 // census of 5/11/2024 at Higbee Beach.
 
 #include "db/dao.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace entry {
@@ -24,11 +20,7 @@ namespace documentation {
 class FRMDOCUMENTATION;
 }
 
-struct ProgramEnded
-{
-};
-
-class DocumentationTest : public ::testing::Test
+class DocumentationTest : public ProgramTest
 {
 protected:
     static constexpr int Kite = 315;
@@ -63,10 +55,6 @@ protected:
     void exec_rows(const QString &table, const QString &where, const QString &field,
                    const QVariant &value);
     void delete_rows(const QString &table, const QString &where);
-
-    TestProgramFolder folder_;
-    QTemporaryDir settings_;
-    ScriptedDialogsGuard dlg_;
 
 private:
     std::unique_ptr<dao::Database> db_;

@@ -7,10 +7,7 @@
 #include "entry/frmpicklist.h"
 #include "entry/frmsightingdata.h"
 #include "shipped_areas.h"
-#include "sys/program_folder.h"
-#include "sys/settings_store.h"
 #include "ui/bound_text_box.h"
-#include "ui/screen.h"
 #include "ui/two_column_combo.h"
 
 #include <QApplication>
@@ -20,19 +17,11 @@ using namespace BRELMOND;
 
 EntryTest::EntryTest()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    set_end_hook([] { throw ProgramEnded{}; });
     DB_PATH = folder_.file(QStringLiteral("BRELMOND.DTB"));
     DEFAULT_LIST_ID = QStringLiteral("TST");
-    DATA_ENTRY_MODE = QStringLiteral("L");
-    SPECIES_ENTRY_MODE = QStringLiteral("C");
-    OBS_LIST_MODE = QStringLiteral("D");
     PROMPT_FOR_NUMBER = true;
     LIFE_LIST_SHOWN = false;
     LIFE_LIST_TOTAL = 0;
-    LOADING = RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
-    REPEAT_REMARKS = false;
     REPEAT_REMARKS_TEXT.clear();
     SINGLE_MINOR_AREA = false;
     CURRENT_CENSUS_ID = 0;
@@ -56,11 +45,6 @@ EntryTest::~EntryTest()
         db_->Close();
     } catch (const dao::DbError &) {
     }
-    close_all_databases();
-    set_end_hook({});
-    ui::arrow();
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 void EntryTest::add_row(const QString &table, const Row &row)

@@ -1,7 +1,6 @@
 #pragma once
-// What every test of observation entry starts from: a temporary program folder whose
-// BRELMOND.DTB holds a small fixture written through the engine, a temporary settings store,
-// the scripted dialogs, and an end of the program that throws instead of ending the run.
+// What every test of observation entry starts from: the installed temporary program folder of
+// ProgramTest whose BRELMOND.DTB holds a small fixture written through the engine.
 //
 // Fixture (besides the shipped species): New Jersey (Cape May 1, Atlantic 2, Ocean 3),
 // Delaware (no minor areas), Pennsylvania (Berks 4). Sites ONE (Cape May), TWO (Atlantic,
@@ -9,12 +8,9 @@
 // list "TST" holds species 1, 3, 5, 7 and 9 (CLO order); 1, 5 and 9 are on the life list.
 
 #include "db/dao.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
-#include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -24,14 +20,9 @@ class FRMPICKLIST;
 class FRMSIGHTINGDATA;
 } // namespace entry
 
-// Thrown by the tests' end of the program.
-struct ProgramEnded
-{
-};
-
 using Row = std::map<QString, QVariant>;
 
-class EntryTest : public ::testing::Test
+class EntryTest : public ProgramTest
 {
 protected:
     EntryTest();
@@ -61,10 +52,6 @@ protected:
 
     // A new census typed into the census window: site chosen in the list, date, weather.
     void type_new_census(const QString &site, const QString &date, const QString &weather = QStringLiteral("Clear"));
-
-    TestProgramFolder folder_;
-    QTemporaryDir settings_;
-    ScriptedDialogsGuard dlg_;
 
 private:
     std::unique_ptr<dao::Database> db_;
