@@ -1,0 +1,269 @@
+// Times the opening of each window on the generated lifetime database, off-screen, through
+// the program's own window classes: the census window, the observation window on the busiest
+// visit, the documentation window from it, the reference-data editor and each of its table
+// modes, the site areas and site links of the busiest site, the reports window and the
+// reference book. Beside each, the best plain SQLite code reading what the window shows
+// first. One line per window ending in the ratio; the target is under 300 ms a window.
+//
+//   bench_windows <database> [--reps <n>]
+//
+// The database is copied into a temporary program folder (with the reference book of the
+// built program folder), so nothing a window writes reaches the generated file.
+
+#include "data/brelmond.h"
+#include "documentation/documentation_forms.h"
+#include "documentation/frmdocumentation.h"
+#include "entry/frmcensusdata.h"
+#include "entry/frmsightingdata.h"
+#include "refbook/frmrefbook.h"
+#include "refdata/frmlinkdata.h"
+#include "refdata/frmplacedata.h"
+#include "refdata/frmrefdata.h"
+#include "reports/frmreportsmenu.h"
+#include "sys/settings_store.h"
+#include "ui/data_control.h"
+
+#include "bench_support.h"
+#include "raw_sqlite.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timing
+{
+    double program = 1e300;
+    double plain = 1e300;
+};
+
+// Every row of a plain query read to its end; the number of rows.
+long plain_rows(raw::Db &db, const std::string &sql)
+{
+    raw::Stmt st(db, sql);
+    long n = 0;
+    while (st.step())
+        n += st.bytes_at(0) >= 0 ? 1 : 0;
+    return n;
+}
+
+double plain_time(raw::Db &db, const std::vector<std::string> &queries)
+{
+    const auto t0 = Clock::now();
+    for (const std::string &sql : queries)
+        plain_rows(db, sql);
+    return bench::ms_since(t0);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+int slow = 0;
+
+void report(const char *name, const Timing &t)
+{
+    if (t.program >= 300)
+        ++slow;
+    std::printf("%-22s window opens: program %.1f ms, plain SQLite %.1f ms, ratio %.2f\n", name, t.program, t.plain,
+                t.program / t.plain);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::use_offscreen_platform();
+    // The off-screen platform says so each time a window is raised or sized; nothing else.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+        if (!msg.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    QApplication app(argc, argv);
+    if (argc < 2)
+        raw::die("usage: bench_windows <database> [--reps <n>]");
+    const int reps = bench::reps_argument(argc, argv, 3);
+
+    QTemporaryDir folder, settings;
+    bench::set_up_program(folder);
+    sys::set_settings_folder(settings.path());
+    const QString database = folder.filePath(QStringLiteral("BRELMOND.DTB"));
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../program/");
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database)
+        || !QFile::copy(built + QStringLiteral("BMREF.MDB"), folder.filePath(QStringLiteral("BMREF.MDB"))))
+        raw::die("cannot copy the database or the reference book (build the program folder first)");
+    raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
+    db.read_like_the_program();
+    const auto text = [&db](const std::string &sql) {
+        raw::Stmt st(db, sql);
+        return st.step() ? st.text_at(0) : std::string();
+    };
+    using namespace BRELMOND;
+    DB_PATH = database;
+    DEFAULT_LIST_ID = QStringLiteral("NA");
+    DATA_ENTRY_MODE = QStringLiteral("L");
+    SPECIES_ENTRY_MODE = QStringLiteral("C");
+    OBS_LIST_MODE = QStringLiteral("D");
+    documentation::register_forms();
+
+    // The census window opens on the visits in date order and shows the newest.
+    {
+        Timing t;
+        for (int r = 0; r < reps; ++r) {
+            t.plain = std::min(t.plain, plain_time(db, {"SELECT C.*, S.SITE_NAME FROM CENSUS C JOIN SITE S ON "
+                                                        "S.SITE_ID = C.SITE_ID ORDER BY C.DATE, C.CENSUS_ID",
+                                                        "SELECT SITE_ID, SITE_NAME FROM SITE ORDER BY SITE_NAME"}));
+            auto *w = new entry::FRMCENSUSDATA;
+            const auto t0 = Clock::now();
+            if (!w->Show())
+                raw::die("the census window did not open");
+            t.program = std::min(t.program, bench::ms_since(t0));
+            w->Unload();
+            settle();
+        }
+        report("FRMCENSUSDATA", t);
+    }
+
+    // The observation window on the visit with the most sightings, then the documentation
+    // window from its row.
+    {
+        const std::string census = text("SELECT CENSUS_ID FROM SIGHTING GROUP BY CENSUS_ID ORDER BY COUNT(*) DESC LIMIT 1");
+        Timing sightings, documents;
+        for (int r = 0; r < reps; ++r) {
+            sightings.plain = std::min(
+                sightings.plain,
+                plain_time(db, {"SELECT S.*, SP.SPEC_NAME, M.MIN_AREA_NAME FROM SIGHTING S JOIN SPECIES SP ON "
+                                "SP.SPECIES_ID = S.SPECIES_ID JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID "
+                                "WHERE S.CENSUS_ID = " + census + " ORDER BY SP.CLO",
+                                "SELECT SP.SPEC_NAME, SP.SPECIES_ID FROM SPECIES SP JOIN SPECIES_LIST L ON "
+                                "L.SPECIES_ID = SP.SPECIES_ID WHERE L.LIST_ID = 'NA' ORDER BY SP.SPEC_NAME"}));
+            documents.plain = std::min(documents.plain,
+                                       plain_time(db, {"SELECT D.*, SP.SPEC_NAME FROM DOCUMENTATION D JOIN SPECIES SP "
+                                                       "ON SP.SPECIES_ID = D.SPECIES_ID ORDER BY D.RECORD_NO"}));
+            auto *c = new entry::FRMCENSUSDATA;
+            if (!c->Show())
+                raw::die("the census window did not open");
+            c->DTACENSUS->Recordset().FindFirst(QStringLiteral("CENSUS_ID = ") + QString::fromStdString(census));
+            auto t0 = Clock::now();
+            c->CMDFORM_Click();
+            entry::FRMSIGHTINGDATA *s = entry::FRMSIGHTINGDATA::instance();
+            if (!s || !s->isVisible())
+                raw::die("the observation window did not open");
+            sightings.program = std::min(sightings.program, bench::ms_since(t0));
+            t0 = Clock::now();
+            s->MNUDOC_Click();
+            auto *d = documentation::FRMDOCUMENTATION::instance();
+            if (!d || !d->isVisible())
+                raw::die("the documentation window did not open");
+            documents.program = std::min(documents.program, bench::ms_since(t0));
+            d->Unload();
+            s->Unload();
+            c->Unload();
+            settle();
+        }
+        report("FRMSIGHTINGDATA", sightings);
+        report("FRMDOCUMENTATION", documents);
+    }
+
+    // The reference-data editor, each of its table modes, and the site areas and links of
+    // the busiest site.
+    {
+        const std::string site = text("SELECT SITE_ID FROM CENSUS GROUP BY SITE_ID ORDER BY COUNT(*) DESC LIMIT 1");
+        const char *const modes[][2] = {{"FAMILY", "SELECT * FROM FAMILY ORDER BY FAMILY_NAME"},
+                                        {"SPECIES", "SELECT * FROM SPECIES ORDER BY SPEC_NAME"},
+                                        {"NLIST", "SELECT * FROM LIST_NAME ORDER BY LIST_NAME"},
+                                        {"SLIST", "SELECT * FROM SPECIES_LIST ORDER BY LIST_ID"},
+                                        {"MAJOR", "SELECT * FROM MAJOR_AREA ORDER BY MAJ_AREA_NAME"},
+                                        {"MAJORT", "SELECT * FROM MAJOR_AREA_TYPE ORDER BY TYPE_DESC"},
+                                        {"MINOR", "SELECT * FROM MINOR_AREA ORDER BY MIN_AREA_NAME"},
+                                        {"MINORT", "SELECT * FROM MINOR_AREA_TYPE ORDER BY TYPE_DESC"},
+                                        {"SITE", "SELECT * FROM SITE ORDER BY SITE_NAME"},
+                                        {"COUNTRY", "SELECT * FROM COUNTRY ORDER BY NAME_OF_COUNTRY"}};
+        Timing editor, areas, links;
+        std::vector<Timing> tables(std::size(modes));
+        for (int r = 0; r < reps; ++r) {
+            editor.plain = std::min(editor.plain, plain_time(db, {modes[8][1]}));
+            auto *w = new refdata::FRMREFDATA;
+            auto t0 = Clock::now();
+            if (!w->Load())
+                raw::die("the reference-data editor did not open");
+            w->show();
+            editor.program = std::min(editor.program, bench::ms_since(t0));
+            for (size_t m = 0; m < std::size(modes); ++m) {
+                tables[m].plain = std::min(tables[m].plain, plain_time(db, {modes[m][1]}));
+                // From another table, so each mode is a real switch.
+                w->open_table(QString::fromLatin1(m == 0 ? "COUNTRY" : "FAMILY"));
+                t0 = Clock::now();
+                w->open_table(QString::fromLatin1(modes[m][0]));
+                tables[m].program = std::min(tables[m].program, bench::ms_since(t0));
+            }
+            CURRENT_SITE_ID = QString::fromStdString(site);
+            areas.plain = std::min(
+                areas.plain, plain_time(db, {"SELECT * FROM SITE_LOCATION WHERE SITE_ID = '" + site + "'",
+                                             "SELECT MAJ_AREA_NAME, MAJ_AREA_ID FROM MAJOR_AREA ORDER BY MAJ_AREA_NAME",
+                                             "SELECT MIN_AREA_NAME, MINOR_AREA_ID, MAJ_AREA_ID FROM MINOR_AREA ORDER "
+                                             "BY MAJ_AREA_ID, MIN_AREA_NAME"}));
+            t0 = Clock::now();
+            if (!refdata::SHOW_SITE_AREAS())
+                raw::die("the site areas window did not open");
+            areas.program = std::min(areas.program, bench::ms_since(t0));
+            refdata::FRMPLACEDATA::instance()->Unload();
+            links.plain = std::min(links.plain,
+                                   plain_time(db, {"SELECT * FROM LINK WHERE SITE1 = '" + site + "'",
+                                                   "SELECT SITE_NAME, SITE_ID FROM SITE ORDER BY SITE_NAME"}));
+            t0 = Clock::now();
+            if (!refdata::SHOW_SITE_LINKS())
+                raw::die("the site links window did not open");
+            links.program = std::min(links.program, bench::ms_since(t0));
+            refdata::FRMLINKDATA::instance()->Unload();
+            w->Unload();
+            settle();
+        }
+        report("FRMREFDATA", editor);
+        for (size_t m = 0; m < std::size(modes); ++m)
+            report((std::string("FRMREFDATA ") + modes[m][0]).c_str(), tables[m]);
+        report("FRMPLACEDATA", areas);
+        report("FRMLINKDATA", links);
+    }
+
+    // The reports window (its choosers fill when a report is first chosen: bench_panel), and
+    // the reference book on its first account.
+    {
+        Timing reportsWindow, book;
+        raw::Db ref(folder.filePath(QStringLiteral("BMREF.MDB")).toStdString(), SQLITE_OPEN_READONLY);
+        for (int r = 0; r < reps; ++r) {
+            reportsWindow.plain = std::min(
+                reportsWindow.plain, plain_time(db, {"SELECT COUNT(*) FROM SITE", "SELECT COUNT(*) FROM SPECIES",
+                                                     "SELECT COUNT(*) FROM MAJOR_AREA", "SELECT COUNT(*) FROM CENSUS"}));
+            auto *w = new reports::FRMREPORTSMENU;
+            auto t0 = Clock::now();
+            if (!w->Load())
+                raw::die("the reports window did not open");
+            w->show();
+            reportsWindow.program = std::min(reportsWindow.program, bench::ms_since(t0));
+            w->Unload();
+            settle();
+            book.plain = std::min(book.plain, plain_time(ref, {"SELECT SP.*, F.FAMILY_NAME FROM SPECIES SP JOIN FAMILY "
+                                                               "F ON F.FAMILY_ID = SP.FAMILY_ID ORDER BY SP.CLO"}));
+            auto *b = new refbook::FRMREFBOOK;
+            t0 = Clock::now();
+            if (!b->Load())
+                raw::die("the reference book did not open");
+            b->show();
+            book.program = std::min(book.program, bench::ms_since(t0));
+            b->Unload();
+            settle();
+        }
+        report("FRMREPORTSMENU", reportsWindow);
+        report("FRMREFBOOK", book);
+    }
+    close_all_databases();
+    std::printf("windows over 300 ms: %d\n", slow);
+    return slow == 0 ? 0 : 1;
+}
