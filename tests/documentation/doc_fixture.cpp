@@ -25,7 +25,7 @@ DocumentationTest::DocumentationTest()
     DEFAULT_LIST_ID = QStringLiteral("NA");
     entry::register_forms();
     documentation::register_forms();
-    db_ = dao::Workspace::Default().OpenDatabase(DB_PATH);
+    open_database(DB_PATH);
 }
 
 DocumentationTest::~DocumentationTest()
@@ -37,10 +37,6 @@ DocumentationTest::~DocumentationTest()
     if (auto *c = entry::FRMCENSUSDATA::instance())
         c->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    try {
-        db_->Close();
-    } catch (const dao::DbError &) {
-    }
 }
 
 entry::FRMSIGHTINGDATA *DocumentationTest::observations(const QDate &censusDate, int speciesId)
@@ -140,42 +136,4 @@ void DocumentationTest::paste(QWidget *box, const QString &text)
     box->setFocus();
     QApplication::clipboard()->setText(text);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-}
-
-QVariant DocumentationTest::value(const QString &sql)
-{
-    auto rs = db_->OpenRecordset(sql, dao::RecordsetType::Snapshot);
-    const QVariant v = rs->Eof() ? QVariant() : rs->Field(0);
-    rs->Close();
-    return v;
-}
-
-int DocumentationTest::count(const QString &table, const QString &where)
-{
-    return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
-}
-
-void DocumentationTest::exec_rows(const QString &table, const QString &where, const QString &field,
-                                  const QVariant &v)
-{
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where),
-                                 dao::RecordsetType::Dynaset);
-    while (!rs->Eof()) {
-        rs->Edit();
-        rs->SetField(field, v);
-        rs->Update();
-        rs->MoveNext();
-    }
-    rs->Close();
-}
-
-void DocumentationTest::delete_rows(const QString &table, const QString &where)
-{
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where),
-                                 dao::RecordsetType::Dynaset);
-    while (!rs->Eof()) {
-        rs->Delete();
-        rs->MoveNext();
-    }
-    rs->Close();
 }

@@ -6,12 +6,9 @@
 // The tutorial holds one documentation record: the Swallow-tailed Kite (species 315) of the
 // census of 5/11/2024 at Higbee Beach.
 
-#include "db/dao.h"
 #include "program_test.h"
 
 #include <QDate>
-#include <QVariant>
-#include <memory>
 
 namespace entry {
 class FRMSIGHTINGDATA;
@@ -49,13 +46,4 @@ protected:
     void type(QWidget *box, const QString &text);
     // Pastes through the clipboard with the paste key.
     void paste(QWidget *box, const QString &text);
-
-    QVariant value(const QString &sql);
-    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
-    void exec_rows(const QString &table, const QString &where, const QString &field,
-                   const QVariant &value);
-    void delete_rows(const QString &table, const QString &where);
-
-private:
-    std::unique_ptr<dao::Database> db_;
 };

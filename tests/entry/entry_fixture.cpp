@@ -27,7 +27,7 @@ EntryTest::EntryTest()
     CURRENT_CENSUS_ID = 0;
     CURRENT_SITE_ID.clear();
     CURRENT_SITE_NAME.clear();
-    db_ = dao::Workspace::Default().OpenDatabase(DB_PATH);
+    open_database(DB_PATH);
     build_fixture();
 }
 
@@ -41,52 +41,11 @@ EntryTest::~EntryTest()
         c->Unload();
     FRMPLEASEWAIT::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    try {
-        db_->Close();
-    } catch (const dao::DbError &) {
-    }
-}
-
-void EntryTest::add_row(const QString &table, const Row &row)
-{
-    auto rs = db_->OpenRecordset(table, dao::RecordsetType::Table);
-    rs->AddNew();
-    for (const auto &[field, v] : row)
-        rs->SetField(field, v);
-    rs->Update();
-    rs->Close();
-}
-
-void EntryTest::set_field(const QString &table, const QString &where, const QString &field,
-                          const QVariant &v)
-{
-    auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where),
-                                 dao::RecordsetType::Dynaset);
-    while (!rs->Eof()) {
-        rs->Edit();
-        rs->SetField(field, v);
-        rs->Update();
-        rs->MoveNext();
-    }
-    rs->Close();
-}
-
-int EntryTest::count(const QString &table, const QString &where)
-{
-    return value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
-}
-
-QVariant EntryTest::value(const QString &sql)
-{
-    auto rs = db_->OpenRecordset(sql, dao::RecordsetType::Snapshot);
-    const QVariant v = rs->Eof() ? QVariant() : rs->Field(0);
-    rs->Close();
-    return v;
 }
 
 QStringList EntryTest::sightings(int censusId)
 {
-    auto rs = db_->OpenRecordset(
+    auto rs = database().OpenRecordset(
         QStringLiteral("SELECT SIGHTING.SPECIES_ID, NUMBER, MINOR_AREA_ID FROM SIGHTING INNER JOIN "
                        "SPECIES ON SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID WHERE CENSUS_ID = %1 "
                        "ORDER BY CLO, MINOR_AREA_ID")
@@ -127,7 +86,7 @@ void EntryTest::add_sighting(int censusId, int species, int minorArea, int numbe
 
 void EntryTest::build_fixture()
 {
-    remove_shipped_areas(*db_);
+    remove_shipped_areas(database());
     add_row(QStringLiteral("COUNTRY"), {{QStringLiteral("COUNTRY_ID"), QStringLiteral("USA")},
                                         {QStringLiteral("CONTINENT_ID"), QStringLiteral("NA")},
                                         {QStringLiteral("NAME_OF_COUNTRY"), QStringLiteral("United States")}});

@@ -7,12 +7,8 @@
 // Ocean), THREE (Cape May, Atlantic, Berks), BARE and ZZZ without minor areas. The default
 // list "TST" holds species 1, 3, 5, 7 and 9 (CLO order); 1, 5 and 9 are on the life list.
 
-#include "db/dao.h"
 #include "program_test.h"
 
-#include <QVariant>
-#include <map>
-#include <memory>
 
 namespace entry {
 class FRMCENSUSDATA;
@@ -20,19 +16,13 @@ class FRMPICKLIST;
 class FRMSIGHTINGDATA;
 } // namespace entry
 
-using Row = std::map<QString, QVariant>;
-
 class EntryTest : public ProgramTest
 {
 protected:
     EntryTest();
     ~EntryTest() override;
 
-    // Rows through the engine on the folder's BRELMOND.DTB.
-    void add_row(const QString &table, const Row &row);
-    void set_field(const QString &table, const QString &where, const QString &field, const QVariant &value);
-    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
-    QVariant value(const QString &sql);
+    // The rows helpers work on the folder's BRELMOND.DTB.
     // "species,number,area" of a census's sightings in CLO order.
     QStringList sightings(int censusId);
     // A census with its sightings (species, number, area).
@@ -54,6 +44,5 @@ protected:
     void type_new_census(const QString &site, const QString &date, const QString &weather = QStringLiteral("Clear"));
 
 private:
-    std::unique_ptr<dao::Database> db_;
     void build_fixture();
 };
