@@ -1,8 +1,9 @@
 // The plans SQLite makes of every catalogued query that reads sightings, on the shipped
-// sighting database with the planner statistics it ships (those of a lifetime of
-// records, assets/sql/planner_stats.sql). A query may search an index of SIGHTING
-// or walk one per visit, area or species; it may scan the whole table only where it has
-// to read every sighting anyway, and then it is named below with the reason.
+// sighting database, once with the planner statistics it ships (those of a lifetime of
+// records, assets/sql/planner_stats.sql) and once with those ANALYZE finds on the
+// benchmark's generated database (bench_planner_stats.sql). A query may search an index of
+// SIGHTING or walk one per visit, area or species; it may scan the whole table only where
+// it has to read every sighting anyway, and then it is named below with the reason.
 
 #include "query_catalogue.h"
 
@@ -32,15 +33,18 @@ struct Allowed
     const char *reason;
 };
 
-// Queries that read every sighting whatever the indexes.
-const Allowed kAllowedScans[] = {
-    {"MAJAREAS", "pairs every sighting's species with its major area; nothing narrows it"},
-};
+// Queries that read every sighting whatever the indexes. None today: even the counts over
+// every sighting walk an index per visit or per area.
+const std::vector<Allowed> kAllowedScans = {};
 
-bool listed(const QString &label, const Allowed *begin, const Allowed *end)
+bool listed(const QString &label)
 {
-    return std::any_of(begin, end, [&](const Allowed &a) { return label == QLatin1String(a.label); });
+    return std::any_of(kAllowedScans.begin(), kAllowedScans.end(),
+                       [&](const Allowed &a) { return label == QLatin1String(a.label); });
 }
+
+// Whose planner statistics the database carries.
+enum class Statistics { Shipped, Benchmark };
 
 class Connection
 {
@@ -148,7 +152,7 @@ std::vector<PlannedQuery> sighting_queries()
     return out;
 }
 
-class QueryPlan : public ::testing::Test
+class QueryPlan : public ::testing::TestWithParam<Statistics>
 {
 protected:
     void SetUp() override
@@ -157,6 +161,11 @@ protected:
         path_ = dir_.filePath(QStringLiteral("BRELMOND.DTB"));
         ASSERT_TRUE(QFile::copy(TestProgramFolder::shipped(QStringLiteral("BRELMOND.DTB")), path_));
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        if (GetParam() == Statistics::Benchmark) {
+            QFile rows(QStringLiteral(BENCH_PLANNER_STATS));
+            ASSERT_TRUE(rows.open(QIODevice::ReadOnly)) << BENCH_PLANNER_STATS;
+            Connection(path_, SQLITE_OPEN_READWRITE).exec(QString::fromUtf8(rows.readAll()));
+        }
     }
 
     // Fails for each query whose plan scans SIGHTING and is not allowed to; returns the
@@ -177,7 +186,7 @@ protected:
             if (!scans_sightings(q.sql, plan))
                 continue;
             scanning.insert(q.label);
-            if (!listed(q.label, std::begin(kAllowedScans), std::end(kAllowedScans)))
+            if (!listed(q.label))
                 ADD_FAILURE() << q.label.toStdString() << " reads every sighting:\n  " << q.sql.toStdString()
                               << "\n  " << plan.join(QLatin1String("\n  ")).toStdString();
         }
@@ -188,7 +197,7 @@ protected:
     QString path_;
 };
 
-TEST_F(QueryPlan, StatisticsNameEveryIndexOfTheSchema)
+TEST_P(QueryPlan, StatisticsNameEveryIndexOfTheSchema)
 {
     const Connection db(path_);
     QStringList schema = db.column(QStringLiteral(
@@ -199,7 +208,7 @@ TEST_F(QueryPlan, StatisticsNameEveryIndexOfTheSchema)
     EXPECT_EQ(written, schema);
 }
 
-TEST_F(QueryPlan, EveryListedQueryIsACataloguedSightingQuery)
+TEST_P(QueryPlan, EveryListedQueryIsACataloguedSightingQuery)
 {
     QSet<QString> labels;
     for (const PlannedQuery &q : sighting_queries())
@@ -210,7 +219,7 @@ TEST_F(QueryPlan, EveryListedQueryIsACataloguedSightingQuery)
 
 // The check itself: a full read of SIGHTING shows, in table or index order, by its name in
 // any case or by an alias; a search by an index or a scan of another table does not.
-TEST_F(QueryPlan, AScanOfSightingsIsRecognised)
+TEST_P(QueryPlan, AScanOfSightingsIsRecognised)
 {
     const Connection db(path_);
     const struct
@@ -234,15 +243,20 @@ TEST_F(QueryPlan, AScanOfSightingsIsRecognised)
     }
 }
 
-TEST_F(QueryPlan, NoQueryScansSightingsWhereAnIndexServes)
+TEST_P(QueryPlan, NoQueryScansSightingsWhereAnIndexServes)
 {
     {
         const Connection db(path_);
         ASSERT_EQ(db.column(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'SIGHTINGX2'")),
                   QStringList{QStringLiteral("1000000 1000")})
-            << "the shipped database lost its planner statistics";
+            << "the database lost its planner statistics";
     }
     check_plans();
 }
+
+INSTANTIATE_TEST_SUITE_P(Statistics, QueryPlan, ::testing::Values(Statistics::Shipped, Statistics::Benchmark),
+                         [](const ::testing::TestParamInfo<Statistics> &info) {
+                             return info.param == Statistics::Shipped ? "AsShipped" : "OfTheBenchmark";
+                         });
 
 } // namespace
