@@ -71,6 +71,16 @@ void EditingProtocol::attach(ui::DataControl *dc, QWidget *window,
     QObject::connect(dc, &ui::DataControl::MouseDown, window, [this] { push_choice(); });
 }
 
+void EditingProtocol::set_buttons(const CommandButtons &buttons)
+{
+    set_button(Command::AddNew, buttons.addNew);
+    set_button(Command::Save, buttons.save);
+    set_button(Command::Delete, buttons.del);
+    set_button(Command::Exit, buttons.exit);
+    if (buttons.find)
+        set_button(Command::Find, buttons.find);
+}
+
 void EditingProtocol::set_button(Command command, QAbstractButton *button)
 {
     if (command == Command::Delete)

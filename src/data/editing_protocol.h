@@ -11,8 +11,8 @@
 //   1. In its constructor, after creating its controls, the window calls attach() with its
 //      data control, itself, and a WindowDifferences filled with its texts and rules.
 //      attach() connects the data control's Validate, Reposition, Error and MouseDown.
-//   2. It hands its buttons to set_button() (CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT,
-//      CMDFIND) and has build_records_menu() make its RECORDS menu: the protocol's items in
+//   2. It hands its buttons to set_buttons() (CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT and
+//      CMDFIND where it has one) and has build_records_menu() make its RECORDS menu: the protocol's items in
 //      the common order, with the window's own items and differences given as a RecordsMenu.
 //      The window derives from RecordsMenuItems, which holds the items by their names.
 //   3. It overrides the window steps (section "Window steps" below). record_changed(),
@@ -124,6 +124,16 @@ struct RecordsMenu
     QString exitCaption;                   // when not "E&xit Form"
 };
 
+// The command buttons of a data window; a window without a Find button leaves it out.
+struct CommandButtons
+{
+    QAbstractButton *addNew = nullptr;
+    QAbstractButton *save = nullptr;
+    QAbstractButton *del = nullptr;
+    QAbstractButton *exit = nullptr;
+    QAbstractButton *find = nullptr;
+};
+
 // Why a new row was started, for the window's new-record defaults.
 enum class NewRow {
     AfterSave,    // Add New, and the next row after saving a new one
@@ -173,8 +183,8 @@ protected:
     // ---- Set-up ----------------------------------------------------------------------------
 
     void attach(ui::DataControl *dc, QWidget *window, const WindowDifferences &differences);
-    // The button of a command: its click runs the command; Delete's follows the mode.
-    void set_button(Command command, QAbstractButton *button);
+    // Each button's click runs its command; Delete's follows the mode.
+    void set_buttons(const CommandButtons &buttons);
     // The menu action of a command, with its caption, shortcut and object name (made once;
     // it is also added to the window so its shortcut works without a menu).
     QAction *action(Command command);
@@ -266,6 +276,7 @@ private:
     void on_validate(int &Action, bool &Save);
     void on_error_event(int DataErr, int &Response);
     void run(Command command);
+    void set_button(Command command, QAbstractButton *button);
 
     ui::DataControl *dc_ = nullptr;
     QWidget *window_ = nullptr;

@@ -28,7 +28,6 @@
 namespace documentation {
 
 using namespace BRELMOND;
-using Command = data::EditingProtocol::Command;
 using ui::place;
 
 namespace {
@@ -94,11 +93,7 @@ FRMDOCUMENTATION::FRMDOCUMENTATION(QWidget *parent)
     d.focusAfterMove = false;
     attach(DTADOC, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
-    set_button(Command::Find, CMDFIND);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT, CMDFIND});
     build_menus();
     for (const Box &b : boxes_)
         connect_keys(b);

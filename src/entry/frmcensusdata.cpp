@@ -27,7 +27,6 @@
 namespace entry {
 
 using namespace BRELMOND;
-using Command = data::EditingProtocol::Command;
 using ui::place;
 
 namespace {
@@ -59,11 +58,7 @@ FRMCENSUSDATA::FRMCENSUSDATA(QWidget *parent)
     d.deleteOnlyWhileBrowsing = true;
     attach(DTACENSUS, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
-    set_button(Command::Find, CMDFIND);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT, CMDFIND});
     connect(CMDFORM, &QPushButton::clicked, this, [this] { CMDFORM_Click(); });
     build_menus();
 

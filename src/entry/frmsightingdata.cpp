@@ -29,7 +29,6 @@
 namespace entry {
 
 using namespace BRELMOND;
-using Command = data::EditingProtocol::Command;
 using ui::place;
 
 namespace {
@@ -150,11 +149,7 @@ FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent)
     d.silentErrorEvent = 438;
     attach(DTASIGHTING, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
-    set_button(Command::Find, CMDFIND);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT, CMDFIND});
     connect(CMDFORM, &QPushButton::clicked, this, [this] { CMDFORM_Click(); });
     build_menus();
     connect_keys();

@@ -224,10 +224,7 @@ void FRMPLACEDATA::build_window()
     d.focusAfterMove = false;
     attach(DTAPLACE, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT});
 }
 
 void FRMPLACEDATA::build_menus()

@@ -209,11 +209,7 @@ void FRMREFDATA::build_window()
     d.deleteOnlyWhileBrowsing = true; // a row with an edit in progress cannot be deleted
     attach(DTAREF, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
-    set_button(Command::Find, CMDFIND);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT, CMDFIND});
 }
 
 QAction *FRMREFDATA::add_table_item(const QString &caption, const char *name, const QString &word)

@@ -9,7 +9,6 @@
 
 #include "program_test.h"
 
-
 namespace entry {
 class FRMCENSUSDATA;
 class FRMPICKLIST;

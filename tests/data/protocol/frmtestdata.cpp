@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using Command = data::EditingProtocol::Command;
 
 TestTable family_table()
 {
@@ -100,10 +99,7 @@ FRMTESTDATA::FRMTESTDATA(const QString &dbPath, const TestTable &table, const da
     d.zudTitle = QStringLiteral("ZUD99");
     attach(DTATEST, this, d);
 
-    set_button(Command::AddNew, CMDADDNEW);
-    set_button(Command::Save, CMDSAVE);
-    set_button(Command::Delete, CMDDELETE);
-    set_button(Command::Exit, CMDEXIT);
+    set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT});
     build_records_menu(menuBar(), *this, menu);
     QAction *next = menuBar()->addMenu(QStringLiteral("F&ORMS"))->addAction(QStringLiteral("Next Window"));
     next->setShortcut(QKeySequence(Qt::Key_F4));

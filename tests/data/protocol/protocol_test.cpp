@@ -752,3 +752,27 @@ TEST_F(ProtocolTest, RecordsMenuDeleteFollowsTheModeAndTheOthersStayEnabled)
     EXPECT_TRUE(w.MNUDELETE->isEnabled());
     EXPECT_TRUE(dlg_->showed_nothing());
 }
+
+TEST_F(ProtocolTest, EachCommandButtonRunsItsCommand)
+{
+    FRMTESTDATA &w = open(countries());
+    type(w.TXT1, QStringLiteral("FRA"));
+    type(w.TXT2, QStringLiteral("France"));
+    w.CBOPARENT->setCurrentIndex(1);
+    w.CMDSAVE->click();
+    EXPECT_EQ(count(QStringLiteral("COUNTRY"), QStringLiteral("COUNTRY_ID = 'FRA'")), 1);
+    ASSERT_TRUE(w.browsing());
+
+    w.CMDADDNEW->click();
+    EXPECT_TRUE(w.adding());
+    w.MNUABANDON->trigger();
+    ASSERT_TRUE(w.browsing());
+
+    dlg_->expect(QStringLiteral("Are you sure you want to delete this record?"), ui::vbYes);
+    w.CMDDELETE->click();
+    EXPECT_EQ(count(QStringLiteral("COUNTRY")), 0);
+    EXPECT_TRUE(dlg_->showed_exactly({QStringLiteral("Are you sure you want to delete this record?")}));
+
+    w.CMDEXIT->click();
+    EXPECT_TRUE(w.left);
+}
