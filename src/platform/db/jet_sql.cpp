@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -821,6 +822,48 @@ void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// A compiled LIKE pattern. The searches the reports build ("*text*": remarks, observers)
+// are also kept as plain ASCII text, matched on the stored bytes without making a folded
+// copy of each row's text; a row with other characters takes the general path.
+struct LikePattern
+{
+    Pattern items;
+    bool infix = false;  // "*" literal characters "*"
+    std::string needle;  // those characters, folded (lower-case ASCII)
+
+    void find_infix()
+    {
+        const qsizetype n = qsizetype(items.size());
+        if (n < 1 || items.front().type != PatternItem::AnyRun || items.back().type != PatternItem::AnyRun)
+            return;
+        for (qsizetype i = 1; i + 1 < n; ++i) {
+            const QChar c = items[size_t(i)].ch;
+            if (items[size_t(i)].type != PatternItem::Literal || c.unicode() >= 0x80)
+                return;
+            needle += char(c.unicode());
+        }
+        infix = true;
+    }
+
+    // The answer for ASCII text, or nothing where the text has other characters.
+    std::optional<bool> ascii_infix(const char *text, int size) const
+    {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+        for (int k = 0; k < size; ++k)
+            if (static_cast<unsigned char>(text[k]) >= 0x80)
+                return std::nullopt;
+        const int m = int(needle.size());
+        for (int start = 0; start + m <= size; ++start) {
+            int k = 0;
+            while (k < m && lower(static_cast<unsigned char>(text[start + k])) == needle[size_t(k)])
+                ++k;
+            if (k == m)
+                return true;
+        }
+        return false;
+    }
+};
+
 void sql_like(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -828,22 +871,28 @@ void sql_like(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     // The pattern is nearly always a constant: compile it once per statement.
-    std::unique_ptr<Pattern> fresh;
-    const Pattern *pattern = static_cast<const Pattern *>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<LikePattern> fresh;
+    const LikePattern *pattern = static_cast<const LikePattern *>(sqlite3_get_auxdata(ctx, 1));
     if (!pattern) {
-        fresh = std::make_unique<Pattern>();
-        if (!compile_pattern(value_text(argv[1]), *fresh)) {
+        fresh = std::make_unique<LikePattern>();
+        if (!compile_pattern(value_text(argv[1]), fresh->items)) {
             sqlite3_result_error(ctx, "Invalid pattern string", -1);
             return;
         }
+        fresh->find_infix();
         pattern = fresh.get();
     }
-    const bool result = pattern_matches(*pattern, value_text(argv[0]));
+    std::optional<bool> result;
+    if (pattern->infix)
+        result = pattern->ascii_infix(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                      sqlite3_value_bytes(argv[0]));
+    if (!result)
+        result = pattern_matches(pattern->items, value_text(argv[0]));
     if (fresh) {
         sqlite3_set_auxdata(ctx, 1, fresh.release(),
-                            [](void *p) { delete static_cast<Pattern *>(p); });
+                            [](void *p) { delete static_cast<LikePattern *>(p); });
     }
-    sqlite3_result_int(ctx, result ? 1 : 0);
+    sqlite3_result_int(ctx, *result ? 1 : 0);
 }
 
 } // namespace

@@ -63,9 +63,10 @@ ReportQuery detail_query(const Selection &s)
            + hash_date(s.END_DATE);
     if (family)
         sql += QStringLiteral(" AND FAMILY.FAMILY_ID = ") + jet::quote(s.SEL_KEY);
-    // Typed text: its wildcards match themselves.
+    // Typed text: its wildcards match themselves. A sighting without remarks never matches;
+    // saying so lets the search read only the sightings that have some (index SIGHTINGX4).
     if (remarks)
-        sql += QStringLiteral(" AND REMARKS LIKE ")
+        sql += QStringLiteral(" AND REMARKS IS NOT NULL AND REMARKS LIKE ")
                + jet::quote(QLatin1Char('*') + jet::like_escape(s.REMARKS_SEARCH) + QLatin1Char('*'));
     if (!remarks && !s.SEL_SITE_ID.isEmpty()) {
         if (s.SITE_IS_LINKED)

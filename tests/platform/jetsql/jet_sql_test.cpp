@@ -350,6 +350,22 @@ TEST_F(JetSql, LikeFollowsTheDesktopWildcards)
         {42, "4?", "1"},
         {42, "#", "0"},
         {QVariant(), "*", "NULL"},
+        // Searches for a text anywhere ("*text*", as the remarks and observer searches build
+        // them), on plain and accented texts alike.
+        {"Pair with young", "*WITH*", "1"},
+        {"Pair with young", "*young*", "1"},
+        {"Pair with young", "*Pair*", "1"},
+        {"Pair with young", "*youngs*", "0"},
+        {"Pair with young", "*h y*", "1"},
+        {"", "**", "1"},
+        {"", "*a*", "0"},
+        {"aaab", "*aab*", "1"},
+        {"R. Torrance, M. Ilse", "*m. ilse*", "1"},
+        {QString::fromUtf8("Héron cendré"), "*CENDRÉ*", "1"},
+        {QString::fromUtf8("Héron cendré"), "*cendre*", "0"},
+        {QString::fromUtf8("Héron cendré"), "*HERON*", "0"},
+        {QString::fromUtf8("Héron cendré"), "*ron*", "1"},
+        {42, "*2*", "1"},
     };
     for (const LikeCase &c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.value.toString().toStdString());
