@@ -359,21 +359,14 @@ TEST_F(DocumentationTest, FindLandsOnTheEarliestRecordOfTheSpeciesAndStaysPutWhe
 
 TEST_F(DocumentationTest, AnEightDigitSpeciesCodeShowsItsNameAndIsFound)
 {
-    {
-        auto db = dao::Workspace::Default().OpenDatabase(DB_PATH);
-        auto rs = db->OpenRecordset(QStringLiteral("SPECIES"), dao::RecordsetType::Table);
-        rs->AddNew();
-        rs->SetField(QStringLiteral("SPECIES_ID"), 98765432);
-        rs->SetField(QStringLiteral("SPEC_NAME"), QStringLiteral("Vagrant Test Warbler"));
-        rs->SetField(QStringLiteral("LATINNAME"), QStringLiteral("Setophaga probata"));
-        rs->SetField(QStringLiteral("LIFER"), QStringLiteral("N"));
-        rs->SetField(QStringLiteral("CLO"), 99999);
-        rs->SetField(QStringLiteral("FAMILY_ID"),
-                     value(QStringLiteral("SELECT FAMILY_ID FROM SPECIES WHERE SPECIES_ID = 315")));
-        rs->Update();
-        rs->Close();
-        db->Close();
-    }
+    add_row(QStringLiteral("SPECIES"),
+            {{QStringLiteral("SPECIES_ID"), 98765432},
+             {QStringLiteral("SPEC_NAME"), QStringLiteral("Vagrant Test Warbler")},
+             {QStringLiteral("LATINNAME"), QStringLiteral("Setophaga probata")},
+             {QStringLiteral("LIFER"), QStringLiteral("N")},
+             {QStringLiteral("CLO"), 99999},
+             {QStringLiteral("FAMILY_ID"),
+              value(QStringLiteral("SELECT FAMILY_ID FROM SPECIES WHERE SPECIES_ID = 315"))}});
     FRMDOCUMENTATION *d = document(KiteDate, Kite);
     ASSERT_NE(d, nullptr);
     press(d, Qt::Key_F2);

@@ -39,14 +39,7 @@ class CensusTest : public EntryTest
 
 TEST_F(CensusTest, RefusesToOpenWithoutSiteLocationsAndClosesWhatItOpened)
 {
-    auto db = dao::Workspace::Default().OpenDatabase(DB_PATH);
-    auto rs = db->OpenRecordset(QStringLiteral("SITE_LOCATION"), dao::RecordsetType::Table);
-    while (!rs->Eof()) {
-        rs->Delete();
-        rs->MoveNext();
-    }
-    rs->Close();
-    db->Close();
+    delete_rows(QStringLiteral("SITE_LOCATION"), QStringLiteral("1 = 1"));
     dlg_->expect(kMissingTables, QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
 
     EXPECT_EQ(open_census(), nullptr);

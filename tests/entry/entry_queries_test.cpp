@@ -49,15 +49,13 @@ class EntryQueriesTest : public EntryTest
 protected:
     QStringList column(const QString &sql, int field)
     {
-        auto db = dao::Workspace::Default().OpenDatabase(folder_.file(QStringLiteral("BRELMOND.DTB")));
-        auto rs = db->OpenRecordset(sql, dao::RecordsetType::Dynaset);
+        auto rs = database().OpenRecordset(sql, dao::RecordsetType::Dynaset);
         QStringList values;
         while (!rs->Eof()) {
             values << rs->Field(field).toString();
             rs->MoveNext();
         }
         rs->Close();
-        db->Close();
         return values;
     }
 };

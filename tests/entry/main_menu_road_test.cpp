@@ -85,14 +85,7 @@ TEST_F(MainMenuRoadTest, ACensusWindowThatRefusesToLoadLeavesTheMenuInFront)
 {
     app::FRMMAINMENU &menu = load_menu();
     // A database without site locations.
-    auto db = dao::Workspace::Default().OpenDatabase(DB_PATH);
-    auto rs = db->OpenRecordset(QStringLiteral("SITE_LOCATION"), dao::RecordsetType::Table);
-    while (!rs->Eof()) {
-        rs->Delete();
-        rs->MoveNext();
-    }
-    rs->Close();
-    db->Close();
+    delete_rows(QStringLiteral("SITE_LOCATION"), QStringLiteral("1 = 1"));
     dlg_->answer(ui::vbOK);
 
     menu.CMDMAINMENU_Click(0);
