@@ -59,7 +59,7 @@ void raw_life_list(raw::Db &db, const std::string &path)
 }
 
 // The species lists: each written to a file through the program, beside its own query alone
-// and the best plain SQLite query for the same rows.
+// and the best plain SQLite query for the same rows, its rows written to a file with stdio.
 struct SpeciesListCase
 {
     const char *code;
@@ -150,18 +150,10 @@ std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Sele
     };
 }
 
-// Every row of a plain query, read as a report reads it.
-long plain_rows(raw::Db &db, const std::string &sql, const SpeciesListCase &c)
+// Every row of a plain query written to a file with stdio, as a report writes its rows.
+long plain_rows(raw::Db &db, const std::string &sql, const SpeciesListCase &c, const std::string &file)
 {
-    raw::Stmt st(db, sql);
-    if (!c.plainValue.empty())
-        st.bind(1, c.plainValue);
-    long n = 0, bytes = 0;
-    while (st.step()) {
-        ++n;
-        bytes += st.bytes_at(2);
-    }
-    return bytes >= 0 ? n : 0; // the bytes are read so the names are really fetched
+    return raw::write_query(db, sql, file, c.plainValue);
 }
 
 // The program's query alone, opened and read to its end as the report opens it.
@@ -177,6 +169,8 @@ long program_rows(const reports::ReportQuery &q)
 void time_species_lists(const QString &database, const QString &programFile, int reps)
 {
     raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
+    db.read_like_the_program();
+    const std::string plainFile = (programFile + QStringLiteral(".plain")).toStdString();
     reports::Selection base = bench_selection(db);
     BRELMOND::DEFAULT_LIST_ID = QStringLiteral("BN");
     for (const SpeciesListCase &c : species_list_cases(db, base)) {
@@ -193,7 +187,7 @@ void time_species_lists(const QString &database, const QString &programFile, int
         for (int r = 0; r < reps; ++r) {
             for (const std::string &sql : c.plain) {
                 const auto p0 = std::chrono::steady_clock::now();
-                plain = plain_rows(db, sql, c);
+                plain = plain_rows(db, sql, c, plainFile);
                 bestPlain = std::min(bestPlain, bench::ms_since(p0));
             }
             auto t0 = std::chrono::steady_clock::now();
@@ -205,8 +199,8 @@ void time_species_lists(const QString &database, const QString &programFile, int
             bestFile = std::min(bestFile, bench::ms_since(t0));
         }
         const int lines = static_cast<int>(read(programFile).count('\n'));
-        std::printf("%-9s to a file (%d rows, %d lines): file %.1f ms, its query %.1f ms, best plain SQLite %.1f ms%s, "
-                    "ratio %.2f\n",
+        std::printf("%-9s to a file (%d rows, %d lines): file %.1f ms, its query %.1f ms, best plain SQLite to a "
+                    "file %.1f ms%s, ratio %.2f\n",
                     c.code, static_cast<int>(rows), lines, bestFile, bestQuery, bestPlain,
                     rows == plain ? "" : " (the rows differ!)", bestFile / bestPlain);
     }
@@ -227,6 +221,7 @@ int main(int argc, char **argv)
     bench::Dialogs *dialogs = &bench::set_up_program(folder);
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
     raw::Db rawDb(database.toStdString(), SQLITE_OPEN_READONLY);
+    rawDb.read_like_the_program();
 
     const QString programFile = folder.filePath(QStringLiteral("REPORTS/PROGRAM.REP"));
     const QString rawFile = folder.filePath(QStringLiteral("REPORTS/RAW.REP"));

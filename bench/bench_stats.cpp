@@ -26,6 +26,8 @@ struct Case
     const char *code;
     std::string plain;                                            // the best plain query
     std::function<output::ReportSpec(reports::Selection &)> file; // none: a one-number answer
+    const char *queryOf = nullptr; // the catalogue code whose query answers it, when not its own
+    bool allAreas = false;         // every major area (SEL_MAJOR_AREA_ID 0)
 };
 
 } // namespace
@@ -46,6 +48,7 @@ int main(int argc, char **argv)
     bench::Dialogs &dialogs = bench::set_up_program(folder);
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
     raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
+    db.read_like_the_program();
     const auto text = [&db](const std::string &sql) {
         raw::Stmt st(db, sql);
         return st.step() ? st.text_at(0) : std::string();
@@ -69,18 +72,27 @@ int main(int argc, char **argv)
         QString::fromStdString(
             text("SELECT DATE FROM CENSUS ORDER BY DATE LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM CENSUS)")),
         Qt::ISODate);
-    reports::set_report_today(sel.SINGLE_DATE);
+    // The year to date is that of the newest visit, as on the day a user runs it.
+    reports::set_report_today(last);
 
     const std::string from = iso(sel.BEGIN_DATE), to = iso(sel.END_DATE), day = iso(sel.SINGLE_DATE);
     const std::string major = std::to_string(sel.SEL_MAJOR_AREA_ID),
                       minor = std::to_string(sel.SEL_MINOR_AREA_ID);
     const std::string join = "FROM SIGHTING S JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID ";
     const std::string range = "WHERE C.DATE BETWEEN '" + from + "' AND '" + to + "' ";
+    const std::string inCensus = "JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID ";
+    const auto seenWhere = [](const std::string &joins, const std::string &condition) {
+        return "SELECT SPECIES_ID FROM SPECIES SP WHERE EXISTS (SELECT 1 FROM SIGHTING S " + joins
+               + "WHERE S.SPECIES_ID = SP.SPECIES_ID AND " + condition + ")";
+    };
     const auto perYear = [](output::ReportSpec (*make)(const reports::Selection &)) {
         return [make](reports::Selection &s) { return make(s); };
     };
     const std::vector<Case> cases = {
-        {"NUMRECSYR", "SELECT COUNT(*), substr(C.DATE, 1, 4) " + join + range + "GROUP BY 2 ORDER BY 2",
+        // Counted per day, in the order of the date index, then summed per year.
+        {"NUMRECSYR",
+         "SELECT SUM(N), substr(DATE, 1, 4) FROM (SELECT COUNT(*) AS N, C.DATE " + join + range
+             + "GROUP BY C.DATE) GROUP BY 2 ORDER BY 2",
          perYear(reports::records_per_year_report)},
         {"NUMSPECYR",
          "SELECT COUNT(DISTINCT S.SPECIES_ID), substr(C.DATE, 1, 4) " + join + range + "GROUP BY 2 ORDER BY 2",
@@ -105,20 +117,18 @@ int main(int argc, char **argv)
          "SELECT C.DATE, SUM(S.NUMBER) " + join + "WHERE S.SPECIES_ID = " + std::to_string(sel.SEL_SPECIES_ID)
              + " GROUP BY C.DATE ORDER BY 2 DESC",
          {}},
-        {"MINORNUM", "SELECT DISTINCT SPECIES_ID FROM SIGHTING WHERE MINOR_AREA_ID = " + minor, {}},
-        {"MINORNUM2",
-         "SELECT DISTINCT S.SPECIES_ID " + join + "WHERE S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day
-             + "'",
-         {}},
-        {"MINORNUM3",
-         "SELECT DISTINCT S.SPECIES_ID " + join + "WHERE S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day
-             + "'",
-         {}},
+        // The species with a sighting there: each species stops at its first one.
+        {"MINORNUM", seenWhere("", "S.MINOR_AREA_ID = " + minor), {}},
+        {"MINORNUM2", seenWhere(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day + "'"), {}},
+        {"MINORNUM3", seenWhere(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day + "'"), {}},
         {"YEARTODATE",
          "SELECT DISTINCT S.SPECIES_ID " + join
              + "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID WHERE M.MAJ_AREA_ID = " + major
-             + " AND C.DATE >= '" + day.substr(0, 4) + "-01-01'",
+             + " AND C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'",
          {}},
+        // "All Locations Included", which runs at once from the menu.
+        {"MNUYTDNOW", "SELECT DISTINCT S.SPECIES_ID " + join + "WHERE C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'", {},
+         "YEARTODATE", true},
     };
 
     const QString programFile = folder.filePath(QStringLiteral("REPORTS/STATS.REP"));
@@ -126,7 +136,9 @@ int main(int argc, char **argv)
     BRELMOND::OUTPUT_DEST = QStringLiteral("F");
     for (const Case &c : cases) {
         reports::Selection s = sel;
-        s.REPORT_CODE = QString::fromLatin1(c.code);
+        s.REPORT_CODE = QString::fromLatin1(c.queryOf ? c.queryOf : c.code);
+        if (c.allAreas)
+            s.SEL_MAJOR_AREA_ID = 0;
         double bestPlain = 1e300, bestQuery = 1e300, bestFile = 1e300;
         long plain = 0, rows = 0;
         for (int r = 0; r < reps; ++r) {

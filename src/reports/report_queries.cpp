@@ -171,13 +171,9 @@ ReportQuery high_count_query(const Selection &s)
 
 ReportQuery minor_area_total_query(const Selection &s)
 {
-    const QString op = date_operator(s.REPORT_CODE);
-    if (op.isEmpty())
-        return {QStringLiteral("SELECT DISTINCT SPECIES_ID From SIGHTING Where MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID), {}};
-    return {QStringLiteral("SELECT DISTINCT SPECIES_ID From SIGHTING,CENSUS Where SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID "
-                           "AND MINOR_AREA_ID = ")
-                + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND DATE ") + op + QLatin1Char(' ') + hash_date(s.SINGLE_DATE),
-            {}};
+    // The species seen there, counted by the caller: each species stops at its first
+    // sighting that counts, as the area's species list does.
+    return minor_area_query(s);
 }
 
 ReportQuery year_to_date_query(const Selection &s)
