@@ -237,26 +237,16 @@ void FRMREFDATA::build_menus()
 
     MNUUPDATE = menuBar()->addMenu(QStringLiteral("&UPDATE LIFELIST"));
     MNUUPDATE->menuAction()->setObjectName(QStringLiteral("MNUUPDATE"));
-    MNUTOGGLE = MNUUPDATE->addAction(QStringLiteral("Toggle Lifelist"));
-    MNUTOGGLE->setObjectName(QStringLiteral("MNUTOGGLE"));
-    MNUTOGGLE->setShortcut(QKeySequence(Qt::Key_F8));
-    MNUSPLIT[0] = MNUUPDATE->addAction(QStringLiteral("Update: Species Split"));
-    MNUSPLIT[0]->setObjectName(QStringLiteral("MNUSPLIT(0)"));
-    MNUSPLIT[0]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    MNUSPLIT[1] = MNUUPDATE->addAction(QStringLiteral("Update: Species Merge"));
-    MNUSPLIT[1]->setObjectName(QStringLiteral("MNUSPLIT(1)"));
-    MNUSPLIT[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
-    MNUUPDATE->addSeparator();
-    MNUINVOKE = MNUUPDATE->addAction(QStringLiteral("Invoke Default List"));
-    MNUINVOKE->setObjectName(QStringLiteral("MNUINVOKE"));
-    for (QAction *a : {MNUTOGGLE, MNUSPLIT[0], MNUSPLIT[1]}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // the keys work while the menu is closed
-    }
-    connect(MNUTOGGLE, &QAction::triggered, this, [this] { MNUTOGGLE_Click(); });
-    connect(MNUSPLIT[0], &QAction::triggered, this, [this] { MNUSPLIT_Click(0); });
-    connect(MNUSPLIT[1], &QAction::triggered, this, [this] { MNUSPLIT_Click(1); });
-    connect(MNUINVOKE, &QAction::triggered, this, [this] { MNUINVOKE_Click(); });
+    ui::add_menu_items(this, MNUUPDATE,
+                       {{&MNUTOGGLE, QStringLiteral("Toggle Lifelist"), "MNUTOGGLE", QKeySequence(Qt::Key_F8),
+                         [this] { MNUTOGGLE_Click(); }},
+                        {&MNUSPLIT[0], QStringLiteral("Update: Species Split"), "MNUSPLIT(0)",
+                         QKeySequence(Qt::SHIFT | Qt::Key_F12), [this] { MNUSPLIT_Click(0); }},
+                        {&MNUSPLIT[1], QStringLiteral("Update: Species Merge"), "MNUSPLIT(1)",
+                         QKeySequence(Qt::CTRL | Qt::Key_F12), [this] { MNUSPLIT_Click(1); }},
+                        {},
+                        {&MNUINVOKE, QStringLiteral("Invoke Default List"), "MNUINVOKE", {},
+                         [this] { MNUINVOKE_Click(); }}});
     set_update_menu_shown(false);
 
     MNUTABLES = menuBar()->addMenu(QStringLiteral("&TABLES"));
