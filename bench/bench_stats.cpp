@@ -85,6 +85,11 @@ int main(int argc, char **argv)
         return "SELECT SPECIES_ID FROM SPECIES SP WHERE EXISTS (SELECT 1 FROM SIGHTING S " + joins
                + "WHERE S.SPECIES_ID = SP.SPECIES_ID AND " + condition + ")";
     };
+    std::string speciesYearByYear;
+    for (int y = sel.BEGIN_DATE.year(); y <= sel.END_DATE.year(); ++y)
+        speciesYearByYear += (speciesYearByYear.empty() ? "" : " UNION ALL ") + std::string("SELECT COUNT(DISTINCT ")
+                             + "S.SPECIES_ID), '" + std::to_string(y) + "' " + join + "WHERE C.DATE BETWEEN '"
+                             + std::to_string(y) + "-01-01' AND '" + std::to_string(y) + "-12-31' HAVING COUNT(*) > 0";
     const auto perYear = [](output::ReportSpec (*make)(const reports::Selection &)) {
         return [make](reports::Selection &s) { return make(s); };
     };
@@ -94,9 +99,8 @@ int main(int argc, char **argv)
          "SELECT SUM(N), substr(DATE, 1, 4) FROM (SELECT COUNT(*) AS N, C.DATE " + join + range
              + "GROUP BY C.DATE) GROUP BY 2 ORDER BY 2",
          perYear(reports::records_per_year_report)},
-        {"NUMSPECYR",
-         "SELECT COUNT(DISTINCT S.SPECIES_ID), substr(C.DATE, 1, 4) " + join + range + "GROUP BY 2 ORDER BY 2",
-         perYear(reports::species_per_year_report)},
+        // One year at a time, so that only a year's species are kept apart at once.
+        {"NUMSPECYR", speciesYearByYear, perYear(reports::species_per_year_report)},
         {"DAYS",
          "SELECT substr(DATE, 1, 4), COUNT(DISTINCT DATE) FROM CENSUS WHERE DATE BETWEEN '" + from + "' AND '"
              + to + "' GROUP BY 1",

@@ -5,6 +5,8 @@
 #include "documentation/doc_printer.h"
 #include "sys/basic_text.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -153,12 +155,19 @@ ReportQuery records_per_year_query(const Selection &s)
 
 ReportQuery species_per_year_query(const Selection &s)
 {
-    // The species of each year are counted by the query, one row per year.
-    return {QStringLiteral("SELECT COUNT(DISTINCT SPECIES_ID) AS TALLY, FORMAT$(DATE, \"YYYY\") FROM SIGHTING,CENSUS "
-                           "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN ")
-                + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE)
-                + QStringLiteral(" GROUP BY FORMAT$(DATE, \"YYYY\") ORDER BY FORMAT$(DATE, \"YYYY\")"),
-            {}};
+    // The species of each year, counted one year at a time: each year's sightings are read
+    // in date order and only that year's species are kept apart, instead of every sighting
+    // of the range being sorted into years first. A year without sightings gives no row.
+    QStringList years;
+    for (int y = s.BEGIN_DATE.year(); y <= s.END_DATE.year(); ++y) {
+        const QDate from = std::max(s.BEGIN_DATE, QDate(y, 1, 1));
+        const QDate to = std::min(s.END_DATE, QDate(y, 12, 31));
+        years << QStringLiteral("SELECT COUNT(DISTINCT SPECIES_ID) AS TALLY, \"%1\" AS YEAR_TEXT FROM SIGHTING,CENSUS "
+                                "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN %2 AND %3 HAVING COUNT(*) > 0")
+                     .arg(y)
+                     .arg(hash_date(from), hash_date(to));
+    }
+    return {years.join(QStringLiteral(" UNION ALL ")), {}};
 }
 
 ReportQuery high_count_query(const Selection &s)

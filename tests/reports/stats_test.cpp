@@ -153,6 +153,24 @@ TEST_F(Stats, SpeciesPerYearCountsEachSpeciesOnceAYearAndOnceInEveryYearItWasSee
     EXPECT_EQ(file, crlf(lines));
 }
 
+// The widest range the year check lets through is counted year by year to its two ends.
+TEST_F(Stats, SpeciesPerYearOverTheWidestRangeCountsItsFirstAndLastYears)
+{
+    empty_sightings();
+    sight(100, "1800-01-01", 1, 1, 1);
+    sight(100, "1800-01-01", 2, 1, 1);
+    sight(101, "1950-06-15", 1, 1, 1);
+    sight(102, "2077-12-31", 2, 2, 1);
+    years(1800, 2077);
+    const QByteArray file = to_file("NUMSPECYR");
+    QList<QByteArray> lines = header(15, "TORVEL Brelmonde: Number of Species Seen in a Year", 22,
+                                     "YEAR NUMBER OF SPECIES", "____ _________________");
+    lines << year_row(1800, "2") << year_row(1950, "1") << year_row(2077, "1") << ""
+          << "Grand Total for this report: 4"
+          << "For this 3-year period, the average species per year is 1.3";
+    EXPECT_EQ(file, crlf(lines));
+}
+
 TEST_F(Stats, RecordsPerYearOnTheScreenShowTheGridThenTheTotals)
 {
     years(2021, 2024);
