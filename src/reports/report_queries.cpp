@@ -50,33 +50,38 @@ void set_report_today(const QDate &day)
     today_for_tests() = day;
 }
 
-ReportQuery period_query(const Selection &s)
-{
-    QString tables, where;
-    if (s.REPORT_CODE == QLatin1String("PERIOD2")) {
-        tables = QStringLiteral(", MINOR_AREA");
-        where = QStringLiteral(" AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
-                + id(s.SEL_MAJOR_AREA_ID);
-    } else if (s.REPORT_CODE == QLatin1String("PERIOD3")) {
-        where = QStringLiteral(" AND SIGHTING.MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID);
-    }
-    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS")
-                + tables
-                + QStringLiteral(" WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID")
-                + where + QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE)
-                + QStringLiteral(" AND ") + hash_date(s.END_DATE) + QStringLiteral(" ORDER BY CLO"),
-            {}};
-}
-
 // The species with at least one sighting meeting condition, in checklist order. Each
 // species stops at its first such sighting instead of every sighting being read and the
 // repeats thrown away: a busy area holds tens of thousands of sightings of a few hundred
 // species.
-QString species_seen_where(const QString &tables, const QString &condition)
+static QString species_seen_where(const QString &tables, const QString &condition)
 {
     return QStringLiteral("SELECT SPECIES_ID, SPEC_NAME, CLO FROM SPECIES WHERE EXISTS (SELECT 1 FROM SIGHTING")
            + tables + QStringLiteral(" WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND ") + condition
            + QStringLiteral(") ORDER BY CLO");
+}
+
+ReportQuery period_query(const Selection &s)
+{
+    const QString dates = QStringLiteral("DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
+                          + hash_date(s.END_DATE);
+    // Within an area, species by species; over every location, the visits of the period
+    // narrow the sightings best.
+    if (s.REPORT_CODE == QLatin1String("PERIOD2"))
+        return {species_seen_where(QStringLiteral(", CENSUS, MINOR_AREA"),
+                                   QStringLiteral("SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = "
+                                                  "MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
+                                       + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND ") + dates),
+                {}};
+    if (s.REPORT_CODE == QLatin1String("PERIOD3"))
+        return {species_seen_where(QStringLiteral(", CENSUS"),
+                                   QStringLiteral("SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = ")
+                                       + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND ") + dates),
+                {}};
+    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS "
+                           "WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND ")
+                + dates + QStringLiteral(" ORDER BY CLO"),
+            {}};
 }
 
 ReportQuery major_area_query(const Selection &s)
