@@ -4,6 +4,7 @@
 #include "ui/keys.h"
 #include "ui/row_view.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -238,6 +239,7 @@ void TwoColumnCombo::showPopup()
     view_->header()->setStretchLastSection(true);
     wanted += view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 4;
     view_->setMinimumWidth(qMax(width(), wanted));
+    dropOnRelease_ = false; // opened already (the arrow was clicked)
     // The name selected on arrival stays selected in the open list: typing replaces it.
     const bool wholeNameSelected = !lineEdit()->text().isEmpty()
                                    && lineEdit()->selectedText() == lineEdit()->text();
@@ -371,6 +373,10 @@ bool TwoColumnCombo::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == view_ || watched == lineEdit()))
         return handle_key(static_cast<QKeyEvent *>(event), watched == view_);
+    if (event->type() == QEvent::MouseButtonRelease && watched == lineEdit() && dropOnRelease_) {
+        dropOnRelease_ = false;
+        drop_down_soon();
+    }
     return QComboBox::eventFilter(watched, event);
 }
 
@@ -398,16 +404,29 @@ void TwoColumnCombo::focusInEvent(QFocusEvent *e)
     if (e->reason() != Qt::MouseFocusReason)
         lineEdit()->selectAll();
     emit GotFocus();
-    if (dropDownOnFocus_) {
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus() && isVisible() && isEnabled() && ListCount() > 0)
-                DropDown();
-        });
+    if (!dropDownOnFocus_)
+        return;
+    // Reached by a click in the edit: the list opens when the button comes up, since the
+    // release of that same click would close a list opened at the press.
+    if (e->reason() == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        dropOnRelease_ = true;
+        return;
     }
+    drop_down_soon();
+}
+
+void TwoColumnCombo::drop_down_soon()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && isVisible() && isEnabled() && ListCount() > 0)
+            DropDown();
+    });
 }
 
 void TwoColumnCombo::focusOutEvent(QFocusEvent *e)
 {
+    if (!is_passing_focus_change(e->reason()))
+        dropOnRelease_ = false;
     QComboBox::focusOutEvent(e);
     if (!is_passing_focus_change(e->reason()))
         emit LostFocus();

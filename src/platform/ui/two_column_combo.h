@@ -84,10 +84,12 @@ private:
     void select_quietly(int row);
     void commit_choice();
     void after_rows_changed(int indexBefore);
+    void drop_down_soon();
 
     QStandardItemModel *model_;
     QTreeView *view_;
     bool dropDownOnFocus_ = true;
+    bool dropOnRelease_ = false; // focus came with a mouse press in the edit
     bool inKey_ = false;
     int quiet_ = 0;       // >0 while the program, not the user, changes the selection
     int committed_ = -1;  // the row SelChange last reported (or the program set)

@@ -314,3 +314,21 @@ TEST_F(ComboWindow, LongListFillsQuickly)
     EXPECT_EQ(combo->ListIndex(), -1);
     EXPECT_EQ(combo->SearchText("species 9999"), 9999);
 }
+
+// A click in the edit gives the list the focus, which drops it down; the release of that
+// same click must not close it again, or the list only flashes.
+TEST_F(ComboWindow, ClickInTheEditLeavesTheListOpen)
+{
+    fill();
+    const QPoint at = combo->lineEdit()->mapTo(&window, combo->lineEdit()->rect().center());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents(); // the drop-down on focus is queued
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->isDroppedDown());
+
+    // A second click in the edit of the open list closes it, as any click outside a list does.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->isDroppedDown());
+}
