@@ -6,22 +6,23 @@
 //
 // HOW A WINDOW USES IT
 //
-//   class FRMCENSUSDATA : public ui::Form, private data::EditingProtocol
+//   class FRMCENSUSDATA : public ui::Form, public data::RecordsMenuItems,
+//                         private data::EditingProtocol
 //
 //   1. In its constructor, after creating its controls, the window calls attach() with its
 //      data control, itself, and a WindowDifferences filled with its texts and rules.
 //      attach() connects the data control's Validate, Reposition, Error and MouseDown.
 //   2. It hands its buttons to set_buttons() (CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT and
-//      CMDFIND where it has one) and has build_records_menu() make its RECORDS menu: the protocol's items in
-//      the common order, with the window's own items and differences given as a RecordsMenu.
-//      The window derives from RecordsMenuItems, which holds the items by their names.
+//      CMDFIND where it has one) and has build_records_menu() make its RECORDS menu: the
+//      protocol's items in the common order, with the window's own items and differences
+//      given as a RecordsMenu. RecordsMenuItems holds the items by their control names.
 //   3. It overrides the window steps (section "Window steps" below). record_changed(),
 //      reposition(), focus() and leave_window() are required; the rest default to
 //      "nothing".
 //   4. Its unload calls DTAxxx->Unload(), so the data control raises Validate (Unload) and
 //      closes its database; Validate never saves on unload.
 //
-// WHERE EACH KEY GOES (the shortcuts of the actions made by action())
+// WHERE EACH KEY GOES (the shortcuts of the RECORDS menu items build_records_menu() makes)
 //
 //   Shift+F2  MNUABANDON   Abandon()          Abandon Edits
 //   F2        MNUADDNEW    AddNew()           CMDADDNEW
@@ -185,10 +186,9 @@ protected:
     void attach(ui::DataControl *dc, QWidget *window, const WindowDifferences &differences);
     // Each button's click runs its command; Delete's follows the mode.
     void set_buttons(const CommandButtons &buttons);
-    // The menu action of a command, with its caption, shortcut and object name (made once;
-    // it is also added to the window so its shortcut works without a menu).
-    QAction *action(Command command);
-    // The window's RECORDS menu on its menu bar, filled into items.
+    // The window's RECORDS menu on its menu bar, filled into items. Each command's item has its
+    // caption, shortcut and object name, and is also added to the window, so its key works
+    // while the menu is closed.
     void build_records_menu(QMenuBar *bar, RecordsMenuItems &items, const RecordsMenu &menu = {});
     // Enter (or Ctrl+Enter) in the box is swallowed and runs next.
     void enter_moves(ui::BoundTextBox *box, std::function<void()> next);
@@ -277,6 +277,8 @@ private:
     void on_error_event(int DataErr, int &Response);
     void run(Command command);
     void set_button(Command command, QAbstractButton *button);
+    // The menu item of a command (made once).
+    QAction *action(Command command);
 
     ui::DataControl *dc_ = nullptr;
     QWidget *window_ = nullptr;
