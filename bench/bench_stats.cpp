@@ -125,9 +125,10 @@ int main(int argc, char **argv)
         {"MINORNUM", seenWhere("", "S.MINOR_AREA_ID = " + minor), {}},
         {"MINORNUM2", seenWhere(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day + "'"), {}},
         {"MINORNUM3", seenWhere(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day + "'"), {}},
+        // This year's visits first (the area's index would start from every year).
         {"YEARTODATE",
          "SELECT DISTINCT S.SPECIES_ID " + join
-             + "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID WHERE M.MAJ_AREA_ID = " + major
+             + "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID WHERE +M.MAJ_AREA_ID = " + major
              + " AND C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'",
          {}},
         // "All Locations Included", which runs at once from the menu.

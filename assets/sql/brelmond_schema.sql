@@ -149,6 +149,8 @@ CREATE INDEX SIGHTINGX2 ON SIGHTING (SPECIES_ID);
 CREATE INDEX SIGHTINGX3 ON SIGHTING (MINOR_AREA_ID, SPECIES_ID);
 -- The remarks search reads only the sightings that have remarks, visit by visit.
 CREATE INDEX SIGHTINGX4 ON SIGHTING (CENSUS_ID) WHERE REMARKS IS NOT NULL;
+-- The reports of an area read its sightings with their visit from the index alone.
+CREATE INDEX SIGHTINGX5 ON SIGHTING (MINOR_AREA_ID, SPECIES_ID, CENSUS_ID);
 
 -- Rare-bird documentation: short fields hold up to 255 characters, the two long
 -- descriptive fields up to 65535.

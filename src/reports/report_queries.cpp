@@ -197,8 +197,10 @@ ReportQuery year_to_date_query(const Selection &s)
         return {QStringLiteral("SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE >= ")
                     + first,
                 {}};
+    // This year's visits are few beside the area's sightings of every year: the unary plus
+    // keeps the planner from starting at the area.
     return {QStringLiteral("SELECT DISTINCT SPECIES_ID FROM SIGHTING,CENSUS, MINOR_AREA WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID "
-                           "AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MAJ_AREA_ID = ")
+                           "AND SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND +MAJ_AREA_ID = ")
                 + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND DATE >= ") + first,
             {}};
 }
