@@ -194,16 +194,26 @@ POOLS = {
         "Dark-eyed Junco", "Pileated Woodpecker", "Downy Woodpecker"],
 }
 
-WEATHER = [
-    "Clear, NW wind 10-15 mph, 55F",
-    "Partly cloudy, light W wind, 62F",
-    "Overcast, calm, 48F",
-    "Sunny and hot, S wind 5 mph, 86F",
-    "Light rain early, clearing, 58F",
-    "Cold and clear, N wind 20 mph, 28F",
-    "Fog until 9 AM, then sunny, 70F",
-    "Scattered showers, SE wind, 66F",
-]
+# The weather of a visit follows its season (the month of its date).
+WEATHER = {
+    "winter": ["Cold and clear, N wind 20 mph, 28F", "Overcast, calm, 34F",
+               "Light snow early, clearing, 30F", "Partly cloudy, light W wind, 38F"],
+    "spring": ["Clear, NW wind 10-15 mph, 55F", "Partly cloudy, light W wind, 62F",
+               "Fog until 9 AM, then sunny, 70F", "Light rain early, clearing, 58F"],
+    "summer": ["Sunny and hot, S wind 5 mph, 86F", "Fog until 9 AM, then sunny, 74F",
+               "Scattered showers, SE wind, 78F", "Partly cloudy, light W wind, 81F"],
+    "fall": ["Clear, NW wind 10-15 mph, 55F", "Partly cloudy, light W wind, 62F",
+             "Scattered showers, SE wind, 66F", "Fog until 9 AM, then sunny, 70F"],
+}
+SEASON_OF_MONTH = {12: "winter", 1: "winter", 2: "winter", 3: "spring", 4: "spring",
+                   5: "spring", 6: "summer", 7: "summer", 8: "summer", 9: "fall",
+                   10: "fall", 11: "fall"}
+
+
+def weather_of(census_id, date):
+    choices = WEATHER[SEASON_OF_MONTH[datetime.date.fromisoformat(date).month]]
+    return choices[census_id % len(choices)]
+
 
 OBSERVERS = ["Sam Carter", "Sam Carter, Lee Morgan", "Lee Morgan",
              "Sam Carter, Lee Morgan, Pat Quinn", "Bird club field trip"]
@@ -233,7 +243,7 @@ def sighting_rows(rng):
     census, sightings = [], []
     for census_id, (date, site, pool) in enumerate(visits, start=1):
         weekday = datetime.date.fromisoformat(date).weekday()
-        census.append((census_id, site, date, WEATHER[census_id % len(WEATHER)],
+        census.append((census_id, site, date, weather_of(census_id, date),
                        OBSERVERS[(census_id + weekday) % len(OBSERVERS)]))
         names = rng.sample(POOLS[pool], k=min(len(POOLS[pool]), rng.randint(8, 14)))
         if (site, date) == RARITY[:2]:

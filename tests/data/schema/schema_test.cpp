@@ -918,6 +918,23 @@ TEST_F(TutorialRows, VisitsSpanSeveralYears)
     EXPECT_EQ(db.number("SELECT count(*) FROM SIGHTING WHERE NUMBER IS NULL OR NUMBER < 1"), 0);
 }
 
+// A birder reads the visits' weather with their dates: no hot day in December, no frost
+// in July.
+TEST_F(TutorialRows, WeatherSuitsTheSeasonOfTheVisit)
+{
+    EXPECT_EQ(db.number("SELECT count(*) FROM CENSUS WHERE WEATHER NOT GLOB '*, [0-9]*F'"), 0);
+    // The temperature closes the text: "..., 55F".
+    const std::string degrees =
+        "CAST(rtrim(substr(WEATHER, length(rtrim(WEATHER, '0123456789F')) + 1), 'F') AS INTEGER)";
+    const std::string month = "CAST(substr(DATE, 6, 2) AS INTEGER)";
+    EXPECT_EQ(db.number("SELECT count(*) FROM CENSUS WHERE " + month + " IN (12, 1, 2) AND "
+                        + degrees + " > 45"),
+              0);
+    EXPECT_EQ(db.number("SELECT count(*) FROM CENSUS WHERE " + month + " IN (6, 7, 8) AND "
+                        + degrees + " < 60"),
+              0);
+}
+
 TEST_F(TutorialRows, SightingsLieInTheirSitesMinorAreas)
 {
     EXPECT_EQ(db.number("SELECT count(*) FROM SIGHTING JOIN CENSUS USING (CENSUS_ID) "
