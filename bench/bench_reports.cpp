@@ -215,7 +215,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         raw::die("usage: bench_reports <database> [--reps <n>]");
     const QString database = QString::fromLocal8Bit(argv[1]);
-    const int reps = bench::reps_argument(argc, argv);
+    // Best of ten: these runs take milliseconds, so one slow start would decide the ratio.
+    const int reps = bench::reps_argument(argc, argv, 10);
 
     QTemporaryDir folder;
     bench::Dialogs *dialogs = &bench::set_up_program(folder);
