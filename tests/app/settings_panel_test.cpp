@@ -53,7 +53,7 @@ TEST_F(SettingsPanelTest, OpensOnTheStoredListWithNothingChanged)
     FRMMAINMENU &m = open_panel();
     EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 1);
     EXPECT_EQ(m.LBLLIST_ID->text(), "NA");
-    EXPECT_EQ(m.LBLLIST_NAME->text(), "North American List");
+    EXPECT_EQ(m.LBLLIST_NAME->text(), "North American");
     EXPECT_EQ(m.TXTDOC[0]->text(), "Ann Lee");
     EXPECT_EQ(m.TXTDOC[3]->text(), "ann@example.org");
     EXPECT_TRUE(m.OPTENTRY[1]->isChecked());

@@ -160,7 +160,7 @@ TEST_F(RefDataTest, DeleteProtectsTheReservedListsAndRowsInUse)
         const char *name;
         const char *message;
     } reserved[] = {{"My Life List", "Unable to Delete Life List record."},
-                    {"North American List", "Unable to Delete North American List record."}};
+                    {"North American", "Unable to Delete North American List record."}};
     for (const auto &r : reserved) {
         dlg_->answer_input(r.name);
         w.CMDFIND_Click();

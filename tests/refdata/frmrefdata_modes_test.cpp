@@ -164,11 +164,11 @@ TEST_F(RefDataTest, ListModesShowTheNamesOfParentAndType)
 
     w.open_table("SLIST");
     EXPECT_EQ(w.LBLFIELD3->text(), "Species Name:");
-    EXPECT_EQ(w.LBLLOOKUP->text(), "North American List");
+    EXPECT_EQ(w.LBLLOOKUP->text(), "North American");
     EXPECT_EQ(w.LBLLOOKUP1->text(), value("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = 1").toString());
     // The life list is never offered for members.
     EXPECT_EQ(w.CBOCOMBO->SearchText("My Life List"), -1);
-    EXPECT_GE(w.CBOCOMBO->SearchText("North American List"), 0);
+    EXPECT_GE(w.CBOCOMBO->SearchText("North American"), 0);
 
     w.open_table("MINOR");
     const QString firstMinorMajor = value("SELECT MAJ_AREA_NAME FROM MINOR_AREA M JOIN MAJOR_AREA A "

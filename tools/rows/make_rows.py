@@ -30,7 +30,7 @@ CONTINENTS = [
 
 LISTS = [
     ("LF", "My Life List"),
-    ("NA", "North American List"),
+    ("NA", "North American"),
 ]
 
 MAJOR_AREA_TYPES = [

@@ -755,6 +755,15 @@ TEST_F(ShippedRows, ReservedListsAndContinents)
     EXPECT_EQ(db.value("SELECT TYPE_DESC FROM MAJOR_AREA_TYPE WHERE MAJ_TYPE = 'ST'"), "State");
 }
 
+// Report titles and the default-list messages add " List" to a list's name, so a shipped
+// list that may be the default is not itself named "... List" ("on North American List List").
+TEST_F(ShippedRows, DefaultListNamesDoNotEndInList)
+{
+    EXPECT_EQ(db.number("SELECT count(*) FROM LIST_NAME WHERE LIST_ID <> 'LF' "
+                        "AND upper(rtrim(LIST_NAME)) LIKE '% LIST'"),
+              0);
+}
+
 TEST_F(ShippedRows, NoPersonalRecords)
 {
     for (const char *table : {"MINOR_AREA", "SITE", "SITE_LOCATION", "LINK", "CENSUS", "SIGHTING",
