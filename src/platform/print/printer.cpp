@@ -99,9 +99,12 @@ void Printer::ensure_document()
 void Printer::Print(const QString &text)
 {
     ensure_document();
-    // A line that would run off the page goes to the top of the next one.
-    if (y_ > 0 && y_ + TextHeight() > ScaleHeight())
+    // A line that would run off the page goes to the top of the next one, at the same column.
+    if (y_ > 0 && y_ + TextHeight() > ScaleHeight()) {
+        const double x = x_;
         NewPage();
+        x_ = x;
+    }
     if (!text.isEmpty())
         device().drawText(x_, y_, font_, text);
     x_ += TextWidth(text);

@@ -100,6 +100,22 @@ TEST_F(PrinterTest, ALineThatWouldRunOffThePageGoesToTheNextOne)
     EXPECT_EQ(rec_->texts(0, 2), QStringList{QString::number(perPage)});
 }
 
+TEST_F(PrinterTest, ALineCarriedToTheNextPageKeepsItsColumn)
+{
+    // Indented paragraph lines, as on the documentation form, run past the page's last line.
+    const int perPage = static_cast<int>(RecordingDevice::kHeight / 240);
+    for (int i = 0; i <= perPage; ++i) {
+        printer().Tab(5);
+        printer().PrintLine(QStringLiteral("note %1").arg(i));
+    }
+    printer().EndDoc();
+    ASSERT_EQ(rec_->documents()[0].pages, 2);
+    const auto &p = rec_->printed();
+    EXPECT_DOUBLE_EQ(p.back().x, 4 * 120.0);
+    EXPECT_DOUBLE_EQ(p.back().y, 0);
+    EXPECT_EQ(rec_->lines(0, 2), QStringList{QStringLiteral("    note %1").arg(perPage)});
+}
+
 TEST_F(PrinterTest, MeasuresInTwipsOfTheCurrentFontAndOrientation)
 {
     EXPECT_EQ(printer().TextWidth(QStringLiteral("abcd")), 480);
