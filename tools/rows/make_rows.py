@@ -232,11 +232,26 @@ VISITS = [
     ("CAPE", "peninsula", ["2023-12-17", "2024-12-15", "2025-01-18"]),
 ]
 
+# Only birds that gather in flocks are counted by the dozen (families of the checklist, and
+# the hawk that migrates in kettles); any other bird drawn with a flock's count is a few.
+FLOCKING_FAMILIES = {"Anatidae", "Laridae", "Scolopacidae", "Charadriidae", "Hirundinidae",
+                     "Icteridae", "Sturnidae", "Sulidae", "Phalacrocoracidae", "Bombycillidae",
+                     "Threskiornithidae", "Cathartidae", "Pelecanidae"}
+FLOCKING_SPECIES = {"Broad-winged Hawk"}
+FEW = {20: 2, 35: 3, 120: 4}
+
+
+def plausible_number(name, number, family_of):
+    if number <= 12 or name in FLOCKING_SPECIES or family_of[name] in FLOCKING_FAMILIES:
+        return number
+    return FEW[number]
+
+
 # The one documented sighting: a rare kite at Higbee Beach.
 RARITY = ("HIGBE", "2024-05-11", "Swallow-tailed Kite")
 
 
-def sighting_rows(rng):
+def sighting_rows(rng, family_of):
     """Census rows and their sightings, in date order."""
     visits = sorted((date, site, pool) for site, pool, dates in VISITS for date in dates)
     areas = {site: locations for site, _, locations in SITES}
@@ -250,7 +265,8 @@ def sighting_rows(rng):
             names.append(RARITY[2])
         for name in names:
             area = areas[site][rng.randrange(len(areas[site]))]
-            number = rng.choice([1, 1, 1, 2, 2, 3, 4, 5, 6, 8, 12, 20, 35, 120])
+            number = plausible_number(
+                name, rng.choice([1, 1, 1, 2, 2, 3, 4, 5, 6, 8, 12, 20, 35, 120]), family_of)
             remark = ""
             if name == RARITY[2]:
                 number, remark = 1, "Adult soaring over the dunes at 10:15 AM; documented."
@@ -260,9 +276,11 @@ def sighting_rows(rng):
     return census, sightings
 
 
-def write_tutorial_rows():
+def write_tutorial_rows(families, species):
     rng = random.Random(1907)
-    census, sightings = sighting_rows(rng)
+    family_name = dict(families)
+    family_of = {name: family_name[family] for name, _, family in species}
+    census, sightings = sighting_rows(rng, family_of)
     species = "(SELECT SPECIES_ID FROM SPECIES WHERE SPEC_NAME = {})"
     out = [
         "-- The tutorial's worked example, added to the shipped reference rows: one country,",
@@ -343,7 +361,7 @@ def write_tutorial_rows():
 def main():
     families, species = read_checklist()
     write_brelmond_rows(families, species)
-    write_tutorial_rows()
+    write_tutorial_rows(families, species)
 
 
 if __name__ == "__main__":

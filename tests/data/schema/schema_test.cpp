@@ -944,6 +944,22 @@ TEST_F(TutorialRows, WeatherSuitsTheSeasonOfTheVisit)
               0);
 }
 
+// Counts a birder believes: only birds that gather in flocks (waterfowl, gulls, shorebirds,
+// swallows, blackbirds and the like, and the hawks that migrate in kettles) are counted by
+// the dozen; no 120 Golden Eagles or Carolina Wrens.
+TEST_F(TutorialRows, OnlyFlockingBirdsAreCountedByTheDozen)
+{
+    EXPECT_EQ(db.number("SELECT count(*) FROM SIGHTING JOIN SPECIES USING (SPECIES_ID) "
+                        "JOIN FAMILY USING (FAMILY_ID) WHERE NUMBER > 12 AND FAMILY_NAME NOT IN "
+                        "('Anatidae', 'Laridae', 'Scolopacidae', 'Charadriidae', 'Hirundinidae', "
+                        "'Icteridae', 'Sturnidae', 'Sulidae', 'Phalacrocoracidae', 'Bombycillidae', "
+                        "'Threskiornithidae', 'Cathartidae', 'Pelecanidae') "
+                        "AND SPEC_NAME <> 'Broad-winged Hawk'"),
+              0);
+    // The flocks are still there: the reports show some large counts.
+    EXPECT_GT(db.number("SELECT count(*) FROM SIGHTING WHERE NUMBER >= 35"), 5);
+}
+
 TEST_F(TutorialRows, SightingsLieInTheirSitesMinorAreas)
 {
     EXPECT_EQ(db.number("SELECT count(*) FROM SIGHTING JOIN CENSUS USING (CENSUS_ID) "
