@@ -8,9 +8,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -781,24 +783,51 @@ QString value_text(sqlite3_value *v)
                              sqlite3_value_bytes(v));
 }
 
-// The year of a stored ISO date, as FORMAT$(date, "YYYY") gives it: the four digits
-// themselves. The per-year reports group a million rows by it, so it must not build a
+// A stored ISO date in a pattern of figures only (four-digit years, months and days of one
+// or two digits, separators: "YYYY", "MM", "MM/DD", "M/D/YYYY"), written straight from its
+// digits. Reports group and order up to millions of rows by these, so they must not build a
 // QDate and a QString per row. False where the general path has to decide.
-bool iso_year(const char *s, int n, sqlite3_value *pattern)
+bool iso_figures(const char *s, int n, sqlite3_value *pattern, std::string &out)
 {
-    if (sqlite3_value_bytes(pattern) != 4 || n < 10 || s[4] != '-' || s[7] != '-' || s[0] == '0')
+    if (n < 10 || s[4] != '-' || s[7] != '-')
+        return false;
+    for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[k] < '0' || s[k] > '9')
+            return false;
+    const auto number = [s](int at, int digits) {
+        int v = 0;
+        for (int k = at; k < at + digits; ++k)
+            v = v * 10 + (s[k] - '0');
+        return v;
+    };
+    if (s[0] == '0' || !QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
         return false;
     const char *p = reinterpret_cast<const char *>(sqlite3_value_text(pattern));
-    for (int k = 0; k < 4; ++k)
-        if ((p[k] != 'y' && p[k] != 'Y') || s[k] < '0' || s[k] > '9')
+    const int size = sqlite3_value_bytes(pattern);
+    if (!p || size == 0)
+        return false;
+    out.clear();
+    for (int i = 0; i < size;) {
+        const char c = char(std::tolower(static_cast<unsigned char>(p[i])));
+        int run = 1;
+        while (i + run < size && std::tolower(static_cast<unsigned char>(p[i + run])) == c)
+            ++run;
+        if (c == 'y' && run == 4) {
+            out.append(s, 4);
+        } else if ((c == 'm' || c == 'd') && run <= 2) {
+            const int at = c == 'm' ? 5 : 8;
+            if (run == 2 || s[at] != '0')
+                out.append(s + at, 2);
+            else
+                out.push_back(s[at + 1]);
+        } else if (c == '/' || c == '-' || c == '.' || c == ' ') {
+            out.append(size_t(run), c);
+        } else {
             return false;
-    const auto two = [s](int at) {
-        return (s[at] >= '0' && s[at] <= '9' && s[at + 1] >= '0' && s[at + 1] <= '9')
-                   ? (s[at] - '0') * 10 + (s[at + 1] - '0')
-                   : -1;
-    };
-    const int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-    return QDate::isValid(y, two(5), two(8));
+        }
+        i += run;
+    }
+    return true;
 }
 
 void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -809,8 +838,9 @@ void sql_format(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const char *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int size = sqlite3_value_bytes(argv[0]);
-    if (iso_year(value, size, argv[1])) {
-        sqlite3_result_text(ctx, value, 4, SQLITE_TRANSIENT);
+    std::string figures;
+    if (iso_figures(value, size, argv[1], figures)) {
+        sqlite3_result_text(ctx, figures.data(), int(figures.size()), SQLITE_TRANSIENT);
         return;
     }
     const QDate d = read_date(value, size);

@@ -432,9 +432,10 @@ TEST_F(JetSql, FormatGivesTheDesktopDateTexts)
               QStringList{"not a date"});
 }
 
-// The year of a stored text is read straight from its digits (the per-year reports group a
-// million rows by it); whatever the text, the answer is the one the full formatter gives.
-TEST_F(JetSql, TheYearOfAStoredTextIsTheFormattersYear)
+// Years, months and days in figures are read straight from a stored date's digits (reports
+// group and order up to millions of rows by them); whatever the text, the answer is the one
+// the full formatter gives.
+TEST_F(JetSql, DatesInFiguresAreTheFormattersFigures)
 {
     const struct
     {
@@ -446,17 +447,32 @@ TEST_F(JetSql, TheYearOfAStoredTextIsTheFormattersYear)
         {"2024-05-11", "yYyY", "2024"},
         {"1800-01-01", "YYYY", "1800"},
         {"2024-02-29", "YYYY", "2024"},
-        {"2023-02-29", "YYYY", "2023-02-29"}, // no such day: not a date, shown as stored
+        {"2024-05-11", "MM", "05"},
+        {"2024-05-11", "M", "5"},
+        {"2024-11-05", "M", "11"},
+        {"2024-05-01", "DD", "01"},
+        {"2024-05-01", "D", "1"},
+        {"2024-05-11", "MM/DD", "05/11"},
+        {"2024-12-09", "M/D/YYYY", "12/9/2024"},
+        {"2024-05-11", "YYYY-MM-DD", "2024-05-11"},
+        {"2024-05-11", "DD.MM.YYYY", "11.05.2024"},
+        {"2024-05-11 10:30", "MM/DD", "05/11"},   // a time of day is not read
+        {"2023-02-29", "YYYY", "2023-02-29"},     // no such day: not a date, shown as stored
+        {"2023-02-29", "MM/DD", "2023-02-29"},
         {"2024-13-01", "YYYY", "2024-13-01"},
-        {"2024-1x-01", "YYYY", "2024-1x-01"},
-        {"0999-03-04", "YYYY", "999"},        // no leading zero in a year
-        {"5/11/2024", "YYYY", "2024"},        // the desktop form is read too
-        {"2024-05-11", "YYY", "24132"},       // not the year pattern: two-digit year, day of year
+        {"2024-1x-01", "MM", "2024-1x-01"},
+        {"0999-03-04", "YYYY", "999"},            // no leading zero in a year
+        {"5/11/2024", "YYYY", "2024"},            // the desktop form is read too
+        {"5/11/2024", "MM/DD", "05/11"},
+        {"2024-05-11", "YYY", "24132"},           // not four: two-digit year, then day of year
         {"2024-05-11", "YYYYY", "2024132"},
+        {"2024-05-11", "MMM", "May"},             // words, not figures
+        {"2024-05-11", "MMM YYYY", "May 2024"},
+        {"2024-05-11", "HH:MM", "00:00"},         // minutes after an hour
         {"abcd-ef-gh", "YYYY", "abcd-ef-gh"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.stored) + " as " + c.pattern);
         EXPECT_EQ(run_jet(QStringLiteral("SELECT FORMAT$(?, %1)").arg(jet::quote(c.pattern)),
                           {QString::fromLatin1(c.stored)}),
                   QStringList{c.expected});
