@@ -112,7 +112,10 @@ void FRMREPORTSMENU::build_controls()
     fill_fixed_rows();
     connect_panel_keys();
 
-    LBLPRINT = label(QStringLiteral("Print Report To:"), Qt::AlignLeft, 0, 3480, 1455, 375);
+    // The destination column is wide enough for "Print Report To:" in the bold sans this
+    // machine draws it with (wider than the face the panel was first laid out for).
+    constexpr int kOutputWidth = 1740;
+    LBLPRINT = label(QStringLiteral("Print Report To:"), Qt::AlignLeft, 0, 3480, kOutputWidth, 375);
     LBLREPNAME = label(QString(), Qt::AlignHCenter, 3360, 3480, 6015, 375);
     ui::set_colours(LBLREPNAME, ui::palette::ButtonGrey, Qt::black);
     LBLWAIT = label(kWaitText, Qt::AlignLeft, 3500, 3960, 4575, 300);
@@ -124,7 +127,7 @@ void FRMREPORTSMENU::build_controls()
         OPTOUTPUT[i] = new QRadioButton(QString::fromLatin1(options[i]), client);
         OPTOUTPUT[i]->setFont(font);
         ui::set_colours(OPTOUTPUT[i], ui::palette::Cyan, Qt::black);
-        ui::place(OPTOUTPUT[i], 0, optionTops[i], 1452, 372);
+        ui::place(OPTOUTPUT[i], 0, optionTops[i], kOutputWidth, 372);
         OPTOUTPUT[i]->hide();
         connect(OPTOUTPUT[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)

@@ -359,3 +359,21 @@ TEST_F(SelectionPanel, AChooserKeyComesFromItsRowNotFromTheShownName)
 }
 
 } // namespace
+
+TEST_F(SelectionPanel, EveryShownCaptionOfEveryCodeFitsItsLabel)
+{
+    // The captions are drawn in the window's font as this machine has it: none may be cut off.
+    open_shown();
+    for (const reports::ReportEntry &e : reports::catalogue()) {
+        choose_code(e.code);
+        for (const QLabel *l : w->centralWidget()->findChildren<QLabel *>()) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text()) + l->indent();
+            EXPECT_LE(needed, l->contentsRect().width())
+                << e.code.toStdString() << ": " << l->text().toStdString();
+        }
+        close_popups();
+        w->CMDCANCEL_Click();
+    }
+}
