@@ -112,7 +112,12 @@ void ListBox::setSorted(bool sorted)
 
 int ListBox::ListIndex() const
 {
-    return currentRow();
+    const int row = currentRow();
+    // A single choice is the selected row: a list that takes the focus puts its caret on the
+    // first row without choosing it, and OK must not act on a row nobody picked.
+    if (multi_ == MultiSelectNone && row >= 0 && !item(row)->isSelected())
+        return -1;
+    return row;
 }
 
 void ListBox::setListIndex(int row)
@@ -260,7 +265,12 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *e)
 
 void ListBox::focusInEvent(QFocusEvent *e)
 {
+    const bool noCaret = !currentIndex().isValid();
     QListWidget::focusInEvent(e);
+    // The view puts its caret on the first row when it gets the focus without one. A single
+    // choice keeps none, so the first arrow key chooses the first row.
+    if (noCaret && multi_ == MultiSelectNone && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (!is_passing_focus_change(e->reason()))
         emit GotFocus();
 }

@@ -32,7 +32,9 @@ public:
     void setSorted(bool sorted);
     bool Sorted() const { return sorted_; }
 
-    // The current row, -1 for none. Setting it selects that row alone in single
+    // In single selection the selected row, -1 for none (the caret alone is no choice, and
+    // taking the focus chooses nothing); in
+    // multiple selection the caret's row. Setting it selects that row alone in single
     // selection and only moves the caret in multiple selection.
     int ListIndex() const;
     void setListIndex(int row);

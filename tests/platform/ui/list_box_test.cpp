@@ -125,6 +125,31 @@ TEST_F(ShownList, SingleSelectionListIndex)
     EXPECT_EQ(list.SelCount(), 0);
 }
 
+// Tabbing into a single-choice list chooses nothing; the first arrow key chooses the first
+// row.
+TEST_F(ShownList, TakingTheFocusChoosesNoRowInASingleChoice)
+{
+    for (int i = 0; i < 4; ++i)
+        list.AddItem(QStringLiteral("Row %1").arg(i));
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.clearFocus();
+    list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.SelCount(), 0);
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0) << "the arrow key chooses the row under the caret";
+    EXPECT_TRUE(list.Selected(0));
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 1);
+
+    click_row(list, 1, Qt::ControlModifier);
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_EQ(list.ListIndex(), -1) << "a row unselected by Ctrl+click is no longer the choice";
+}
+
 TEST_F(ShownList, NewspaperColumnsRunDownThenAcross)
 {
     list.setColumns(3);

@@ -193,6 +193,45 @@ TEST_F(LinkDataTest, OkWithNothingChosenNamesTheListAndKeepsTheOperation)
     EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE2 = 'CMPT'")), 2);
 }
 
+// From the keyboard: Alt+A or Alt+D hands the focus to the list, which puts its caret on the
+// first row; Alt+O straight away must still find nothing chosen and write nothing.
+TEST_F(LinkDataTest, TheFocusedListsCaretIsNoChoiceForOk)
+{
+    FRMLINKDATA &w = open(QStringLiteral("CMPT"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    dlg_->expect(kAddHint, ui::vbOK)
+        .expect(QStringLiteral("A site must first be selected from the blue list box before you "
+                               "can add a link."),
+                QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
+    w.CMDADDNEW_Click();
+    ASSERT_TRUE(w.LSTLINK2->hasFocus());
+    EXPECT_EQ(w.LSTLINK2->ListIndex(), -1);
+    w.CMDOK_Click();
+    EXPECT_EQ(LINK_MODE, QStringLiteral("ADD"));
+    EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE2 = 'CMPT'")), 2);
+    QTest::keyClick(w.LSTLINK2, Qt::Key_Escape);
+
+    dlg_->expect(kDeleteHint, ui::vbOK)
+        .expect(QStringLiteral("A site must first be selected from the green list box before you "
+                               "can delete a link."),
+                QStringLiteral("MISSING KEY VALUE"), ui::vbOK);
+    w.CMDDELETE_Click();
+    ASSERT_TRUE(w.LSTLINK1->hasFocus());
+    w.CMDOK_Click();
+    EXPECT_EQ(LINK_MODE, QStringLiteral("DEL"));
+    EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE2 = 'CMPT'")), 2)
+        << "the enclosing site's link is still there";
+
+    // An arrow key is a choice: Down picks the first linked site and OK deletes that link.
+    QTest::keyClick(w.LSTLINK1, Qt::Key_Down);
+    EXPECT_EQ(w.LSTLINK1->ListIndex(), 0);
+    w.CMDOK_Click();
+    EXPECT_EQ(count(QStringLiteral("LINK"), QStringLiteral("SITE2 = 'CMPT'")), 1);
+}
+
 TEST_F(LinkDataTest, EscapeAndDoubleClicksOnTheOtherListWriteNothing)
 {
     FRMLINKDATA &w = open(QStringLiteral("CMPT"));
