@@ -244,6 +244,7 @@ void FRMPLACEDATA::connect_controls()
             [this](int &code, int shift) { CBOMAJOR_KeyDown(code, shift); });
     connect(CBOMINOR, &ui::TwoColumnCombo::KeyDown, this,
             [this](int &code, int shift) { CBOMINOR_KeyDown(code, shift); });
+    connect(CBOMINOR, &ui::TwoColumnCombo::GotFocus, this, [this] { CBOMINOR_GotFocus(); });
 }
 
 // ---- Load and unload --------------------------------------------------------------------------
@@ -267,6 +268,7 @@ void FRMPLACEDATA::Form_Unload()
 void FRMPLACEDATA::fill_major_areas()
 {
     CBOMAJOR->Clear();
+    minors_for_ = -1;
     if (!MAJOR_AREA_RS)
         return;
     try {
@@ -298,6 +300,15 @@ void FRMPLACEDATA::CBOMAJOR_SelChange()
     FILL_MINOR_AREAS();
     if (ui::visible(CBOMINOR))
         CBOMINOR->setFocus();
+}
+
+void FRMPLACEDATA::CBOMINOR_GotFocus()
+{
+    // A major area's name typed and left with Tab finds its row without choosing it; the
+    // minor list offers that area's minor areas all the same.
+    const int major = CBOMAJOR->ListIndex();
+    if (major >= 0 && major != minors_for_)
+        FILL_MINOR_AREAS();
 }
 
 void FRMPLACEDATA::CBOMAJOR_KeyDown(int &KeyCode, int Shift)
@@ -353,6 +364,7 @@ void FRMPLACEDATA::FILL_MINOR_AREAS()
     if (!ui::visible(CBOMINOR))
         return;
     const double major = Val(CBOMAJOR->ColumnText(ui::TwoColumnCombo::KeyColumn));
+    minors_for_ = CBOMAJOR->ListIndex();
     CBOMINOR->setListIndex(-1);
     try {
         if (!MINOR_AREAS_BY_MAJOR_RS)

@@ -78,6 +78,7 @@ public:
     void CBOMAJOR_SelChange();
     void CBOMAJOR_KeyDown(int &KeyCode, int Shift);
     void CBOMINOR_KeyDown(int &KeyCode, int Shift);
+    void CBOMINOR_GotFocus();
 
     // ---- Procedures --------------------------------------------------------------------------
     void FOCUS_MAJOR_LIST();
@@ -136,6 +137,8 @@ private:
     void set_exit_caption(const QString &caption);
     // Locks (wizard) or frees Add New, Delete, the moves and Abandon.
     void set_navigation_enabled(bool enabled);
+
+    int minors_for_ = -1; // the CBOMAJOR row whose minor areas CBOMINOR offers
 };
 
 } // namespace refdata

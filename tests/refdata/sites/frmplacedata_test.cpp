@@ -10,6 +10,7 @@
 #include "ui/two_column_combo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,32 @@ TEST_F(PlaceDataTest, ChoosingAMajorAreaOffersItsMinorAreasByName)
     EXPECT_EQ(names(w.CBOMINOR), (QStringList{QStringLiteral("Berks|6"), QStringLiteral("Lancaster|4"),
                                               QStringLiteral("Lebanon|5")}));
     EXPECT_EQ(w.CBOMINOR->ListIndex(), -1);
+}
+
+// By keyboard: the major area's name typed in full and Tab, without Enter.
+TEST_F(PlaceDataTest, TabFromATypedMajorAreaOffersItsMinorAreas)
+{
+    add_site(QStringLiteral("NEWS"), QStringLiteral("New Site"));
+    FRMPLACEDATA &w = open(QStringLiteral("NEWS"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CBOMAJOR->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents(); // the list drops on focus, queued
+    for (const QChar c : QStringLiteral("pennsylvania"))
+        QTest::keyClick(w.windowHandle(), c.toLatin1());
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QTest::qWait(50);
+
+    ASSERT_TRUE(w.CBOMINOR->isDroppedDown()) << "the minor list has the focus and opens";
+    EXPECT_EQ(names(w.CBOMINOR), (QStringList{QStringLiteral("Berks|6"), QStringLiteral("Lancaster|4"),
+                                              QStringLiteral("Lebanon|5")}));
+
+    // A minor area of the typed major area is saved like one offered after a click.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape); // close the dropped list
+    w.CBOMINOR->setListIndex(w.CBOMINOR->SearchText(QStringLiteral("Lancaster")));
+    w.CMDSAVE_Click();
+    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 4")), 1);
 }
 
 TEST_F(PlaceDataTest, AnEightDigitMajorAreaIdOffersItsOwnMinorAreas)
