@@ -29,6 +29,13 @@ void close_quietly(DatabasePtr &db)
     close_and_clear(db);
 }
 
+RecordsetPtr OPEN_SIGHTING_TABLE(const QString &table, const QString &index)
+{
+    RecordsetPtr rs = SIGHTING_DB->OpenRecordset(table, dao::RecordsetType::Table);
+    rs->SetIndex(index);
+    return rs;
+}
+
 void close_all_databases()
 {
     for (RecordsetPtr *rs : {&SITE_RS, &SITE_LOCATION_RS, &LINK_RS, &SPECIES_RS, &MAJOR_AREA_RS,

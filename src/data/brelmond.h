@@ -184,6 +184,9 @@ inline int SEPARATOR_POS = 0;
 void close_quietly(RecordsetPtr &rs);
 void close_quietly(DatabasePtr &db);
 
+// A table recordset of SIGHTING_DB on its named index. Engine errors are thrown.
+RecordsetPtr OPEN_SIGHTING_TABLE(const QString &table, const QString &index);
+
 // Close every shared recordset and both databases (recordsets first), ignoring errors.
 void close_all_databases();
 

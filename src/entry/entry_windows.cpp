@@ -74,11 +74,4 @@ void pass_window_shortcuts(QWidget *listWithEdit)
         combo->view()->installEventFilter(new WindowShortcutsFirst(combo, combo->view()));
 }
 
-BRELMOND::RecordsetPtr open_table(const QString &table, const QString &index)
-{
-    BRELMOND::RecordsetPtr rs = BRELMOND::SIGHTING_DB->OpenRecordset(table, dao::RecordsetType::Table);
-    rs->SetIndex(index);
-    return rs;
-}
-
 } // namespace entry

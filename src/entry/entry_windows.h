@@ -16,7 +16,5 @@ using ui::fill_background;
 // box would take them as editing keys, and its open list would swallow them.
 void pass_window_shortcuts(QWidget *listWithEdit);
 
-// A table recordset of SIGHTING_DB on its named index. Engine errors are thrown.
-BRELMOND::RecordsetPtr open_table(const QString &table, const QString &index);
 
 } // namespace entry

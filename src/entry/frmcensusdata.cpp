@@ -205,12 +205,12 @@ bool FRMCENSUSDATA::Form_Load()
         SITE_RS = SIGHTING_DB->OpenRecordset(QStringLiteral("SELECT * FROM SITE ORDER BY SITE_NAME"),
                                              dao::RecordsetType::Dynaset);
         DTACENSUS->Refresh();
-        MAJOR_AREA_RS = open_table(QStringLiteral("MAJOR_AREA"), QStringLiteral("MAJX"));
-        MINOR_AREA_RS = open_table(QStringLiteral("MINOR_AREA"), QStringLiteral("MINX"));
+        MAJOR_AREA_RS = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("MAJOR_AREA"), QStringLiteral("MAJX"));
+        MINOR_AREA_RS = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("MINOR_AREA"), QStringLiteral("MINX"));
         SPECIES_RS = SIGHTING_DB->OpenRecordset(
             QStringLiteral("SELECT SPECIES_ID, SPEC_NAME, LATINNAME, LIFER FROM SPECIES ORDER BY SPECIES_ID"),
             dao::RecordsetType::Dynaset);
-        SITE_LOCATION_RS = open_table(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_LX"));
+        SITE_LOCATION_RS = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_LX"));
     } catch (const dao::DbError &err) {
         DB_OPEN_FAILED(err);
     }

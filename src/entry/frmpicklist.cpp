@@ -210,7 +210,7 @@ void FRMPICKLIST::fill_minor_areas()
         return;
 
     singleMinorAreaId_ = 0;
-    MINOR_AREA_TYPE_RS = open_table(QStringLiteral("MINOR_AREA_TYPE"), QStringLiteral("MNTX"));
+    MINOR_AREA_TYPE_RS = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("MINOR_AREA_TYPE"), QStringLiteral("MNTX"));
     CBOMINOR_AREA->Clear();
     while (on_current_site()) {
         const QVariant minorId = SITE_LOCATION_RS->Field(QStringLiteral("MINOR_AREA_ID"));
@@ -286,7 +286,7 @@ void FRMPICKLIST::CMDOK_Click()
 void FRMPICKLIST::ADD_SELECTED_SPECIES()
 {
     try {
-        SIGHTING_RS = open_table(QStringLiteral("SIGHTING"), QStringLiteral("SIGHTINGX"));
+        SIGHTING_RS = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("SIGHTING"), QStringLiteral("SIGHTINGX"));
     } catch (const dao::DbError &err) {
         PICKLIST_ERROR(err);
         return;

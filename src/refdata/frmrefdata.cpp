@@ -334,10 +334,7 @@ bool FRMREFDATA::Form_Load()
         set_limits(5, 35, TXT3_MAX_LEN, TXT4_MAX_LEN);
 
         const auto open_table_rs = [](const char *table, const char *index) {
-            RecordsetPtr rs = SIGHTING_DB->OpenRecordset(QString::fromLatin1(table),
-                                                         dao::RecordsetType::Table);
-            rs->SetIndex(QString::fromLatin1(index));
-            return rs;
+            return OPEN_SIGHTING_TABLE(QString::fromLatin1(table), QString::fromLatin1(index));
         };
         LINK_RS = open_table_rs("LINK", "LINKX");
         SITE_LOCATION_RS = open_table_rs("SITE_LOCATION", "SITE_LX");

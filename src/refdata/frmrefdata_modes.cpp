@@ -232,10 +232,7 @@ void FRMREFDATA::set_up_mode(const TableMode &mode)
 
     CURRENT_TABLE = word;
     const auto open_lookup = [](const LookupSpec &spec) {
-        RecordsetPtr rs = SIGHTING_DB->OpenRecordset(QString::fromLatin1(spec.table),
-                                                     dao::RecordsetType::Table);
-        rs->SetIndex(QString::fromLatin1(spec.index));
-        return rs;
+        return OPEN_SIGHTING_TABLE(QString::fromLatin1(spec.table), QString::fromLatin1(spec.index));
     };
     LOOKUP_RS = open_lookup(mode.lookup);
     if (mode.lookup1.table)

@@ -97,10 +97,7 @@ private:
         if (locations_)
             return;
         const auto table = [](const char *name, const char *index) {
-            auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(QString::fromLatin1(name),
-                                                            dao::RecordsetType::Table);
-            rs->SetIndex(QString::fromLatin1(index));
-            return rs;
+            return BRELMOND::OPEN_SIGHTING_TABLE(QString::fromLatin1(name), QString::fromLatin1(index));
         };
         minors_ = table("MINOR_AREA", "MINX");
         majors_ = table("MAJOR_AREA", "MAJX");
