@@ -1,9 +1,13 @@
 // Times the detailed, early-and-late and census visit reports on the generated lifetime
-// database: for each code and filter combination the query as the program opens it and the
-// whole report written to a file, beside the best plain SQLite query giving the same rows.
-// One line per code and filters, ending in the ratio of the program's query to the plain one.
+// database: for each code and filter combination the whole report written to a file through
+// the program's own output, beside the best plain SQLite and stdio code writing the same
+// file (checked byte for byte), and the program's query alone, opened and read to its end as
+// the report reads it. One line per code and filters, ending in the ratio of the program's
+// file to the plain one.
 //
-//   bench_detail <database> [--reps <n>]
+//   bench_detail <database> [--reps <n>] [--only <text>]
+//
+// --only runs the cases whose label holds the text.
 
 #include "data/brelmond.h"
 #include "output/report_output.h"
@@ -13,8 +17,11 @@
 #include "reports/report_catalogue.h"
 
 #include "bench_support.h"
+#include "plain_detail_files.h"
 #include "raw_sqlite.h"
 #include "report_rows.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <functional>
@@ -22,12 +29,23 @@
 
 namespace {
 
+// The plain code writing one report's file: its query, the report's title, the file.
+using PlainFile = void (*)(raw::Db &, const std::string &, const std::string &, const std::string &);
+
 struct Case
 {
     std::string label;
     reports::Selection selection;
-    std::string plain; // the best plain query for the same rows, in the same order
+    PlainFile write;
+    std::string plain; // the best plain query for what the file shows, in the same order
 };
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 
 std::string quoted(const QString &text)
 {
@@ -48,8 +66,6 @@ output::ReportSpec report_of(const reports::Selection &s)
 } // namespace
 
 using bench::iso;
-using bench::plain_rows;
-using bench::program_rows;
 
 int main(int argc, char **argv)
 {
@@ -58,7 +74,16 @@ int main(int argc, char **argv)
     if (argc < 2)
         raw::die("usage: bench_detail <database> [--reps <n>]");
     const QString database = QString::fromLocal8Bit(argv[1]);
-    const int reps = bench::reps_argument(argc, argv, 3);
+    int reps = 3;
+    std::string only;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--reps")
+            reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::string(argv[i]) == "--only")
+            only = argv[i + 1];
+        else
+            raw::die("usage: bench_detail <database> [--reps <n>] [--only <text>]");
+    }
     QTemporaryDir folder;
     bench::Dialogs &dialogs = bench::set_up_program(folder);
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
@@ -87,8 +112,8 @@ int main(int argc, char **argv)
     const QString observer = text("SELECT OBSERVERS FROM CENSUS WHERE OBSERVERS IS NOT NULL LIMIT 1").section(' ', 0, 1);
     const QString remark = QStringLiteral("immature");
 
-    const std::string detailColumns = "SELECT SP.SPEC_NAME, S.*, M.MIN_AREA_NAME, MT.TYPE_DESC, MA.MAJ_AREA_NAME, "
-                                      "SI.SITE_NAME, C.DATE ";
+    const std::string detailColumns = "SELECT S.SPECIES_ID, SP.SPEC_NAME, C.DATE, S.NUMBER, M.MIN_AREA_NAME, "
+                                      "MT.TYPE_DESC, MA.MAJ_AREA_NAME, SI.SITE_NAME, S.REMARKS ";
     const std::string join = "FROM SIGHTING S JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID "
                              "JOIN SPECIES SP ON SP.SPECIES_ID = S.SPECIES_ID "
                              "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID "
@@ -141,21 +166,21 @@ int main(int argc, char **argv)
         // Every record of a year; a family, a month and a remarks search over the whole span.
         reports::Selection s = selection("ALLSPECIES", lastYear, last);
         f.set(s);
-        cases.push_back({std::string("ALLSPECIES, last year, ") + f.name, s,
+        cases.push_back({std::string("ALLSPECIES, last year, ") + f.name, s, plain::detail_file,
                          detailColumns + join + between(lastYear, last) + f.where + detailOrder});
         if (std::string(f.name) != "species") {
             s = selection("FAMILY", allFrom, allTo);
             s.SEL_KEY = family;
             f.set(s);
-            cases.push_back({std::string("FAMILY, all years, ") + f.name, s,
-                             "SELECT F.FAMILY_NAME, " + detailColumns.substr(7) + join
+            cases.push_back({std::string("FAMILY, all years, ") + f.name, s, plain::detail_file,
+                             detailColumns + join
                                  + "JOIN FAMILY F ON F.FAMILY_ID = SP.FAMILY_ID " + between(allFrom, allTo)
                                  + " AND F.FAMILY_ID = " + quoted(family) + f.where + detailOrder});
         }
         s = selection("MONTH", allFrom, allTo);
         s.SEL_KEY = QStringLiteral("MAY");
         f.set(s);
-        cases.push_back({std::string("MONTH, MAY of all years, ") + f.name, s,
+        cases.push_back({std::string("MONTH, MAY of all years, ") + f.name, s, plain::detail_file,
                          detailColumns + join + between(allFrom, allTo) + " AND substr(C.DATE, 6, 2) = '05'" + f.where
                              + detailOrder});
         // The early and late dates: the species always, with each of the other filters.
@@ -165,10 +190,12 @@ int main(int argc, char **argv)
         s.SEL_SPECIES_ID = species;
         f.set(s);
         const std::string flightWhere = between(allFrom, allTo) + " AND S.SPECIES_ID = " + std::to_string(species) + f.where;
-        cases.push_back({std::string("FLIGHT1, all years, ") + f.name, s,
-                         "SELECT C.DATE " + join + flightWhere + " ORDER BY C.DATE"});
+        // The first and last date of each year come straight from SQLite.
+        cases.push_back({std::string("FLIGHT1, all years, ") + f.name, s, plain::early_late_by_year_file,
+                         "SELECT substr(C.DATE, 1, 4), MIN(C.DATE), MAX(C.DATE) " + join + flightWhere
+                             + " GROUP BY 1 ORDER BY 1"});
         s.REPORT_CODE = QStringLiteral("FLIGHT2");
-        cases.push_back({std::string("FLIGHT2, all years, ") + f.name, s,
+        cases.push_back({std::string("FLIGHT2, all years, ") + f.name, s, plain::early_late_file,
                          "SELECT C.DATE " + join + flightWhere + " ORDER BY substr(C.DATE, 6, 5)"});
     }
     for (const bool oneSpecies : {false, true}) {
@@ -186,54 +213,68 @@ int main(int argc, char **argv)
             "AND MT.MIN_TYPE = M.MIN_TYPE AND MA.MAJ_AREA_ID = M.MAJ_AREA_ID AND SI.SITE_ID = C.SITE_ID "
             "AND C.DATE BETWEEN '" + iso(allFrom) + "' AND '" + iso(allTo) + "'";
         cases.push_back({std::string("QREMARKS, all years, ") + (oneSpecies ? "species" : "none"), s,
+                         plain::detail_file,
                          oneSpecies ? detailColumns + join + between(allFrom, allTo) + like + " AND S.SPECIES_ID = "
                                           + std::to_string(species) + detailOrder
                                     : detailColumns + sightingsFirst + like + detailOrder});
     }
-    const std::string census = "SELECT C.*, SI.SITE_NAME FROM CENSUS C JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
+    const std::string census = "SELECT C.CENSUS_ID, C.DATE, SI.SITE_NAME, C.WEATHER, C.OBSERVERS FROM CENSUS C "
+                               "JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
+    const PlainFile visits = plain::census_file;
     {
         reports::Selection s = selection("CENSUS1", {}, {});
         s.SINGLE_DATE = busyDay;
-        cases.push_back({"CENSUS1, busiest day", s, census + "WHERE C.DATE = '" + iso(busyDay) + "' ORDER BY C.CENSUS_ID"});
+        cases.push_back({"CENSUS1, busiest day", s, visits, census + "WHERE C.DATE = '" + iso(busyDay) + "' ORDER BY C.CENSUS_ID"});
         s = selection("CENSUS2", lastYear, last);
-        cases.push_back({"CENSUS2, last year", s, census + between(lastYear, last) + " ORDER BY C.DATE, C.CENSUS_ID"});
+        cases.push_back({"CENSUS2, last year", s, visits, census + between(lastYear, last) + " ORDER BY C.DATE, C.CENSUS_ID"});
         s = selection("CENSUS3", {}, {});
         s.SEL_SITE_ID = alone;
         s.SEL_SITE_NAME = QStringLiteral("Site");
-        cases.push_back({"CENSUS3, busiest site", s, census + "WHERE C.SITE_ID = " + quoted(alone) + " ORDER BY C.DATE, C.CENSUS_ID"});
+        cases.push_back({"CENSUS3, busiest site", s, visits, census + "WHERE C.SITE_ID = " + quoted(alone) + " ORDER BY C.DATE, C.CENSUS_ID"});
         s = selection("CENSUS4", {}, {});
         s.OBSERVER_SEARCH = observer;
-        cases.push_back({"CENSUS4, an observer", s,
+        cases.push_back({"CENSUS4, an observer", s, visits,
                          census + "WHERE C.OBSERVERS LIKE '%" + observer.toStdString() + "%' ORDER BY C.DATE, C.CENSUS_ID"});
     }
 
     const QString programFile = folder.filePath(QStringLiteral("REPORTS/DETAIL.REP"));
+    const QString plainFile = folder.filePath(QStringLiteral("REPORTS/PLAIN.REP"));
     dialogs.path = programFile;
     BRELMOND::OUTPUT_DEST = QStringLiteral("F");
+    bool same = true;
     for (const Case &c : cases) {
+        if (c.label.find(only) == std::string::npos)
+            continue;
         const reports::ReportEntry *entry = reports::find_report(c.selection.REPORT_CODE);
         if (!entry || !entry->query)
             raw::die(c.label + ": no query in the catalogue");
+        const output::ReportSpec spec = report_of(c.selection);
+        const std::string title = spec.title.toStdString();
         double bestPlain = 1e300, bestQuery = 1e300, bestFile = 1e300;
-        long plain = 0, rows = 0;
+        long rows = 0;
         for (int r = 0; r < reps; ++r) {
             auto t0 = std::chrono::steady_clock::now();
-            plain = plain_rows(db, c.plain);
+            c.write(db, c.plain, title, plainFile.toStdString());
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
             t0 = std::chrono::steady_clock::now();
-            rows = program_rows(entry->query(c.selection));
+            rows = bench::program_rows_read(entry->query(c.selection));
             bestQuery = std::min(bestQuery, bench::ms_since(t0));
+            QFile::remove(programFile);
             t0 = std::chrono::steady_clock::now();
-            const output::RunResult done = output::run_report(report_of(c.selection), nullptr);
-            if (done != output::RunResult::Done && done != output::RunResult::NoRows)
+            if (output::run_report(report_of(c.selection), nullptr) != output::RunResult::Done)
                 raw::die(c.label + " did not finish");
             bestFile = std::min(bestFile, bench::ms_since(t0));
         }
-        std::printf("%-52s query %7.1f ms (%6ld rows), file %7.1f ms, best plain SQLite %7.1f ms (%6ld rows)%s, "
-                    "ratio %.2f\n",
-                    c.label.c_str(), bestQuery, rows, bestFile, bestPlain, plain,
-                    rows == plain ? "" : " (the rows differ!)", bestQuery / bestPlain);
+        // The plain file is the same answer: the same bytes.
+        const QByteArray written = read(programFile);
+        const bool identical = written == read(plainFile);
+        same = same && identical;
+        std::printf("%-52s (%6ld rows, %7lld lines): file %7.1f ms, its query %7.1f ms, best plain SQLite to a file "
+                    "%7.1f ms%s, ratio %.2f\n",
+                    c.label.c_str(), rows, static_cast<long long>(written.count('\n')), bestFile, bestQuery, bestPlain,
+                    identical ? "" : " (the files differ!)", bestFile / bestPlain);
+        std::fflush(stdout);
     }
     BRELMOND::close_all_databases();
-    return 0;
+    return same ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "raw_sqlite.h"
+#include "report_rows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,13 +89,9 @@ reports::Selection bench_selection(raw::Db &db)
     return sel;
 }
 
-std::string iso(const QDate &d)
-{
-    return d.toString(Qt::ISODate).toStdString();
-}
-
 std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Selection &sel)
 {
+    using bench::iso;
     using reports::Selection;
     const auto text = [&db](const std::string &sql) {
         raw::Stmt st(db, sql);
@@ -156,16 +153,6 @@ long plain_rows(raw::Db &db, const std::string &sql, const SpeciesListCase &c, c
     return raw::write_query(db, sql, file, c.plainValue);
 }
 
-// The program's query alone, opened and read to its end as the report opens it.
-long program_rows(const reports::ReportQuery &q)
-{
-    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext())
-        ++n;
-    return n;
-}
-
 void time_species_lists(const QString &database, const QString &programFile, int reps)
 {
     raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
@@ -191,7 +178,7 @@ void time_species_lists(const QString &database, const QString &programFile, int
                 bestPlain = std::min(bestPlain, bench::ms_since(p0));
             }
             auto t0 = std::chrono::steady_clock::now();
-            rows = program_rows(query);
+            rows = bench::program_rows_read(query);
             bestQuery = std::min(bestQuery, bench::ms_since(t0));
             t0 = std::chrono::steady_clock::now();
             if (c.run(sel) != output::RunResult::Done)

@@ -100,6 +100,7 @@ public:
         auto p = reinterpret_cast<const char *>(sqlite3_column_text(st_, c));
         return p ? std::string(p, size_t(sqlite3_column_bytes(st_, c))) : std::string();
     }
+    bool null_at(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
     int bytes_at(int c) const
     {
         sqlite3_column_text(st_, c);

@@ -27,6 +27,16 @@ inline long program_rows(const reports::ReportQuery &q)
     return rs->RecordCount();
 }
 
+// The query opened as a report opens it and read to its end, row by row.
+inline long program_rows_read(const reports::ReportQuery &q)
+{
+    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
+    long n = 0;
+    for (; !rs->Eof(); rs->MoveNext())
+        ++n;
+    return n;
+}
+
 // A date as the database stores it.
 inline std::string iso(const QDate &d)
 {
