@@ -165,7 +165,7 @@ struct ReportSpec
 {
     QString title;                 // REPORT_TITLE
     bool bold_title = false;       // printer: the title bold as well as underlined
-    QString sql;                   // SQL_TEXT, opened as a dynaset on `database`
+    QString sql;                   // SQL_TEXT, read forward once on `database`
     QVariantList params;           // bound to the ? of the query, in order
     dao::Database *database = nullptr; // SIGHTING_DB when none
     FileTitle file_title = FileTitle::Underlined;

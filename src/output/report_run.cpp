@@ -183,7 +183,7 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest)
                 ui::HourglassScope busy;
                 SQL_TEXT = spec.sql;
                 dao::Database *db = spec.database ? spec.database : SIGHTING_DB.get();
-                rs = db->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, spec.params);
+                rs = db->OpenRecordset(SQL_TEXT, dao::RecordsetType::ForwardOnly, spec.params);
             });
         // 2. No rows.
         if (from_table ? spec.table_rows == 0 : rs->RecordCount() == 0) {

@@ -136,7 +136,7 @@ void ReportEngine::setAction(int action)
                         + condition;
 
     std::unique_ptr<dao::Database> db = dao::Workspace::Default().OpenDatabase(DataFiles.value(0), true);
-    std::unique_ptr<dao::Recordset> rs = db->OpenRecordset(sql, dao::RecordsetType::Snapshot, {value});
+    std::unique_ptr<dao::Recordset> rs = db->OpenRecordset(sql, dao::RecordsetType::ForwardOnly, {value});
     if (rs->Eof())
         throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
     std::unique_ptr<Sink> sink = make_sink(Dest::Printer, nullptr);

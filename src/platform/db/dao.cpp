@@ -388,6 +388,34 @@ void Recordset::Impl::index_names(const QHash<QString, QString> &aliases)
     }
 }
 
+detail::Statement Recordset::Impl::prepare_query(const detail::QueryShape &shape, const QString &source)
+{
+    try {
+        return Statement(conn->handle(), shape.sql);
+    } catch (const DbError &e) {
+        if (e.number() == ErrSyntaxInQuery)
+            raise(ErrSyntaxInQuery, source);
+        throw;
+    }
+}
+
+void Recordset::Impl::name_fields(const detail::Statement &whole, const detail::QueryShape &shape)
+{
+    QHash<QString, QString> aliases;
+    for (const detail::FromTable &t : shape.tables)
+        aliases.insert(t.ref.toUpper().remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"')), t.name);
+    fields.clear();
+    for (int i = 0; i < whole.column_count(); ++i) {
+        FieldInfo f;
+        f.name = whole.column_name(i);
+        f.table = whole.column_table(i);
+        f.origin = whole.column_origin(i);
+        f.kind = detail::kind_from_decltype(whole.column_decltype(i));
+        fields.push_back(f);
+    }
+    index_names(aliases);
+}
+
 int Recordset::Impl::ordinal(const QString &name) const
 {
     // Names as the query spells them are the common case: a plain scan beats hashing.

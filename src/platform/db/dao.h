@@ -1,8 +1,9 @@
 #pragma once
 // The database engine: workspace, databases and recordsets over SQLite, in the shape the
 // windows use (table recordsets with a named index and Seek, dynasets with Find and
-// bookmarks, snapshots). Query texts and criteria are written in the desktop dialect and
-// translated by jet_sql.h. Errors are thrown as DbError carrying the engine's number.
+// bookmarks, snapshots, forward-only reads). Query texts and criteria are written in the
+// desktop dialect and translated by jet_sql.h. Errors are thrown as DbError carrying the
+// engine's number.
 //
 // Values are QVariant: a null QVariant is Null (distinct from the empty text); date fields
 // read as QDate; whole numbers as qint64 (ids are 32-bit); CLO and other reals as double.
@@ -19,7 +20,11 @@
 
 namespace dao {
 
-enum class RecordsetType { Table, Dynaset, Snapshot };
+// ForwardOnly: a query's rows read once, first to last, straight from the query (nothing
+// kept but the current row); read-only, and RecordCount is the number of rows read so far
+// (0 exactly when there are none). MoveFirst runs the query again when the walk has gone
+// past the first row; moving back, bookmarks and Find are not supported (3251).
+enum class RecordsetType { Table, Dynaset, Snapshot, ForwardOnly };
 enum EditModeValue { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
 using Bookmark = QByteArray; // opaque; valid for the recordset that gave it

@@ -81,6 +81,10 @@ struct Recordset::Impl : detail::ChangeListener
             detail::raise(ErrObjectClosed);
     }
     void index_names(const QHash<QString, QString> &aliases = {});
+    // The query text prepared whole (its errors are the caller's, a syntax error naming the
+    // text as the caller wrote it), and the fields it names.
+    detail::Statement prepare_query(const detail::QueryShape &shape, const QString &source);
+    void name_fields(const detail::Statement &whole, const detail::QueryShape &shape);
     int ordinal(const QString &name) const; // throws 3265
     QVariant field(int i);
     void set_field(int i, const QVariant &value);
@@ -129,5 +133,9 @@ std::unique_ptr<Recordset::Impl> open_table(Database::Impl *db, const QString &t
 // Opens a dynaset or snapshot over a table name or a query text.
 std::unique_ptr<Recordset::Impl> open_query(Database::Impl *db, const QString &source,
                                             RecordsetType type, const QVariantList &params);
+
+// Opens a forward-only recordset over a translated query text.
+std::unique_ptr<Recordset::Impl> open_forward(Database::Impl *db, const QString &source, const QString &sql,
+                                              const QVariantList &params);
 
 } // namespace dao

@@ -37,19 +37,8 @@ public:
             raise(ErrTooFewParameters, QString::number(shape_.parameters - params_.size()));
 
         // The whole query first: its errors are the caller's, and it names the fields.
-        Statement whole = prepare_whole(source);
-        QHash<QString, QString> aliases;
-        for (const detail::FromTable &t : shape_.tables)
-            aliases.insert(t.ref.toUpper().remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"')), t.name);
-        for (int i = 0; i < whole.column_count(); ++i) {
-            FieldInfo f;
-            f.name = whole.column_name(i);
-            f.table = whole.column_table(i);
-            f.origin = whole.column_origin(i);
-            f.kind = detail::kind_from_decltype(whole.column_decltype(i));
-            fields.push_back(f);
-        }
-        index_names(aliases);
+        Statement whole = prepare_query(shape_, source);
+        name_fields(whole, shape_);
         detail::Connection::ReadScope scope(*conn);
 
         keyed_ = kind == RecordsetType::Dynaset && shape_.keyable && prepare_keyed();
@@ -306,17 +295,6 @@ public:
     }
 
 private:
-    Statement prepare_whole(const QString &source)
-    {
-        try {
-            return Statement(conn->handle(), shape_.sql);
-        } catch (const DbError &e) {
-            if (e.number() == ErrSyntaxInQuery) // name the text as the caller wrote it
-                raise(ErrSyntaxInQuery, source);
-            throw;
-        }
-    }
-
     // Builds the key and row statements; false when the query cannot be keyed after all
     // (a view, a table without rowids), in which case its rows are copied.
     bool prepare_keyed()
@@ -785,6 +763,8 @@ std::unique_ptr<Recordset::Impl> open_query(Database::Impl *db, const QString &s
     } else {
         sql = jet::translate_query(source);
     }
+    if (type == RecordsetType::ForwardOnly)
+        return open_forward(db, source, sql, params);
     return std::make_unique<QueryCursor>(db, type, source, sql, params);
 }
 
