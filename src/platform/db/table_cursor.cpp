@@ -1,6 +1,8 @@
 // Table-type recordsets: a live cursor over one table in the order of its current index.
 // Every move is a range query on the index from the current row's key, so the cursor sees
 // rows added or changed by anyone at once, and walking a large table steps one statement.
+// Until a field outside the index is read, rows are read from the index alone (a walk that
+// only looks at its keys never touches the table); from then on the cursor reads whole rows.
 
 #include "dao_internal.h"
 
@@ -40,6 +42,10 @@ public:
         if (pos_ != Pos::Row)
             raise(ErrNoCurrentRecord);
         load();
+        if (!bufWide_ && !isKey_[size_t(i)]) {
+            wide_ = true;
+            go_to(rowid_);
+        }
         return buf_.value(bufPos_, i + 1, fields[size_t(i)].kind);
     }
 
@@ -122,7 +128,7 @@ public:
         const int kind = seek_kind(op);
         if (kind < 0 || keys.isEmpty() || keys.size() > qsizetype(keyCols_.size()))
             raise(ErrInvalidArgument);
-        Statement *&st = seekStatements_[size_t(kind)][size_t(keys.size() - 1)];
+        Statement *&st = seekStatements_[wide_][size_t(kind)][size_t(keys.size() - 1)];
         const bool backwards = op.startsWith(QLatin1Char('<'));
         if (!st) {
             QStringList cols, marks;
@@ -130,7 +136,7 @@ public:
                 cols << keyExpr_[size_t(k)];
                 marks << QLatin1Char('?') + QString::number(k + 1);
             }
-            st = &cached(select_ + QStringLiteral(" WHERE (") + cols.join(QLatin1String(", ")) + QStringLiteral(") ")
+            st = &cached(select_[wide_] + QStringLiteral(" WHERE (") + cols.join(QLatin1String(", ")) + QStringLiteral(") ")
                          + op + QStringLiteral(" (") + marks.join(QLatin1String(", ")) + QStringLiteral(") ORDER BY ")
                          + (backwards ? desc_ : asc_) + QStringLiteral(" LIMIT ?") + QString::number(keys.size() + 1));
         }
@@ -181,8 +187,9 @@ public:
 
     void release() override
     {
-        for (auto &byKind : seekStatements_)
-            byKind.fill(nullptr);
+        for (auto &byWidth : seekStatements_)
+            for (auto &byKind : byWidth)
+                byKind.fill(nullptr);
     }
 
 private:
@@ -207,7 +214,6 @@ private:
         release();
         index_ = idx;
         table_ = quote_identifier(base->name);
-        select_ = QStringLiteral("SELECT rowid, * FROM ") + table_;
         keyCols_.clear();
         keyExpr_.clear();
         QStringList asc, desc;
@@ -222,6 +228,17 @@ private:
                 desc << expr + QStringLiteral(" DESC");
             }
         }
+        // The narrow form reads the index's own columns and a Null for every other one, so
+        // its rows stand in the buffer in the same places as whole rows.
+        isKey_.assign(fields.size(), 0);
+        for (int c : keyCols_)
+            if (c >= 0)
+                isKey_[size_t(c)] = 1;
+        QStringList narrow{QStringLiteral("rowid")};
+        for (size_t c = 0; c < fields.size(); ++c)
+            narrow << (isKey_[c] ? quote_identifier(base->columns[c].name) : QStringLiteral("NULL"));
+        select_[0] = QStringLiteral("SELECT ") + narrow.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + table_;
+        select_[1] = QStringLiteral("SELECT rowid, * FROM ") + table_;
         asc << QStringLiteral("rowid");
         desc << QStringLiteral("rowid DESC");
         asc_ = asc.join(QLatin1String(", "));
@@ -234,10 +251,12 @@ private:
         const QString lhs = QLatin1Char('(') + tuple.join(QLatin1String(", ")) + QLatin1Char(')');
         const QString rhs = QLatin1Char('(') + marks.join(QLatin1String(", ")) + QLatin1Char(')');
         const QString limit = QStringLiteral(" LIMIT ?") + QString::number(tuple.size() + 1);
-        after_ = select_ + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" > ") + rhs
-                 + QStringLiteral(" ORDER BY ") + asc_ + limit;
-        before_ = select_ + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" < ") + rhs
-                  + QStringLiteral(" ORDER BY ") + desc_ + limit;
+        for (int w = 0; w < 2; ++w) {
+            after_[w] = select_[w] + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" > ") + rhs
+                        + QStringLiteral(" ORDER BY ") + asc_ + limit;
+            before_[w] = select_[w] + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" < ") + rhs
+                         + QStringLiteral(" ORDER BY ") + desc_ + limit;
+        }
         keys_.assign(keyCols_.size(), QVariant());
         keysValid_ = false;
     }
@@ -245,7 +264,7 @@ private:
     // Makes the first (or last) row current; false when the table is empty.
     bool start(bool last)
     {
-        Statement &st = cached(select_ + QStringLiteral(" ORDER BY ") + (last ? desc_ : asc_)
+        Statement &st = cached(select_[wide_] + QStringLiteral(" ORDER BY ") + (last ? desc_ : asc_)
                                + QStringLiteral(" LIMIT ?1"));
         st.reset();
         batch_ = kFirstBatch;
@@ -265,6 +284,7 @@ private:
         while (buf_.rows() < limit && st.step())
             st.copy_row(buf_);
         st.reset();
+        bufWide_ = wide_;
         if (buf_.rows() == 0)
             return false;
         bufDir_ = dir;
@@ -302,7 +322,7 @@ private:
             batch_ = kFirstBatch;
         }
         keys();
-        Statement &st = cached(dir > 0 ? after_ : before_);
+        Statement &st = cached(dir > 0 ? after_[wide_] : before_[wide_]);
         st.reset();
         int k = 1;
         for (const QVariant &v : keys_)
@@ -314,7 +334,7 @@ private:
 
     void go_to(qint64 rowid)
     {
-        Statement &st = cached(select_ + QStringLiteral(" WHERE rowid = ?1 LIMIT ?2"));
+        Statement &st = cached(select_[wide_] + QStringLiteral(" WHERE rowid = ?1 LIMIT ?2"));
         st.reset();
         st.bind_int64(1, rowid);
         if (!fill(st, 2, 0, 1))
@@ -351,13 +371,14 @@ private:
     {
         if (buf_.rows() > 0)
             return;
-        Statement &st = cached(select_ + QStringLiteral(" WHERE rowid = ?1"));
+        Statement &st = cached(select_[wide_] + QStringLiteral(" WHERE rowid = ?1"));
         st.reset();
         st.bind_int64(1, rowid_);
         buf_.clear(int(fields.size()) + 1);
         if (st.step())
             st.copy_row(buf_);
         st.reset();
+        bufWide_ = wide_;
         if (buf_.rows() == 0)
             raise(ErrRecordDeleted);
         bufPos_ = 0;
@@ -388,10 +409,15 @@ private:
     }
 
     const detail::IndexInfo *index_ = nullptr;
-    QString table_, select_, asc_, desc_, after_, before_;
+    QString table_, asc_, desc_;
+    // By width: [0] the index's columns only, [1] whole rows.
+    std::array<QString, 2> select_, after_, before_;
+    std::vector<char> isKey_; // per field: a column of the current index
+    bool wide_ = false;       // whole rows are read (a field outside the index was asked for)
+    bool bufWide_ = false;    // the buffer holds whole rows
     std::vector<int> keyCols_;
     std::vector<QString> keyExpr_;
-    std::array<std::array<Statement *, kMaxSeekKeys>, 5> seekStatements_{};
+    std::array<std::array<std::array<Statement *, kMaxSeekKeys>, 5>, 2> seekStatements_{};
     Pos pos_ = Pos::AfterLast;
     qint64 rowid_ = 0;
     std::vector<QVariant> keys_; // index values of the current row, when keysValid_

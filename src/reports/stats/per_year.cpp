@@ -148,12 +148,13 @@ std::vector<YearDays> count_days_per_year(QDate &begin, QDate &end)
         YearDays row{y, 0};
         while (!rs.Eof() && day.year() == y) {
             ++row.days;
-            // Every census of the same date is one day.
+            // Every census of the same date is one day; each row's date is read once.
+            QDate next;
             do {
                 rs.MoveNext();
-            } while (!rs.Eof() && date() == day);
+            } while (!rs.Eof() && (next = date()) == day);
             if (!rs.Eof())
-                day = date();
+                day = next;
         }
         years.push_back(row);
     }

@@ -305,3 +305,87 @@ TEST_F(DbTest, BookmarksOnATableRecordset)
 }
 
 } // namespace
+
+namespace {
+
+// A walk that reads only the index's own fields, with a field outside the index asked for
+// now and then: every row's values are its own, wherever in a run of read rows the ask comes.
+class ReadingOutsideTheIndex : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Transaction t(ws());
+        auto census = table("CENSUS");
+        for (int i = 0; i < kVisits; ++i) {
+            census->AddNew();
+            census->SetField("SITE_ID", i % 2 ? "MARSH" : "ALPHA");
+            census->SetField("DATE", day(i));
+            census->SetField("OBSERVERS", observers(i));
+            census->Update();
+        }
+        t.commit();
+    }
+    // Added in reverse date order, so the index order is not the order of the rows.
+    static QDate day(int i) { return QDate(2030, 1, 1).addDays(-i); }
+    static QString observers(int i) { return QStringLiteral("Party %1").arg(i); }
+    static int index_of(const QDate &d) { return int(d.daysTo(QDate(2030, 1, 1))); }
+    static constexpr int kVisits = 1500;
+};
+
+TEST_F(ReadingOutsideTheIndex, MidWalkGivesTheCurrentRowsOwnValues)
+{
+    for (const int firstAsk : {0, 1, 3, 4, 700, kVisits - 1}) {
+        SCOPED_TRACE(firstAsk);
+        auto rs = table("CENSUS", "CENSUSX3");
+        rs->Seek(">=", day(kVisits - 1));
+        int n = 0;
+        QDate last;
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            const QDate d = rs->Field("DATE").toDate();
+            EXPECT_TRUE(!last.isValid() || d >= last);
+            last = d;
+            if (n == firstAsk || (n > firstAsk && n % 97 == 0)) {
+                EXPECT_EQ(rs->Field("OBSERVERS").toString(), observers(index_of(d)));
+                EXPECT_EQ(rs->Field("SITE_ID").toString(), index_of(d) % 2 ? "MARSH" : "ALPHA");
+            }
+        }
+        EXPECT_EQ(n, kVisits); // the fixture's own visits are older
+        // Backwards, reading the whole row each time.
+        rs->MoveLast();
+        for (int k = 0; k < 10; ++k, rs->MovePrevious()) {
+            const QDate d = rs->Field("DATE").toDate();
+            EXPECT_EQ(rs->Field("OBSERVERS").toString(), observers(index_of(d)));
+        }
+    }
+}
+
+TEST_F(ReadingOutsideTheIndex, SeekThenEditAfterReadingOnlyTheKey)
+{
+    auto rs = table("CENSUS", "CENSUSX3");
+    rs->Seek("=", day(42));
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Field("DATE").toDate(), day(42));
+    rs->Edit();
+    rs->SetField("COMPLETE", true);
+    rs->Update();
+    EXPECT_EQ(rs->Field("OBSERVERS").toString(), observers(42));
+    EXPECT_TRUE(rs->Field("COMPLETE").toBool());
+    auto check = query("SELECT COMPLETE, OBSERVERS FROM CENSUS WHERE DATE = #" + day(42).toString("M/d/yyyy") + "#");
+    EXPECT_TRUE(check->Field("COMPLETE").toBool());
+    EXPECT_EQ(check->Field("OBSERVERS").toString(), observers(42));
+    // A seek on a key that only a part of the index holds, then the rows of that key.
+    auto bySite = table("CENSUS", "CENSUS_SITE");
+    bySite->Seek("=", "ALPHA");
+    int alpha = 0;
+    for (; !bySite->Eof() && bySite->Field("SITE_ID").toString() == "ALPHA"; bySite->MoveNext()) {
+        if (++alpha % 50 == 0) {
+            EXPECT_EQ(bySite->Field("OBSERVERS").toString(),
+                      observers(index_of(bySite->Field("DATE").toDate())));
+        }
+    }
+    EXPECT_EQ(alpha, kVisits / 2 + 1);
+}
+
+} // namespace
