@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,8 @@ public:
     Writer(Sink &sink, const ReportSpec &spec) : sink_(sink), spec_(spec) {}
     Dest dest() const { return sink_.dest(); }
     void screen(const QStringList &cells);
-    void screen(const QString &item) { screen(QStringList{item}); }
+    void screen(std::initializer_list<QString> cells);
+    void screen(const QString &item) { screen({item}); }
     void file(const Line &line, LineEnd end = LineEnd::Ended);
     void printer(const Line &line, LineEnd end = LineEnd::Ended);
     // The same line to the file and the printer.

@@ -55,6 +55,13 @@ void Writer::screen(const QStringList &cells)
         attempt([&] { sink_.row(cells); });
 }
 
+void Writer::screen(std::initializer_list<QString> cells)
+{
+    // The list is made only for the screen: a report to a file writes its cells unseen.
+    if (dest() == Dest::Screen)
+        screen(QStringList(cells));
+}
+
 void Writer::write(const Line &line, LineEnd end)
 {
     if (end == LineEnd::Open)
@@ -93,8 +100,13 @@ void Writer::wrapped(const Line &lead, const QString &text, int column, int widt
         return;
     QStringList lines;
     attempt([&] { lines = wrap_lines(text, width); });
+    Line line;
+    line.reserve(lead.size() + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        Line line = i == 0 ? lead : Line{};
+        if (i == 0)
+            line = lead;
+        else
+            line.clear();
         line.push_back({column, lines[i]});
         attempt([&] { sink_.line(line); });
     }
@@ -228,7 +240,7 @@ RunResult run_report(const ReportSpec &spec, ScreenLists *lists, Dest dest)
                 page_header();
             }
         };
-        const auto one_row = [&](const std::function<void()> &write) {
+        const auto one_row = [&](auto &&write) {
             w.page_check();
             attempt(write);
             if (!spec.row_counts_itself)

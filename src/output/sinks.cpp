@@ -102,15 +102,21 @@ public:
     }
     void line(const Line &line) override
     {
-        const QString text = continue_open_line(line);
-        write(text + kCrLf);
-        LINE_COUNT += static_cast<int>(text.count(kCrLf)) + 1;
+        const qsizetype from = pending_.size();
+        if (open_.isEmpty())
+            append_items(pending_, line);
+        else
+            pending_ += continue_open_line(line);
+        pending_ += kCrLf;
+        // Line ends inside the items count as lines of the page too.
+        LINE_COUNT += line_ends(QStringView(pending_).sliced(from));
+        write_out_when_full();
     }
     void line_open(const Line &line) override
     {
         const QString text = continue_open_line(line);
         write(text);
-        LINE_COUNT += static_cast<int>(text.count(kCrLf));
+        LINE_COUNT += line_ends(text);
         const qsizetype end = text.lastIndexOf(kCrLf);
         open_ += end < 0 ? text : text.mid(end + 2);
     }
@@ -167,6 +173,10 @@ private:
     void write(const QString &text)
     {
         pending_ += text;
+        write_out_when_full();
+    }
+    void write_out_when_full()
+    {
         if (pending_.size() >= kPiece)
             write_out();
     }
@@ -174,8 +184,16 @@ private:
     {
         if (pending_.isEmpty())
             return;
-        const QString piece = std::exchange(pending_, QString());
-        sys::PrintText(OUTPUT_FILE, piece);
+        sys::PrintText(OUTPUT_FILE, pending_);
+        pending_.resize(0); // keeps the buffer's room for the next piece
+    }
+    static int line_ends(QStringView text)
+    {
+        int n = 0;
+        for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1))
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++n;
+        return n;
     }
     static constexpr qsizetype kPiece = 32 * 1024;
     QString pending_;

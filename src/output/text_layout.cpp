@@ -6,21 +6,27 @@
 
 namespace output {
 
-QString place_items(const Line &line)
+void append_items(QString &out, const Line &line)
 {
-    QString done;
-    QString current;
+    qsizetype start = out.size(); // where the line being placed begins in out
     for (const Item &item : line) {
         if (item.column > 0) {
-            if (current.size() > item.column - 1) {
-                done += current + QStringLiteral("\r\n");
-                current.clear();
+            const qsizetype held = out.size() - start;
+            if (held > item.column - 1) {
+                out += QStringLiteral("\r\n");
+                start = out.size();
             }
-            current += QString(item.column - 1 - current.size(), QLatin1Char(' '));
+            out.resize(start + item.column - 1, QLatin1Char(' '));
         }
-        current += item.text;
+        out += item.text;
     }
-    return done + current;
+}
+
+QString place_items(const Line &line)
+{
+    QString out;
+    append_items(out, line);
+    return out;
 }
 
 int title_indent(const QString &title)

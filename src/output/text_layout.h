@@ -21,6 +21,8 @@ using Line = std::vector<Item>;
 // column the line has already passed starts at that column of a new line (so the result
 // may hold CR LF line ends inside; the caller ends the last line).
 QString place_items(const Line &line);
+// The same placed at the end of `out`, the first item's columns counted from out's end.
+void append_items(QString &out, const Line &line);
 
 // The two lines of a title in a report file: the title after 40 - L \ 2 blanks, then as many
 // underscores as it has characters after the same blanks. A title too long to centre (more

@@ -208,6 +208,102 @@ TEST_F(ReportRun, AFileThatCannotBeWrittenEndsTheRunWithAMessageAndLeavesNoParti
     EXPECT_TRUE(report_rs_closed());
 }
 
+// Rows worked out beforehand, row r written by `row`.
+ReportSpec table(int rows, std::function<void(int, Writer &)> row, int pageLines = 0)
+{
+    ReportSpec s;
+    s.title = QStringLiteral("REPORT");
+    s.page_lines = pageLines;
+    s.table_rows = rows;
+    s.table_row = std::move(row);
+    return s;
+}
+
+// Row r is the file line text(r).
+ReportSpec lines(int rows, std::function<QString(int)> text)
+{
+    return table(rows, [text = std::move(text)](int r, Writer &w) { w.file({{1, text(r)}}); });
+}
+
+// The file is written in large pieces: what reaches the disk is byte for byte the report,
+// wherever the pieces end, with text of more than one byte a character and a line longer
+// than a piece.
+TEST_F(ReportRun, AFileWrittenInPiecesHoldsExactlyTheLinesOfTheReport)
+{
+    const auto text = [](int r) {
+        if (r == 1500)
+            return QString(70000, QLatin1Char('x')) + QStringLiteral("\u00e9nd");
+        return QStringLiteral("Row %1 Gr\u00fcnfink \u03a9 ").arg(r) + QString(r % 97, QLatin1Char('.'));
+    };
+    QString expected = kT1;
+    for (int r = 0; r < 4000; ++r)
+        expected += text(r) + QStringLiteral("\r\n");
+    ASSERT_GT(expected.size(), 4 * 32 * 1024);
+
+    const QString path = report_path("PIECES.REP");
+    dialogs().answer_file(path);
+    EXPECT_EQ(run(lines(4000, text), "F"), RunResult::Done);
+    EXPECT_EQ(read_file(path), expected.toUtf8());
+    EXPECT_EQ(sys::OpenFileCount(), 0);
+}
+
+// A line end inside a written text, and an item placed on a new line because the line had
+// passed its column, are lines of the page.
+TEST_F(ReportRun, LineEndsInsideALineCountTowardsThePage)
+{
+    const ReportSpec s = table(
+        5,
+        [](int r, Writer &w) {
+            if (r == 3)
+                w.file({{1, "abcdef"}, {3, "x"}});
+            else
+                w.file({{1, QStringList({"a", "b\r\nc", "d", "", "e"}).at(r)}});
+        },
+        5);
+    const QString path = report_path("LINES.REP");
+    dialogs().answer_file(path);
+    EXPECT_EQ(run(s, "F"), RunResult::Done);
+    EXPECT_EQ(read_file(path), (kT1 + "a\r\nb\r\nc\r\n\f" + kT1 + "d\r\nabcdef\r\n  x\r\n\f" + kT1 + "e\r\n").toUtf8());
+}
+
+// A disk that refuses a piece part way through the rows, or only the last piece when the
+// file is closed, gives up the same way: the message, no file left, nothing left open.
+TEST_F(ReportRun, ADiskThatRefusesAnyPieceGivesUpAndRemovesThePartialFile)
+{
+    struct Case
+    {
+        const char *when;
+        int rows;
+        long limit;
+    };
+    const Case cases[] = {
+        {"the first piece", 6000, 4096},
+        {"a later piece", 6000, 100000},
+        {"the last piece, at the end", 50, 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.when);
+        const QString path = report_path("FULL.REP");
+        dialogs().answer_file(path);
+        dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
+        RunResult result = RunResult::Done;
+        int rowsWritten = 0;
+        ReportSpec s = lines(c.rows, [](int r) { return QStringLiteral("Row %1 of the report").arg(r); });
+        const auto write = s.table_row;
+        s.table_row = [&](int r, Writer &w) {
+            write(r, w);
+            rowsWritten = r + 1;
+        };
+        with_file_size_limit(c.limit, [&] { result = run(s, "F"); });
+        EXPECT_EQ(result, RunResult::GaveUp);
+        EXPECT_EQ(rowsWritten < c.rows, c.rows > 1000); // a refused piece stops the rows there
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(sys::OpenFileCount(), 0);
+        EXPECT_TRUE(OUTPUT_ABORTED);
+        OUTPUT_ABORTED = false;
+    }
+}
+
 TEST_F(ReportRun, AFolderThatIsNotThereOrABadQueryGivesUpWithoutEndingTheProgram)
 {
     dialogs().answer_file(folder() + "/NO SUCH FOLDER/X.REP");

@@ -24,8 +24,13 @@ TEST(PlaceItems, PadsToEachColumnAndStartsANewLineWhenTheColumnIsPassed)
         {{{1, "abcde"}, {3, "x"}}, "abcde\r\n  x"},           // passed: column 3 of a new line
         {{{1, "a"}, {0, "   "}, {0, "b"}}, "a   b"},          // blanks and continuing items
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(place_items(c.line), c.expected);
+        // Placed after text already written: the columns count from where the line begins.
+        QString out = QStringLiteral("held\r\n");
+        append_items(out, c.line);
+        EXPECT_EQ(out, "held\r\n" + c.expected);
+    }
 }
 
 TEST(FileTitle, IsCentredOn80ColumnsAndUnderlined)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace sys {
 
@@ -212,11 +214,6 @@ const char *const kMonths[] = {"January", "February", "March",     "April",   "M
 const char *const kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                              "Friday", "Saturday", "Sunday"};
 
-QString two(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // Length of the run of the same letter (case-insensitive) starting at i.
 qsizetype run_length(const QString &p, qsizetype i)
 {
@@ -232,15 +229,70 @@ bool starts_with_ci(const QString &p, qsizetype i, QLatin1String what)
     return p.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QString Format(const QDateTime &value, const QString &pattern)
+// A pattern is read once into its parts, and kept for the next values written with it:
+// a report writes thousands of lines with the same few patterns.
+template <class Compiled>
+const Compiled &compiled(const QString &pattern, Compiled (*compile)(const QString &))
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    const bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
-                            || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
-    QString out;
+    thread_local std::vector<std::pair<QString, Compiled>> cache;
+    for (const auto &[p, c] : cache)
+        if (p == pattern)
+            return c;
+    if (cache.size() >= 16)
+        cache.erase(cache.begin());
+    cache.emplace_back(pattern, compile(pattern));
+    return cache.back().second;
+}
+
+// n written with at least `width` digits (zeros in front).
+void append_number(QString &out, int n, int width)
+{
+    if (n < 0 || n > 99999) {
+        out += QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char16_t digits[5];
+    int k = 0;
+    do {
+        digits[k++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = k; i < width; ++i)
+        out += QLatin1Char('0');
+    while (k > 0)
+        out += QChar(digits[--k]);
+}
+
+struct DatePart
+{
+    enum Kind {
+        Text, Day, DayAbbr, DayName, Month, MonthAbbr, MonthName, Year2, Year4, Hour, Minute, Second, AmPm, AP
+    };
+    Kind kind;
+    int width = 0;      // digits at least (numbers)
+    bool upper = false; // AM/PM and A/P
+    QString text;       // Text
+};
+
+struct DatePattern
+{
+    std::vector<DatePart> parts;
+    bool twelveHour = false;
+};
+
+DatePattern compile_date(const QString &pattern)
+{
+    DatePattern out;
+    out.twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
+                     || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    std::vector<DatePart> &parts = out.parts;
+    const auto text = [&parts](const QString &t) {
+        if (!parts.empty() && parts.back().kind == DatePart::Text)
+            parts.back().text += t;
+        else
+            parts.push_back({DatePart::Text, 0, false, t});
+    };
+    const auto field = [&parts](DatePart::Kind kind, int width = 0) { parts.push_back({kind, width, false, {}}); };
     bool afterHour = false; // an "m" right after an hour is minutes
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
@@ -248,66 +300,49 @@ QString Format(const QDateTime &value, const QString &pattern)
         if (c == u'"') {
             const qsizetype end = pattern.indexOf(u'"', i + 1);
             const qsizetype stop = end < 0 ? pattern.size() : end;
-            out += pattern.mid(i + 1, stop - i - 1);
+            text(pattern.mid(i + 1, stop - i - 1));
             i = stop + 1;
             continue;
         }
         if (c == u'\\' && i + 1 < pattern.size()) {
-            out += pattern[i + 1];
+            text(pattern[i + 1]);
             i += 2;
             continue;
         }
         if (starts_with_ci(pattern, i, QLatin1String("AM/PM"))) {
-            const bool upper = pattern[i].isUpper();
-            const QString s = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            out += upper ? s : s.toLower();
+            parts.push_back({DatePart::AmPm, 0, pattern[i].isUpper(), {}});
             i += 5;
             continue;
         }
         if (starts_with_ci(pattern, i, QLatin1String("A/P"))) {
-            const bool upper = pattern[i].isUpper();
-            const QString s = t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
-            out += upper ? s : s.toLower();
+            parts.push_back({DatePart::AP, 0, pattern[i].isUpper(), {}});
             i += 3;
             continue;
         }
         const qsizetype len = run_length(pattern, i);
         if (lc == u'd') {
-            if (len == 1) out += QString::number(d.day());
-            else if (len == 2) out += two(d.day());
-            else if (len == 3) out += QString::fromLatin1(kDays[d.dayOfWeek() - 1]).left(3);
-            else out += QString::fromLatin1(kDays[d.dayOfWeek() - 1]);
+            if (len <= 2) field(DatePart::Day, int(len));
+            else field(len == 3 ? DatePart::DayAbbr : DatePart::DayName);
             afterHour = false;
         } else if (lc == u'm' && afterHour && len <= 2) {
-            out += len == 1 ? QString::number(t.minute()) : two(t.minute());
+            field(DatePart::Minute, int(len));
             afterHour = false;
         } else if (lc == u'm') {
-            if (len == 1) out += QString::number(d.month());
-            else if (len == 2) out += two(d.month());
-            else if (len == 3) out += QString::fromLatin1(kMonths[d.month() - 1]).left(3);
-            else out += QString::fromLatin1(kMonths[d.month() - 1]);
+            if (len <= 2) field(DatePart::Month, int(len));
+            else field(len == 3 ? DatePart::MonthAbbr : DatePart::MonthName);
         } else if (lc == u'y') {
-            if (len <= 2) out += two(d.year() % 100);
-            else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            field(len <= 2 ? DatePart::Year2 : DatePart::Year4);
             afterHour = false;
         } else if (lc == u'h') {
-            int h = t.hour();
-            if (twelveHour) {
-                h %= 12;
-                if (h == 0)
-                    h = 12;
-            }
-            out += len == 1 ? QString::number(h) : two(h);
+            field(DatePart::Hour, len == 1 ? 1 : 2);
             afterHour = true;
-            i += len;
-            continue;
         } else if (lc == u'n') {
-            out += len == 1 ? QString::number(t.minute()) : two(t.minute());
+            field(DatePart::Minute, len == 1 ? 1 : 2);
         } else if (lc == u's') {
-            out += len == 1 ? QString::number(t.second()) : two(t.second());
+            field(DatePart::Second, len == 1 ? 1 : 2);
             afterHour = false;
         } else {
-            out += c;
+            text(c);
             if (c != u':' && c != u' ')
                 afterHour = false;
             i += 1;
@@ -318,10 +353,68 @@ QString Format(const QDateTime &value, const QString &pattern)
     return out;
 }
 
+// Month and day names exist only for a valid date.
+QString name_of(const char *const names[], int count, int n, int length)
+{
+    if (n < 1 || n > count)
+        return {};
+    const QString name = QString::fromLatin1(names[n - 1]);
+    return length < 0 ? name : name.left(length);
+}
+
+QString format_date(const QDate &d, const QTime &t, const QString &pattern)
+{
+    const DatePattern &p = compiled(pattern, compile_date);
+    QString out;
+    out.reserve(pattern.size() + 8);
+    for (const DatePart &part : p.parts) {
+        switch (part.kind) {
+        case DatePart::Text: out += part.text; break;
+        case DatePart::Day: append_number(out, d.day(), part.width); break;
+        case DatePart::DayAbbr: out += name_of(kDays, 7, d.dayOfWeek(), 3); break;
+        case DatePart::DayName: out += name_of(kDays, 7, d.dayOfWeek(), -1); break;
+        case DatePart::Month: append_number(out, d.month(), part.width); break;
+        case DatePart::MonthAbbr: out += name_of(kMonths, 12, d.month(), 3); break;
+        case DatePart::MonthName: out += name_of(kMonths, 12, d.month(), -1); break;
+        case DatePart::Year2: append_number(out, d.year() % 100, 2); break;
+        case DatePart::Year4: append_number(out, d.year(), 4); break;
+        case DatePart::Hour: {
+            int h = t.hour();
+            if (p.twelveHour) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            append_number(out, h, part.width);
+            break;
+        }
+        case DatePart::Minute: append_number(out, t.minute(), part.width); break;
+        case DatePart::Second: append_number(out, t.second(), part.width); break;
+        case DatePart::AmPm:
+        case DatePart::AP: {
+            QString s = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            if (part.kind == DatePart::AP)
+                s.truncate(1);
+            out += part.upper ? s : s.toLower();
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString Format(const QDateTime &value, const QString &pattern)
+{
+    return format_date(value.date(), value.time(), pattern);
+}
+
 QString Format(const QDate &value, const QString &pattern)
 {
-    // A date has no time zone; a local midnight would consult the zone rules (a file look-up)
-    // for every date written.
+    // A date has no time zone: its clock is midnight, without consulting the zone rules.
+    if (value.isValid())
+        return format_date(value, QTime(0, 0), pattern);
     return Format(QDateTime(value, QTime(0, 0), Qt::UTC), pattern);
 }
 
@@ -332,57 +425,87 @@ QString date_text(const QDate &d)
 
 // ---- Numbers ------------------------------------------------------------------------------
 
-QString Format(double value, const QString &pattern)
+namespace {
+
+struct NumberPattern
 {
-    const qsizetype first = [&] {
-        for (qsizetype i = 0; i < pattern.size(); ++i)
-            if (pattern[i] == u'#' || pattern[i] == u'0' || pattern[i] == u'.' || pattern[i] == u',')
-                return i;
-        return pattern.size();
-    }();
+    QString prefix, suffix; // text before the first and after the last digit place
+    int minInt = 0;         // "0" places before the point
+    bool thousands = false;
+    int maxFrac = 0; // digit places after the point
+    int minFrac = 0; // of which always written (up to the last "0")
+};
+
+NumberPattern compile_number(const QString &pattern)
+{
+    const auto place = [](QChar c) { return c == u'#' || c == u'0' || c == u'.' || c == u','; };
+    qsizetype first = 0;
+    while (first < pattern.size() && !place(pattern[first]))
+        ++first;
     qsizetype last = pattern.size() - 1;
-    while (last >= first && !(pattern[last] == u'#' || pattern[last] == u'0'
-                              || pattern[last] == u'.' || pattern[last] == u','))
+    while (last >= first && !place(pattern[last]))
         --last;
-    const QString prefix = pattern.left(first);
-    const QString suffix = pattern.mid(last + 1);
+    NumberPattern p;
+    p.prefix = pattern.left(first);
+    p.suffix = pattern.mid(last + 1);
     const QString body = pattern.mid(first, last - first + 1);
 
     const qsizetype point = body.indexOf(u'.');
     const QString intPart = point < 0 ? body : body.left(point);
     const QString fracPart = point < 0 ? QString() : body.mid(point + 1);
-    const int minInt = static_cast<int>(intPart.count(u'0'));
-    const bool thousands = intPart.contains(u',');
-    const int maxFrac = static_cast<int>(fracPart.count(u'#') + fracPart.count(u'0'));
-    const int minFrac = [&] {
-        // zeros count from the point up to the last "0"
-        const qsizetype lastZero = fracPart.lastIndexOf(u'0');
-        if (lastZero < 0)
-            return 0;
-        int n = 0;
-        for (qsizetype i = 0; i <= lastZero; ++i)
-            if (fracPart[i] == u'#' || fracPart[i] == u'0')
-                ++n;
-        return n;
-    }();
+    p.minInt = static_cast<int>(intPart.count(u'0'));
+    p.thousands = intPart.contains(u',');
+    p.maxFrac = static_cast<int>(fracPart.count(u'#') + fracPart.count(u'0'));
+    // zeros count from the point up to the last "0"
+    const qsizetype lastZero = fracPart.lastIndexOf(u'0');
+    for (qsizetype i = 0; i <= lastZero; ++i)
+        if (fracPart[i] == u'#' || fracPart[i] == u'0')
+            ++p.minFrac;
+    return p;
+}
+
+// The digits of a whole number below 10^15 (exact in a double).
+QString whole_digits(double whole)
+{
+    auto n = static_cast<std::int64_t>(whole);
+    char16_t digits[20];
+    int k = 20;
+    do {
+        digits[--k] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QString(reinterpret_cast<const QChar *>(digits + k), 20 - k);
+}
+
+} // namespace
+
+QString Format(double value, const QString &pattern)
+{
+    const NumberPattern &p = compiled(pattern, compile_number);
 
     // Round half away from zero at the last place; the nudge makes 2.675 (stored as
     // 2.67499999...) round as written.
-    const double scale = std::pow(10.0, maxFrac);
+    const double scale = std::pow(10.0, p.maxFrac);
     const double rounded =
         std::round(std::fabs(value) * scale * (1.0 + 4 * std::numeric_limits<double>::epsilon()))
         / scale;
-    const QString digits = QString::number(rounded, 'f', maxFrac);
-    QString whole = digits.section(u'.', 0, 0);
-    QString frac = maxFrac > 0 ? digits.section(u'.', 1, 1) : QString();
+    QString whole, frac;
+    if (p.maxFrac == 0 && rounded < 1e15) {
+        whole = whole_digits(rounded);
+    } else {
+        const QString digits = QString::number(rounded, 'f', p.maxFrac);
+        whole = digits.section(u'.', 0, 0);
+        frac = p.maxFrac > 0 ? digits.section(u'.', 1, 1) : QString();
+    }
 
     if (whole == QLatin1String("0"))
         whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(u'0');
-    if (thousands && whole.size() > 3) {
+    if (whole.size() < p.minInt)
+        whole.prepend(QString(p.minInt - whole.size(), u'0'));
+    if (p.thousands && whole.size() > 3) {
         QString grouped;
         const qsizetype n = whole.size();
+        grouped.reserve(n + n / 3);
         for (qsizetype i = 0; i < n; ++i) {
             grouped += whole[i];
             const qsizetype left = n - 1 - i;
@@ -391,16 +514,19 @@ QString Format(double value, const QString &pattern)
         }
         whole = grouped;
     }
-    while (frac.size() > minFrac && frac.endsWith(u'0'))
+    while (frac.size() > p.minFrac && frac.endsWith(u'0'))
         frac.chop(1);
 
-    QString out = whole;
+    QString out;
+    out.reserve(p.prefix.size() + whole.size() + frac.size() + p.suffix.size() + 2);
+    out += p.prefix;
+    if (value < 0 && rounded != 0.0)
+        out += u'-';
+    out += whole;
     if (!frac.isEmpty())
         out += u'.' + frac;
-    const bool nonZero = rounded != 0.0;
-    if (value < 0 && nonZero)
-        out.prepend(u'-');
-    return prefix + out + suffix;
+    out += p.suffix;
+    return out;
 }
 
 } // namespace sys

@@ -193,6 +193,27 @@ TEST_F(ForeignLocale, ClockPattern)
               QStringLiteral("09:07"));
 }
 
+// A pattern is read once and kept: many patterns in turn, more than are kept at once, and a
+// pattern coming back after others each still mean what they say.
+TEST_F(ForeignLocale, PatternsUsedInTurnKeepTheirMeaning)
+{
+    const QDateTime when(QDate(1999, 7, 4), QTime(13, 5, 9));
+    const std::pair<const char *, const char *> dates[] = {
+        {"d", "4"},           {"dd", "04"},           {"ddd", "Sun"},           {"dddd", "Sunday"},
+        {"m", "7"},           {"mm", "07"},           {"mmm", "Jul"},           {"mmmm", "July"},
+        {"yy", "99"},         {"yyyy", "1999"},       {"M/D/YYYY", "7/4/1999"}, {"mm/dd/yyyy", "07/04/1999"},
+        {"dd mmmm", "04 July"}, {"\"Year\" yyyy", "Year 1999"}, {"hh:mm", "13:05"}, {"h:nn AM/PM", "1:05 PM"},
+        {"a/p", "p"},         {"\\d d", "d 4"}};
+    const std::pair<const char *, const char *> numbers[] = {
+        {"##,###,###", "1,234,568"}, {"#,##0.00", "1,234,567.89"}, {"0", "1234568"}, {"$#,##0 each", "$1,234,568 each"}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &[pattern, expected] : dates)
+            EXPECT_EQ(Format(when, QString::fromLatin1(pattern)), QString::fromLatin1(expected)) << pattern;
+        for (const auto &[pattern, expected] : numbers)
+            EXPECT_EQ(Format(1234567.891, QString::fromLatin1(pattern)), QString::fromLatin1(expected)) << pattern;
+    }
+}
+
 struct NumberCase
 {
     double value;
@@ -224,4 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{0.5, "###.#", ".5"}, NumberCase{0.04, "###.#", ""},
         NumberCase{1234.56, "#,###.#", "1,234.6"}, NumberCase{12345.04, "##,###.#", "12,345"},
         NumberCase{2.675, "0.00", "2.68"}, NumberCase{0.15, "0.0", "0.2"},
-        NumberCase{-0.04, "0.0", "0.0"}, NumberCase{3, "0.00", "3.00"}));
+        NumberCase{-0.04, "0.0", "0.0"}, NumberCase{3, "0.00", "3.00"},
+        // whole numbers: halves away from zero, every group of a long number
+        NumberCase{2.5, "#,##0", "3"}, NumberCase{-2.5, "#,##0", "-3"}, NumberCase{-0.4, "#,##0", "0"},
+        NumberCase{123456789012, "##,###,###", "123,456,789,012"}));
