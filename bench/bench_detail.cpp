@@ -162,6 +162,14 @@ int main(int argc, char **argv)
     };
     const QDate lastYear(last.year(), 1, 1);
     const QDate allFrom(first.year(), 1, 1), allTo(last.year(), 12, 31);
+    // The detail join over the whole span, its first tables read in the order given
+    // (SQLite keeps the left table of a CROSS JOIN outside), the names looked up after.
+    const auto inOrder = [&](const std::string &first) {
+        return "FROM " + first + " CROSS JOIN MINOR_AREA M CROSS JOIN MINOR_AREA_TYPE MT CROSS JOIN MAJOR_AREA MA "
+               "CROSS JOIN SITE SI WHERE C.CENSUS_ID = S.CENSUS_ID AND SP.SPECIES_ID = S.SPECIES_ID "
+               "AND M.MINOR_AREA_ID = S.MINOR_AREA_ID AND MT.MIN_TYPE = M.MIN_TYPE AND MA.MAJ_AREA_ID = M.MAJ_AREA_ID "
+               "AND SI.SITE_ID = C.SITE_ID AND C.DATE BETWEEN '" + iso(allFrom) + "' AND '" + iso(allTo) + "'";
+    };
     for (const Filter &f : filters) {
         // Every record of a year; a family, a month and a remarks search over the whole span.
         reports::Selection s = selection("ALLSPECIES", lastYear, last);
@@ -172,10 +180,14 @@ int main(int argc, char **argv)
             s = selection("FAMILY", allFrom, allTo);
             s.SEL_KEY = family;
             f.set(s);
+            // Anywhere, the best plan walks the family's species in checklist order and each
+            // one's sightings by its index, so only each species' own rows are sorted.
+            const std::string speciesFirst = inOrder("SPECIES SP CROSS JOIN SIGHTING S CROSS JOIN CENSUS C");
             cases.push_back({std::string("FAMILY, all years, ") + f.name, s, plain::detail_file,
-                             detailColumns + join
-                                 + "JOIN FAMILY F ON F.FAMILY_ID = SP.FAMILY_ID " + between(allFrom, allTo)
-                                 + " AND F.FAMILY_ID = " + quoted(family) + f.where + detailOrder});
+                             f.where.empty()
+                                 ? detailColumns + speciesFirst + " AND SP.FAMILY_ID = " + quoted(family) + detailOrder
+                                 : detailColumns + join + between(allFrom, allTo) + " AND SP.FAMILY_ID = "
+                                       + quoted(family) + f.where + detailOrder});
         }
         s = selection("MONTH", allFrom, allTo);
         s.SEL_KEY = QStringLiteral("MAY");
@@ -206,12 +218,7 @@ int main(int argc, char **argv)
         const std::string like = " AND S.REMARKS LIKE '%" + remark.toStdString() + "%'";
         // Over every species the best plan reads the sightings first, in table order: the
         // planner left alone starts from the census dates.
-        const std::string sightingsFirst =
-            "FROM SIGHTING S NOT INDEXED CROSS JOIN CENSUS C CROSS JOIN SPECIES SP CROSS JOIN MINOR_AREA M "
-            "CROSS JOIN MINOR_AREA_TYPE MT CROSS JOIN MAJOR_AREA MA CROSS JOIN SITE SI "
-            "WHERE C.CENSUS_ID = S.CENSUS_ID AND SP.SPECIES_ID = S.SPECIES_ID AND M.MINOR_AREA_ID = S.MINOR_AREA_ID "
-            "AND MT.MIN_TYPE = M.MIN_TYPE AND MA.MAJ_AREA_ID = M.MAJ_AREA_ID AND SI.SITE_ID = C.SITE_ID "
-            "AND C.DATE BETWEEN '" + iso(allFrom) + "' AND '" + iso(allTo) + "'";
+        const std::string sightingsFirst = inOrder("SIGHTING S NOT INDEXED CROSS JOIN CENSUS C CROSS JOIN SPECIES SP");
         cases.push_back({std::string("QREMARKS, all years, ") + (oneSpecies ? "species" : "none"), s,
                          plain::detail_file,
                          oneSpecies ? detailColumns + join + between(allFrom, allTo) + like + " AND S.SPECIES_ID = "

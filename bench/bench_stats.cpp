@@ -34,7 +34,7 @@ struct Case
 
 using bench::iso;
 using bench::plain_rows;
-using bench::program_rows;
+using bench::program_rows_read;
 
 int main(int argc, char **argv)
 {
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
             if (const auto *entry = reports::find_report(s.REPORT_CODE); entry && entry->query) {
                 t0 = std::chrono::steady_clock::now();
-                rows = program_rows(entry->query(s));
+                rows = program_rows_read(entry->query(s));
                 bestQuery = std::min(bestQuery, bench::ms_since(t0));
             }
             if (c.file) {

@@ -21,16 +21,10 @@ inline long plain_rows(raw::Db &db, const std::string &sql)
     return n;
 }
 
-inline long program_rows(const reports::ReportQuery &q)
-{
-    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
-    return rs->RecordCount();
-}
-
-// The query opened as a report opens it and read to its end, row by row.
+// The query opened as a report opens it (forward only) and read to its end, row by row.
 inline long program_rows_read(const reports::ReportQuery &q)
 {
-    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::Dynaset, q.params);
+    auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
     long n = 0;
     for (; !rs->Eof(); rs->MoveNext())
         ++n;

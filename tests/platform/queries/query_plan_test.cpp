@@ -254,6 +254,33 @@ TEST_P(QueryPlan, NoQueryScansSightingsWhereAnIndexServes)
     check_plans();
 }
 
+// Queries whose shape was chosen for its plan: the step that makes them fast must stay in
+// the plan, under either statistics.
+TEST_P(QueryPlan, ShapedQueriesKeepTheirPlan)
+{
+    const struct
+    {
+        const char *label;
+        const char *step; // a pattern one step of the plan matches
+        const char *why;
+    } cases[] = {
+        {"FAMILY no filter", "^SEARCH SIGHTING USING INDEX SIGHTINGX2 \\(SPECIES_ID=\\?\\)",
+         "a family anywhere reads each of its species' sightings, not every visit of the period"},
+    };
+    const Connection db(path_);
+    const std::vector<PlannedQuery> queries = sighting_queries();
+    for (const auto &c : cases) {
+        const auto q = std::find_if(queries.begin(), queries.end(),
+                                    [&](const PlannedQuery &p) { return p.label == QLatin1String(c.label); });
+        ASSERT_NE(q, queries.end()) << c.label;
+        const QStringList plan = db.plan(q->sql);
+        const QRegularExpression step(QLatin1String(c.step));
+        EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [&](const QString &p) { return step.match(p).hasMatch(); }))
+            << c.label << ": " << c.why << "\n  " << q->sql.toStdString() << "\n  "
+            << plan.join(QLatin1String("\n  ")).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Statistics, QueryPlan, ::testing::Values(Statistics::Shipped, Statistics::Benchmark),
                          [](const ::testing::TestParamInfo<Statistics> &info) {
                              return info.param == Statistics::Shipped ? "AsShipped" : "OfTheBenchmark";
