@@ -8,7 +8,8 @@
 //
 //   bench_lists <database> [--reps <n>]
 //
-// The state check-list reads the reference book BMREF.MDB of the built program folder.
+// The state check-list reads the reference book BMREF.MDB of the built program folder, which
+// the program opens for each run and closes after it; the plain code opens it the same way.
 
 #include "data/brelmond.h"
 #include "documentation/doc_printer.h"
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
         raw::die("cannot copy " + book.toStdString() + " (build the program folder first)");
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
     raw::Db sightings(database.toStdString(), SQLITE_OPEN_READONLY);
-    raw::Db reference(folder.filePath(QStringLiteral("BMREF.MDB")).toStdString(), SQLITE_OPEN_READONLY);
+    const std::string bookFile = folder.filePath(QStringLiteral("BMREF.MDB")).toStdString();
+    raw::Db reference(bookFile, SQLITE_OPEN_READONLY);
     sightings.read_like_the_program();
     reference.read_like_the_program();
 
@@ -118,7 +120,15 @@ int main(int argc, char **argv)
         long rows = 0;
         for (int r = 0; r < reps; ++r) {
             auto t0 = std::chrono::steady_clock::now();
-            rows = raw::write_query(db, c.plain, plainFile, c.bound);
+            if (c.reference) {
+                // The program opens the book for the check-list and closes it after: so does
+                // the plain code, from the same closed file.
+                raw::Db book(bookFile, SQLITE_OPEN_READONLY);
+                book.read_like_the_program();
+                rows = raw::write_query(book, c.plain, plainFile, c.bound);
+            } else {
+                rows = raw::write_query(db, c.plain, plainFile, c.bound);
+            }
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
             QFile::remove(programFile);
             t0 = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include "sys/basic_text.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace reports {
 
@@ -63,7 +64,7 @@ public:
         locations_->Seek(QStringLiteral(">="), siteId);
         for (; !locations_->Eof() && stored(*locations_, QStringLiteral("SITE_ID")) == siteId;
              locations_->MoveNext())
-            each(area_line(locations_->Field(QStringLiteral("MINOR_AREA_ID"))));
+            each(line_of(locations_->Field(QStringLiteral("MINOR_AREA_ID"))));
     }
 
 private:
@@ -81,6 +82,16 @@ private:
     static QVariant key(dao::Recordset *rs, const char *field)
     {
         return rs ? rs->Field(QString::fromLatin1(field)) : QVariant();
+    }
+    // Many sites share a minor area: its line is looked up once a run (the list is written
+    // under one read lock, so the tables cannot change meanwhile).
+    const QString &line_of(const QVariant &minorId)
+    {
+        const qint64 key = minorId.isNull() ? -1 : minorId.toLongLong();
+        auto it = lines_.find(key);
+        if (it == lines_.end())
+            it = lines_.emplace(key, area_line(minorId)).first;
+        return it->second;
     }
     QString area_line(const QVariant &minorId)
     {
@@ -107,6 +118,7 @@ private:
     }
 
     std::unique_ptr<dao::Recordset> locations_, minors_, majors_, minorTypes_, countries_;
+    std::unordered_map<qint64, QString> lines_;
 };
 
 } // namespace
@@ -120,7 +132,7 @@ output::ReportSpec country_names_list()
 {
     output::ReportSpec s = list_file(
         "TORVEL Brelmonde: Country Names",
-        "SELECT NAME_OF_CONTINENT, COUNTRY.* FROM CONTINENT, COUNTRY "
+        "SELECT NAME_OF_CONTINENT, COUNTRY.COUNTRY_ID, NAME_OF_COUNTRY FROM CONTINENT, COUNTRY "
         "WHERE CONTINENT.CONTINENT_ID=COUNTRY.CONTINENT_ID ORDER BY NAME_OF_COUNTRY");
     lookup_failed(s, "Country Lookup Failed.", "ZUD23");
     s.header = [](Writer &w) {
@@ -140,7 +152,8 @@ output::ReportSpec area_names_list()
 {
     output::ReportSpec s = list_file(
         "TORVEL Brelmonde: Names of Major and Minor Areas",
-        "SELECT NAME_OF_COUNTRY, MAJOR_AREA.*, MAJOR_AREA_TYPE.*, MINOR_AREA.*, MINOR_AREA_TYPE.* "
+        "SELECT NAME_OF_COUNTRY, MAJ_AREA_NAME, MAJOR_AREA_TYPE.TYPE_DESC, MIN_AREA_NAME, "
+        "MINOR_AREA_TYPE.TYPE_DESC, MINOR_AREA.MINOR_AREA_ID "
         "FROM COUNTRY, MAJOR_AREA, MAJOR_AREA_TYPE, MINOR_AREA, MINOR_AREA_TYPE "
         "WHERE COUNTRY.COUNTRY_ID=MAJOR_AREA.COUNTRY_ID AND MAJOR_AREA.MAJ_TYPE=MAJOR_AREA_TYPE.MAJ_TYPE "
         "AND MAJOR_AREA.MAJ_AREA_ID=MINOR_AREA.MAJ_AREA_ID AND MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE "
@@ -174,7 +187,7 @@ output::ReportSpec area_names_list()
 output::ReportSpec species_names_list()
 {
     output::ReportSpec s = list_file("TORVEL Brelmonde: Species Names",
-                                     "SELECT FAMILY.*, SPECIES.* FROM FAMILY, SPECIES "
+                                     "SELECT SPEC_NAME, LATINNAME, FAMILY_NAME, SPECIES.SPECIES_ID, CLO FROM FAMILY, SPECIES "
                                      "WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID ORDER BY CLO");
     s.empty_sets_no_records = false;
     s.header = [](Writer &w) {
@@ -196,7 +209,8 @@ output::ReportSpec species_names_list()
 
 output::ReportSpec site_names_list()
 {
-    output::ReportSpec s = list_file("TORVEL Brelmonde: Site Names", "SELECT * FROM SITE ORDER BY SITE_NAME");
+    output::ReportSpec s = list_file("TORVEL Brelmonde: Site Names",
+                                     "SELECT SITE_ID, SITE_NAME FROM SITE ORDER BY SITE_NAME");
     s.empty_sets_no_records = false;
     s.title_on_every_page = false;
     s.page_lines = 57;
