@@ -15,6 +15,7 @@
 #include "reports/detail/detail_records.h"
 #include "reports/detail/early_late.h"
 #include "reports/report_catalogue.h"
+#include "sys/basic_text.h"
 
 #include "bench_support.h"
 #include "plain_detail_files.h"
@@ -61,6 +62,80 @@ output::ReportSpec report_of(const reports::Selection &s)
         return reports::early_late_report(s, QStringLiteral("Species"));
     const QString name = s.REPORT_CODE == QLatin1String("FAMILY") ? QStringLiteral("Family") : QStringLiteral("Species");
     return reports::detail_report(s, name);
+}
+
+// The report output alone, without a query: rows of the detailed reports' layout made in
+// memory (a species heading every fifty records; date, number and a place of 30 to 110
+// characters), written through the program's report output and by plain stdio code; the same
+// bytes. What each line costs the pipeline itself.
+bool time_output_alone(const QString &programFile, const QString &plainFile, int reps)
+{
+    const int rows = 200000;
+    struct Row
+    {
+        QDate date;
+        double number;
+        QString place;
+        std::string iso, placeText;
+    };
+    std::vector<Row> data;
+    data.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        Row row;
+        row.date = QDate(1995, 1, 1).addDays(r % 11000);
+        row.number = (r * 37) % 20000;
+        row.place = QStringLiteral("Minor area %1 County, Major area %2 at Site %3. ").arg(r % 3000).arg(r % 60).arg(r % 2000)
+                    + QString(r % 61, QLatin1Char('r')).replace(7, 1, QLatin1Char(' '));
+        row.iso = bench::iso(row.date);
+        row.placeText = row.place.toStdString();
+        data.push_back(std::move(row));
+    }
+    const QString title = QStringLiteral("TORVEL Brelmonde: Detailed Report for One or All Species");
+    const auto species = [](int r) { return QStringLiteral("Species %1").arg(r / 50); };
+
+    output::ReportSpec spec;
+    spec.title = title;
+    spec.header = [](output::Writer &w) { w.file({}); };
+    spec.table_rows = rows;
+    spec.table_row = [&](int r, output::Writer &w) {
+        const Row &row = data[size_t(r)];
+        const QString date = sys::Format(row.date, QStringLiteral("mm/dd/yyyy"));
+        const QString number = sys::Format(row.number, QStringLiteral("##,###,###"));
+        if (r % 50 == 0) {
+            if (r > 0)
+                w.file({});
+            w.file({{1, species(r)}});
+            w.file({});
+        }
+        w.wrapped({{1, date + QLatin1Char(' ') + number}}, row.place, 23, 58);
+        w.screen({species(r), date, number, row.place});
+    };
+    double bestFile = 1e300, bestPlain = 1e300;
+    for (int rep = 0; rep < reps; ++rep) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            plain::File out(plainFile.toStdString());
+            out.title(title.toStdString());
+            out.line();
+            for (int r = 0; r < rows; ++r) {
+                if (r % 50 == 0)
+                    plain::detail_heading(out, r == 0, "Species " + std::to_string(r / 50));
+                const Row &row = data[size_t(r)];
+                plain::detail_record(out, row.iso, row.number, row.placeText);
+            }
+        }
+        bestPlain = std::min(bestPlain, bench::ms_since(t0));
+        t0 = std::chrono::steady_clock::now();
+        if (output::run_report(spec, nullptr) != output::RunResult::Done)
+            raw::die("the report output alone did not finish");
+        bestFile = std::min(bestFile, bench::ms_since(t0));
+    }
+    const QByteArray written = read(programFile);
+    const bool identical = written == read(plainFile);
+    std::printf("%-52s (%6d rows, %7lld lines): file %7.1f ms, plain stdio to a file %7.1f ms%s, ratio %.2f\n",
+                "report output alone, no query", rows, static_cast<long long>(written.count('\n')), bestFile, bestPlain,
+                identical ? "" : " (the files differ!)", bestFile / bestPlain);
+    return identical;
 }
 
 } // namespace
@@ -282,6 +357,8 @@ int main(int argc, char **argv)
                     identical ? "" : " (the files differ!)", bestFile / bestPlain);
         std::fflush(stdout);
     }
+    if (std::string("report output alone, no query").find(only) != std::string::npos)
+        same = time_output_alone(programFile, plainFile, reps) && same;
     BRELMOND::close_all_databases();
     return same ? 0 : 1;
 }

@@ -151,9 +151,30 @@ inline std::vector<std::string> wrap(const std::string &text, size_t w)
     return lines;
 }
 
+// A species heading of the detailed reports: a blank line before all but the first.
+inline void detail_heading(File &out, bool first, const std::string &species)
+{
+    if (!first)
+        out.line();
+    out.line(species);
+    out.line();
+}
+
+// One record of the detailed reports: date and number, the place wrapped at column 23, 58 wide.
+inline void detail_record(File &out, const std::string &isoDate, double number, const std::string &place)
+{
+    const std::string lead = us_date(isoDate) + ' ' + grouped(number);
+    const std::vector<std::string> lines = wrap(place, 58);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0)
+            out.put(lead);
+        out.at(i == 0 ? lead.size() : 0, 23, lines[i]);
+        out.line();
+    }
+}
+
 // ALLSPECIES, FAMILY, MONTH, QREMARKS. Columns: species id, name, date, number, minor area,
-// its type, major area, site, remarks. Each species under its name, each record as date and
-// number with its place wrapped at column 23, 58 wide.
+// its type, major area, site, remarks. Each species under its name, then its records.
 inline void detail_file(raw::Db &db, const std::string &sql, const std::string &title, const std::string &path)
 {
     raw::Stmt st(db, sql);
@@ -165,22 +186,12 @@ inline void detail_file(raw::Db &db, const std::string &sql, const std::string &
     while (st.step()) {
         const long long id = st.int_at(0);
         if (first || id != species) {
-            if (!first)
-                out.line();
-            out.line(column(st, 1));
-            out.line();
+            detail_heading(out, first, column(st, 1));
             species = id;
         }
         std::string place = column(st, 4) + ' ' + column(st, 5) + ", " + column(st, 6) + " at " + column(st, 7);
         place += st.null_at(8) ? "." : ". " + column(st, 8);
-        const std::string lead = us_date(st.text_at(2)) + ' ' + grouped(st.real_at(3));
-        const std::vector<std::string> lines = wrap(place, 58);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i == 0)
-                out.put(lead);
-            out.at(i == 0 ? lead.size() : 0, 23, lines[i]);
-            out.line();
-        }
+        detail_record(out, st.text_at(2), st.real_at(3), place);
         first = false;
     }
 }
