@@ -291,9 +291,12 @@ int main(int argc, char **argv)
         if (oneSpecies)
             s.SEL_SPECIES_ID = species;
         const std::string like = " AND S.REMARKS LIKE '%" + remark.toStdString() + "%'";
-        // Over every species the best plan reads the sightings first, in table order: the
+        // Over every species the best plan reads the sightings with remarks first, straight
+        // from their index in visit order, and looks up the visit of each that matches: the
         // planner left alone starts from the census dates.
-        const std::string sightingsFirst = inOrder("SIGHTING S NOT INDEXED CROSS JOIN CENSUS C CROSS JOIN SPECIES SP");
+        const std::string sightingsFirst =
+            inOrder("SIGHTING S INDEXED BY SIGHTINGX4 CROSS JOIN CENSUS C CROSS JOIN SPECIES SP")
+            + " AND S.REMARKS IS NOT NULL";
         cases.push_back({std::string("QREMARKS, all years, ") + (oneSpecies ? "species" : "none"), s,
                          plain::detail_file,
                          oneSpecies ? detailColumns + join + between(allFrom, allTo) + like + " AND S.SPECIES_ID = "

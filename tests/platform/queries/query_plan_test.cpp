@@ -266,6 +266,8 @@ TEST_P(QueryPlan, ShapedQueriesKeepTheirPlan)
     } cases[] = {
         {"FAMILY no filter", "^SEARCH SIGHTING USING INDEX SIGHTINGX2 \\(SPECIES_ID=\\?\\)",
          "a family anywhere reads each of its species' sightings, not every visit of the period"},
+        {"QREMARKS no filter", "^SEARCH SIGHTING USING COVERING INDEX SIGHTINGX4 ",
+         "the remarks search reads the sightings with remarks from their index, never the table"},
     };
     const Connection db(path_);
     const std::vector<PlannedQuery> queries = sighting_queries();
