@@ -3,6 +3,8 @@
 #include "data/brelmond.h"
 #include "sys/basic_text.h"
 
+#include <QHash>
+
 #include <memory>
 #include <unordered_map>
 
@@ -51,8 +53,51 @@ output::RunResult to_file(const output::ReportSpec &spec)
     return output::run_report(spec, nullptr, output::Dest::File);
 }
 
-// The names of a site's areas, read by seeks on the area tables. The database keeps every
-// referenced row present; a row that is missing all the same shows as "?".
+// The text of a key as an index of the area tables compares it: ASCII letters without
+// regard to case, and nothing else.
+QString index_key(const QVariant &value)
+{
+    QString key = value.toString();
+    for (QChar &c : key)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+// A table read whole, once, in the order of its unique index: the row a seek "=" on that
+// index would find for each key, with the fields asked for.
+class KeyedRows
+{
+public:
+    void read(const char *table, const char *index, const char *keyField, std::initializer_list<const char *> fields)
+    {
+        const std::unique_ptr<dao::Recordset> rs
+            = BRELMOND::OPEN_SIGHTING_TABLE(QString::fromLatin1(table), QString::fromLatin1(index));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QVariantList values;
+            for (const char *f : fields)
+                values << rs->Field(QString::fromLatin1(f));
+            const QString key = index_key(rs->Field(QString::fromLatin1(keyField)));
+            if (!rows_.contains(key))
+                rows_.insert(key, values);
+        }
+    }
+    // The row of a key, or nullptr (also for a Null key).
+    const QVariantList *find(const QVariant &key) const
+    {
+        if (key.isNull())
+            return nullptr;
+        const auto it = rows_.constFind(index_key(key));
+        return it == rows_.cend() ? nullptr : &it.value();
+    }
+
+private:
+    QHash<QString, QVariantList> rows_;
+};
+
+// The names of a site's areas, from the area tables each read once a run (a list of every
+// site looks up nearly every area). The database keeps every referenced row present; a row
+// that is missing all the same shows as "?".
 class SiteAreas
 {
 public:
@@ -61,30 +106,26 @@ public:
     void lines(const QString &siteId, EachLine &&each)
     {
         open();
-        locations_->Seek(QStringLiteral(">="), siteId);
-        for (; !locations_->Eof() && stored(*locations_, QStringLiteral("SITE_ID")) == siteId;
-             locations_->MoveNext())
-            each(line_of(locations_->Field(QStringLiteral("MINOR_AREA_ID"))));
+        // As a seek ">=" on SITE_LX followed by a walk finds them: the rows whose SITE_ID
+        // matches as the index compares it, in index order, as long as they hold exactly
+        // this ID.
+        const auto it = locationsBySite_.constFind(index_key(siteId));
+        if (it == locationsBySite_.cend())
+            return;
+        for (const auto &[id, minorId] : it.value()) {
+            if (id != siteId)
+                break;
+            each(line_of(minorId));
+        }
     }
 
 private:
-    static dao::Recordset *found(dao::Recordset &rs, const QVariant &key)
+    static QString name(const QVariantList *row, int field)
     {
-        if (key.isNull())
-            return nullptr;
-        rs.Seek(QStringLiteral("="), key);
-        return rs.NoMatch() ? nullptr : &rs;
+        return row ? sys::RTrim(row->at(field).toString()) : QStringLiteral("?");
     }
-    static QString name(dao::Recordset *rs, const char *field)
-    {
-        return rs ? sys::RTrim(rs->Field(QString::fromLatin1(field)).toString()) : QStringLiteral("?");
-    }
-    static QVariant key(dao::Recordset *rs, const char *field)
-    {
-        return rs ? rs->Field(QString::fromLatin1(field)) : QVariant();
-    }
-    // Many sites share a minor area: its line is looked up once a run (the list is written
-    // under one read lock, so the tables cannot change meanwhile).
+    static QVariant key(const QVariantList *row, int field) { return row ? row->at(field) : QVariant(); }
+    // Many sites share a minor area: its line is made once a run.
     const QString &line_of(const QVariant &minorId)
     {
         const qint64 key = minorId.isNull() ? -1 : minorId.toLongLong();
@@ -93,31 +134,37 @@ private:
             it = lines_.emplace(key, area_line(minorId)).first;
         return it->second;
     }
-    QString area_line(const QVariant &minorId)
+    QString area_line(const QVariant &minorId) const
     {
-        dao::Recordset *minor = found(*minors_, minorId);
-        dao::Recordset *major = found(*majors_, key(minor, "MAJ_AREA_ID"));
-        dao::Recordset *type = found(*minorTypes_, key(minor, "MIN_TYPE"));
-        dao::Recordset *country = found(*countries_, key(major, "COUNTRY_ID"));
-        return name(country, "NAME_OF_COUNTRY") + QStringLiteral(": ") + name(minor, "MIN_AREA_NAME")
-               + QLatin1Char(' ') + name(type, "TYPE_DESC") + QStringLiteral(", ")
-               + name(major, "MAJ_AREA_NAME");
+        const QVariantList *minor = minors_.find(minorId);
+        const QVariantList *major = majors_.find(key(minor, 1));
+        const QVariantList *type = minorTypes_.find(key(minor, 2));
+        const QVariantList *country = countries_.find(key(major, 1));
+        return name(country, 0) + QStringLiteral(": ") + name(minor, 0) + QLatin1Char(' ') + name(type, 0)
+               + QStringLiteral(", ") + name(major, 0);
     }
     void open()
     {
-        if (locations_)
+        if (opened_)
             return;
-        const auto table = [](const char *name, const char *index) {
-            return BRELMOND::OPEN_SIGHTING_TABLE(QString::fromLatin1(name), QString::fromLatin1(index));
-        };
-        minors_ = table("MINOR_AREA", "MINX");
-        majors_ = table("MAJOR_AREA", "MAJX");
-        minorTypes_ = table("MINOR_AREA_TYPE", "MNTX");
-        countries_ = table("COUNTRY", "COUNTRYX");
-        locations_ = table("SITE_LOCATION", "SITE_LX");
+        minors_.read("MINOR_AREA", "MINX", "MINOR_AREA_ID", {"MIN_AREA_NAME", "MAJ_AREA_ID", "MIN_TYPE"});
+        majors_.read("MAJOR_AREA", "MAJX", "MAJ_AREA_ID", {"MAJ_AREA_NAME", "COUNTRY_ID"});
+        minorTypes_.read("MINOR_AREA_TYPE", "MNTX", "MIN_TYPE", {"TYPE_DESC"});
+        countries_.read("COUNTRY", "COUNTRYX", "COUNTRY_ID", {"NAME_OF_COUNTRY"});
+        const std::unique_ptr<dao::Recordset> locations
+            = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_LX"));
+        for (; !locations->Eof(); locations->MoveNext()) {
+            const QString id = stored(*locations, QStringLiteral("SITE_ID"));
+            locationsBySite_[index_key(id)].emplace_back(id, locations->Field(QStringLiteral("MINOR_AREA_ID")));
+        }
+        opened_ = true;
     }
 
-    std::unique_ptr<dao::Recordset> locations_, minors_, majors_, minorTypes_, countries_;
+    bool opened_ = false;
+    KeyedRows minors_, majors_, minorTypes_, countries_;
+    // SITE_LOCATION by site ID as the index compares it: (stored site ID, minor area), in
+    // SITE_LX order.
+    QHash<QString, std::vector<std::pair<QString, QVariant>>> locationsBySite_;
     std::unordered_map<qint64, QString> lines_;
 };
 
