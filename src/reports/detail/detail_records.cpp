@@ -8,6 +8,8 @@
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 
+#include <QStringBuilder>
+
 #include <memory>
 #include <optional>
 
@@ -146,7 +148,7 @@ output::ReportSpec detail_report(const Selection &s, const QString &name)
             w.file({});
             *group = id;
         }
-        w.wrapped({{1, date + QLatin1Char(' ') + number}}, place, 23, 58);
+        w.wrapped({{1, date % QLatin1Char(' ') % number}}, place, 23, 58);
         w.screen({species, date, number, place});
     };
     r.total = nullptr; // no closing message
