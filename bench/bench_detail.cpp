@@ -283,7 +283,7 @@ int main(int argc, char **argv)
                              + " GROUP BY 1 ORDER BY 1"});
         s.REPORT_CODE = QStringLiteral("FLIGHT2");
         cases.push_back({std::string("FLIGHT2, all years, ") + f.name, s, plain::early_late_file,
-                         "SELECT C.DATE " + join + flightWhere + " ORDER BY substr(C.DATE, 6, 5)"});
+                         "SELECT C.DATE " + join + flightWhere + " ORDER BY substr(C.DATE, 6, 5), C.DATE"});
     }
     for (const bool oneSpecies : {false, true}) {
         reports::Selection s = selection("QREMARKS", allFrom, allTo);

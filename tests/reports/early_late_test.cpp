@@ -152,6 +152,20 @@ TEST_F(EarlyLate, AllTimeDatesCompareMonthAndDayAndShowTheirOwnYears)
     EXPECT_EQ(to_file(flight("FLIGHT2", 1, 2021, 2024)), want);
 }
 
+// The same calendar day in several years: the early date is its first year, the late date the
+// last year of the latest day, however the rows were stored.
+TEST_F(EarlyLate, AllTimeDatesOfTheSameDayInSeveralYearsTakeTheFirstAndTheLastYear)
+{
+    exec("INSERT INTO CENSUS VALUES (31, 'CAPE', '2024-01-08', NULL, NULL);"
+         "INSERT INTO CENSUS VALUES (30, 'CAPE', '2023-12-31', NULL, NULL);"
+         "INSERT INTO CENSUS VALUES (32, 'BLUE', '2021-12-31', NULL, NULL);"
+         "INSERT INTO SIGHTING VALUES (31, 1, 1, 5, NULL);"
+         "INSERT INTO SIGHTING VALUES (30, 1, 1, 5, NULL);"
+         "INSERT INTO SIGHTING VALUES (32, 1, 1, 5, NULL);");
+    const QByteArray file = to_file(flight("FLIGHT2", 1, 2021, 2024));
+    EXPECT_TRUE(file.endsWith(QByteArray(29, ' ') + "01/08/2022 12/31/2023" + kCrLf)) << file.toStdString();
+}
+
 TEST_F(EarlyLate, AllTimeTitleKeepsThirtyFourCharactersOfTheName)
 {
     const QString name = QString(35, 'N');

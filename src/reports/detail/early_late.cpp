@@ -37,7 +37,7 @@ ReportQuery flight_query(const Selection &s)
 {
     QString sql =
         QStringLiteral(
-            "SELECT CLO, SPEC_NAME, SIGHTING.*, DATE, FORMAT$(DATE,\"MM/DD\") FROM SIGHTING, SPECIES, "
+            "SELECT DATE FROM SIGHTING, SPECIES, "
             "CENSUS, "
             "MINOR_AREA, MAJOR_AREA WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
             "SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND "
@@ -55,7 +55,10 @@ ReportQuery flight_query(const Selection &s)
         sql += QStringLiteral(" AND MINOR_AREA.MINOR_AREA_ID = ") + QString::number(s.SEL_MINOR_AREA_ID);
     else if (s.SEL_MAJOR_AREA_ID != 0)
         sql += QStringLiteral(" AND MAJOR_AREA.MAJ_AREA_ID = ") + QString::number(s.SEL_MAJOR_AREA_ID);
-    sql += by_year(s) ? QStringLiteral(" ORDER BY DATE") : QStringLiteral(" ORDER BY FORMAT$(DATE,\"MM/DD\")");
+    // Only the dates are read. In calendar-day order the same day of several years comes
+    // earliest year first, so the early and late dates do not depend on how the rows were
+    // found.
+    sql += by_year(s) ? QStringLiteral(" ORDER BY DATE") : QStringLiteral(" ORDER BY FORMAT$(DATE,\"MM/DD\"), DATE");
     return {sql, {}};
 }
 
