@@ -255,6 +255,7 @@ int main(int argc, char **argv)
             s = selection("FAMILY", allFrom, allTo);
             s.SEL_KEY = family;
             f.set(s);
+            s.FAMILY_BY_SPECIES = reports::family_by_species(s); // as the report's Run decides
             // Anywhere, the best plan walks the family's species in checklist order and each
             // one's sightings by its index, so only each species' own rows are sorted.
             const std::string speciesFirst = inOrder("SPECIES SP CROSS JOIN SIGHTING S CROSS JOIN CENSUS C");

@@ -39,7 +39,34 @@ QString hash_date(const QDate &d)
     return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
 }
 
+bool any_place(const Selection &s)
+{
+    return !s.SEL_SITE_ID.isEmpty() || s.SEL_MINOR_AREA_ID != 0 || s.SEL_MAJOR_AREA_ID != 0;
+}
+
+qint64 count_of(const QString &sql, const QVariantList &params)
+{
+    return lookup_text(sql, params).value_or(QString()).toLongLong();
+}
+
 } // namespace
+
+bool family_by_species(const Selection &s)
+{
+    if (!is(s, "FAMILY") || any_place(s))
+        return false;
+    const qint64 sightings = count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
+                                                     "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
+                                      {s.SEL_KEY});
+    const qint64 species = count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"), {s.SEL_KEY});
+    const qint64 visits = count_of(QStringLiteral("SELECT COUNT(*) FROM CENSUS WHERE DATE BETWEEN ")
+                                       + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE),
+                                   {});
+    // Reading a sighting through its species costs about a quarter more than looking for one
+    // species in one visit (measured at ten million sightings: thirty years of a family of
+    // eight species 1.9 s against 5 s that way round, one year 0.6 s against 0.1 s).
+    return 4 * sightings < 5 * visits * species;
+}
 
 ReportQuery detail_query(const Selection &s)
 {
@@ -50,13 +77,11 @@ ReportQuery detail_query(const Selection &s)
         sql += QStringLiteral("FAMILY_NAME, ");
     sql += QStringLiteral("SPEC_NAME, SIGHTING.*, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, "
                           "DATE FROM SIGHTING, ");
-    // A family anywhere: its few species first, then each species' sightings by its index.
-    // Starting from the visits of the period would look for every species of the family in
-    // every visit (five seconds at ten million sightings over thirty years against under
-    // two). DISTINCT keeps the species a table of their own, which SQLite reads first,
-    // instead of merging them into the join.
-    const bool anyPlace = !s.SEL_SITE_ID.isEmpty() || s.SEL_MINOR_AREA_ID != 0 || s.SEL_MAJOR_AREA_ID != 0;
-    if (family && !anyPlace)
+    // A family anywhere over a long period: its few species first, then each species'
+    // sightings by its index, instead of every species looked for in every visit.
+    // DISTINCT keeps the species a table of their own, which SQLite reads first, instead of
+    // merging them into the join and starting from the visits.
+    if (family && s.FAMILY_BY_SPECIES && !any_place(s))
         sql += QStringLiteral("(SELECT DISTINCT SPECIES.* FROM SPECIES WHERE FAMILY_ID = ") + jet::quote(s.SEL_KEY)
                + QStringLiteral(") AS SPECIES");
     else
@@ -161,9 +186,11 @@ void RUN_DETAIL_REPORT(FRMREPORTSMENU &window)
     QString name;
     const bool ready = output::try_step([&] {
         read_optional_filters(window);
-        if (is(s, "FAMILY"))
+        if (is(s, "FAMILY")) {
             name = lookup_text(QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"), {s.SEL_KEY})
                        .value_or(QString());
+            s.FAMILY_BY_SPECIES = family_by_species(s);
+        }
         else if (is(s, "ALLSPECIES") && s.SEL_SPECIES_ID != 0)
             name = lookup_text(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
                                {s.SEL_SPECIES_ID})

@@ -15,6 +15,11 @@ namespace reports {
 
 ReportQuery detail_query(const Selection &s);
 
+// Whether the family report over every place is best read species by species: the family's
+// sightings are fewer than the visits of the period times its species (the other way looks
+// for each species in each visit). Counts in SIGHTING_DB; false when they cannot be read.
+bool family_by_species(const Selection &s);
+
 // The report title; `name` is the chosen species' name (ALLSPECIES) or the family's name
 // (FAMILY), as stored.
 QString detail_title(const Selection &s, const QString &name);

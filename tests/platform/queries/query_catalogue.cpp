@@ -300,6 +300,13 @@ std::vector<ReportCase> report_cases()
         c.push_back({"ALLSPECIES", f.name, keep(f), rows + where(f, true, true, true), "~CLO", f.someRows});
         // The family report has no species filter: a species chosen earlier narrows nothing.
         c.push_back({"FAMILY", f.name, keep(f), rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true), "~CLO", f.someRows});
+        // Read species by species where the family's sightings are few for the period.
+        c.push_back({"FAMILY", f.name + QStringLiteral(", species by species"),
+                     [f, keep](reports::Selection &sel, const Samples &s) {
+                         keep(f)(sel, s);
+                         sel.FAMILY_BY_SPECIES = true;
+                     },
+                     rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true), "~CLO", f.someRows});
         c.push_back({"MONTH", f.name, keep(f),
                      rows + " AND CAST(strftime('%m', C.DATE) AS INTEGER) = {MONNUM}" + where(f, true, true, true), "~CLO", f.someRows});
         // The remarks search reads the species only.

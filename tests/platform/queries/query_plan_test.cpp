@@ -264,8 +264,10 @@ TEST_P(QueryPlan, ShapedQueriesKeepTheirPlan)
         const char *step; // a pattern one step of the plan matches
         const char *why;
     } cases[] = {
-        {"FAMILY no filter", "^SEARCH SIGHTING USING INDEX SIGHTINGX2 \\(SPECIES_ID=\\?\\)",
-         "a family anywhere reads each of its species' sightings, not every visit of the period"},
+        {"FAMILY no filter, species by species", "^SEARCH SIGHTING USING INDEX SIGHTINGX2 \\(SPECIES_ID=\\?\\)",
+         "a family anywhere over a long period reads each of its species' sightings"},
+        {"FAMILY no filter", "^SEARCH SIGHTING USING INDEX SIGHTINGX \\(CENSUS_ID=\\? AND SPECIES_ID=\\?\\)",
+         "a family anywhere over a short period looks for its species in each visit of the period"},
         {"QREMARKS no filter", "^SEARCH SIGHTING USING COVERING INDEX SIGHTINGX4 ",
          "the remarks search reads the sightings with remarks from their index, never the table"},
     };
