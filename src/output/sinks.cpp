@@ -83,6 +83,7 @@ public:
         OUTPUT_FILE = sys::FreeFile();
         sys::OpenForOutput(OUTPUT_FILE, OUTPUT_PATH);
         opened_ = true;
+        pending_.reserve(kPiece + kSlack);
         return true;
     }
     void title(const QString &title) override
@@ -195,7 +196,11 @@ private:
                 ++n;
         return n;
     }
-    static constexpr qsizetype kPiece = 32 * 1024;
+    // Small enough that the buffer and its 8-bit copy stay ordinary heap blocks: larger ones
+    // are mapped and unmapped by the allocator on every run, which costs a short report more
+    // than its lines. The slack takes the line that fills a piece without growing the buffer.
+    static constexpr qsizetype kPiece = 16 * 1024;
+    static constexpr qsizetype kSlack = 4 * 1024;
     QString pending_;
     QString open_; // the text of a line left open
     bool opened_ = false;
