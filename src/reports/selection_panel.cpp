@@ -37,7 +37,7 @@ template <class AddRow>
 void read_rows(const ReportQuery &query, AddRow add)
 {
     SQL_TEXT = query.sql;
-    PARAM_RS = SIGHTING_DB->OpenRecordset(query.sql, dao::RecordsetType::Snapshot, query.params);
+    PARAM_RS = SIGHTING_DB->OpenRecordset(query.sql, dao::RecordsetType::ForwardOnly, query.params);
     for (; !PARAM_RS->Eof(); PARAM_RS->MoveNext())
         add(*PARAM_RS);
     PARAM_RS->Close();
