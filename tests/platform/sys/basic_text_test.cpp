@@ -214,6 +214,15 @@ TEST_F(ForeignLocale, PatternsUsedInTurnKeepTheirMeaning)
     }
 }
 
+// A date that is not there (a Null field read as a date) has no month or day name: the names
+// are left out instead of read from before the table.
+TEST_F(ForeignLocale, AMissingDateHasNoNames)
+{
+    EXPECT_EQ(Format(QDate(), QStringLiteral("dddd dd mmmm yyyy")), QStringLiteral(" 00  0000"));
+    EXPECT_EQ(Format(QDate(), QStringLiteral("mm/dd/yyyy")), QStringLiteral("00/00/0000"));
+    EXPECT_EQ(Format(QDateTime(), QStringLiteral("ddd mmm")), QStringLiteral(" "));
+}
+
 struct NumberCase
 {
     double value;
