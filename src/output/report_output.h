@@ -46,7 +46,8 @@ public:
     virtual void CLOSE_PLAIN_LIST() = 0;
     // Grid list LSTREP.
     virtual void grid_setup(const QString &title, const std::vector<GridColumn> &columns) = 0;
-    virtual void grid_add(const QString &tabJoinedRow) = 0;
+    // Rows of the grid, each its cells joined by tabs, in order (a report adds them in batches).
+    virtual void grid_add(const QStringList &tabJoinedRows) = 0;
     virtual void grid_show() = 0;
     virtual void CLOSE_GRID_LIST() = 0;
 };

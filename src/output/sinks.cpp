@@ -40,22 +40,28 @@ public:
     void line_open(const Line &) override {}
     void row(const QStringList &cells) override
     {
-        if (grid_)
-            lists_->grid_add(cells.join(QLatin1Char('\t')));
-        else
+        if (!grid_) {
             lists_->plain_add(cells.value(0));
+            return;
+        }
+        rows_ << cells.join(QLatin1Char('\t'));
+        if (rows_.size() >= kBatch)
+            add_rows();
     }
     bool page_full(const ReportSpec &) const override { return false; }
     void new_page() override {}
     void finish() override
     {
-        if (grid_)
+        if (grid_) {
+            add_rows();
             lists_->grid_show();
-        else
+        } else {
             lists_->plain_show();
+        }
     }
     void give_up() override
     {
+        rows_.clear();
         if (grid_)
             lists_->CLOSE_GRID_LIST();
         else
@@ -63,8 +69,17 @@ public:
     }
 
 private:
+    // The grid takes its rows in batches: telling its view of each row alone costs as much as
+    // the row itself.
+    void add_rows()
+    {
+        if (!rows_.isEmpty())
+            lists_->grid_add(std::exchange(rows_, QStringList()));
+    }
+    static constexpr qsizetype kBatch = 2048;
     ScreenLists *lists_;
     bool grid_ = false;
+    QStringList rows_;
 };
 
 class FileSink : public Sink

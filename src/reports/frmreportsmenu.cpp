@@ -568,9 +568,9 @@ void FRMREPORTSMENU::grid_setup(const QString &title, const std::vector<output::
     LSTREP->setup(title, columns);
 }
 
-void FRMREPORTSMENU::grid_add(const QString &tabJoinedRow)
+void FRMREPORTSMENU::grid_add(const QStringList &tabJoinedRows)
 {
-    LSTREP->AddItem(tabJoinedRow);
+    LSTREP->AddItems(tabJoinedRows);
 }
 
 void FRMREPORTSMENU::grid_show()

@@ -103,7 +103,7 @@ public:
     void plain_show() override;
     void CLOSE_PLAIN_LIST() override;
     void grid_setup(const QString &title, const std::vector<output::GridColumn> &columns) override;
-    void grid_add(const QString &tabJoinedRow) override;
+    void grid_add(const QStringList &tabJoinedRows) override;
     void grid_show() override;
     void CLOSE_GRID_LIST() override;
 

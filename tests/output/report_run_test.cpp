@@ -34,7 +34,11 @@ struct FakeLists : ScreenLists
     {
         calls << QStringLiteral("grid %1 %2").arg(t).arg(c.size());
     }
-    void grid_add(const QString &r) override { items << r; }
+    void grid_add(const QStringList &rows) override
+    {
+        items << rows;
+        calls << QStringLiteral("grid rows %1").arg(rows.size());
+    }
     void grid_show() override { calls << "grid show"; }
     void CLOSE_GRID_LIST() override { calls << "grid close"; }
 };
@@ -54,6 +58,23 @@ ReportSpec species(int pageLines = 0)
     };
     s.total = [](const Writer &w) { return QStringLiteral("%1 species.").arg(w.ITEM_COUNT); };
     return s;
+}
+
+// Rows worked out beforehand, row r written by `row`.
+ReportSpec table(int rows, std::function<void(int, Writer &)> row, int pageLines = 0)
+{
+    ReportSpec s;
+    s.title = QStringLiteral("REPORT");
+    s.page_lines = pageLines;
+    s.table_rows = rows;
+    s.table_row = std::move(row);
+    return s;
+}
+
+// Row r is the file line text(r).
+ReportSpec lines(int rows, std::function<QString(int)> text)
+{
+    return table(rows, [text = std::move(text)](int r, Writer &w) { w.file({{1, text(r)}}); });
 }
 
 bool report_rs_closed()
@@ -132,8 +153,35 @@ TEST_F(ReportRun, ScreenRowsFillTheListWhichShowsAtTheEnd)
     lists = {};
     dialogs().expect("5 species.", ui::vbOK);
     run(grid, "S");
-    EXPECT_EQ(lists.calls, QStringList({"prepare", "grid REPORT 2", "grid show"}));
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "grid REPORT 2", "grid rows 5", "grid show"}));
     EXPECT_EQ(lists.items.front(), QStringLiteral("Snow Goose\tAnser caerulescens"));
+}
+
+// The grid takes its rows in batches, every row once and in order; a run that gives up part
+// way shows none of them.
+TEST_F(ReportRun, TheGridTakesItsRowsInBatchesInOrder)
+{
+    const auto cells = [](int r) { return QStringList({QString::number(r), QStringLiteral("row %1").arg(r)}); };
+    ReportSpec s = table(4500, [&](int r, Writer &w) { w.screen(cells(r)); });
+    s.screen = ScreenList::Grid;
+    s.grid = {{"Number", 0.5, 0xFFFF00}, {"Text", 0.5, 0x00FF00}};
+    EXPECT_EQ(run(s, "S"), RunResult::Done);
+    EXPECT_EQ(lists.calls,
+              QStringList({"prepare", "grid REPORT 2", "grid rows 2048", "grid rows 2048", "grid rows 404", "grid show"}));
+    QStringList expected;
+    for (int r = 0; r < 4500; ++r)
+        expected << cells(r).join('\t');
+    EXPECT_EQ(lists.items, expected);
+
+    lists = {};
+    s.table_row = [&](int r, Writer &w) {
+        if (r == 3000)
+            throw dao::DbError(3021, QStringLiteral("No current record."));
+        w.screen(cells(r));
+    };
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(s, "S"), RunResult::GaveUp);
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "grid REPORT 2", "grid rows 2048", "grid close"}));
 }
 
 TEST_F(ReportRun, NoRowsShowsTheMessageAndOpensNoDestination)
@@ -206,23 +254,6 @@ TEST_F(ReportRun, AFileThatCannotBeWrittenEndsTheRunWithAMessageAndLeavesNoParti
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(sys::OpenFileCount(), 0);
     EXPECT_TRUE(report_rs_closed());
-}
-
-// Rows worked out beforehand, row r written by `row`.
-ReportSpec table(int rows, std::function<void(int, Writer &)> row, int pageLines = 0)
-{
-    ReportSpec s;
-    s.title = QStringLiteral("REPORT");
-    s.page_lines = pageLines;
-    s.table_rows = rows;
-    s.table_row = std::move(row);
-    return s;
-}
-
-// Row r is the file line text(r).
-ReportSpec lines(int rows, std::function<QString(int)> text)
-{
-    return table(rows, [text = std::move(text)](int r, Writer &w) { w.file({{1, text(r)}}); });
 }
 
 // The file is written in large pieces: what reaches the disk is byte for byte the report,

@@ -92,11 +92,14 @@ public:
         return columns_[static_cast<size_t>(column)].color;
     }
 
-    void append(const QString &row)
+    void append(const QStringList &rows)
     {
+        if (rows.isEmpty())
+            return;
         const int at = rowCount();
-        beginInsertRows({}, at, at);
-        rows_.push_back(row.split(QLatin1Char('\t')));
+        beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+        for (const QString &row : rows)
+            rows_.push_back(row.split(QLatin1Char('\t')));
         endInsertRows();
     }
 
@@ -189,7 +192,8 @@ double GridList::ColumnFraction(int column) const
 int GridList::ColumnsWidth() const { return static_cast<int>(std::lround(kColumnsShare * width())); }
 int GridList::ColumnWidth(int column) const { return view_->columnWidth(column); }
 
-void GridList::AddItem(const QString &tabJoinedRow) { model_->append(tabJoinedRow); }
+void GridList::AddItem(const QString &tabJoinedRow) { model_->append({tabJoinedRow}); }
+void GridList::AddItems(const QStringList &tabJoinedRows) { model_->append(tabJoinedRows); }
 void GridList::Clear() { model_->clear(); }
 int GridList::ListCount() const { return model_->rowCount(); }
 QString GridList::Cell(int row, int column) const { return model_->cell(row, column); }

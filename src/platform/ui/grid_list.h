@@ -53,6 +53,8 @@ public:
     int ColumnWidth(int column) const;
 
     void AddItem(const QString &tabJoinedRow);
+    // Many rows at once, in order: the view hears of them once, not row by row.
+    void AddItems(const QStringList &tabJoinedRows);
     void Clear();
     int ListCount() const;
     QString Cell(int row, int column) const;

@@ -129,8 +129,10 @@ TEST(GridList, RowsSplitIntoColumnsInTheOrderAdded)
     grid.setup("SPECIES SEEN IN 1999", {{"Species", 0.4, 0xFFFF00}, {"Date", 0.2, 0x00FF00}, {"Remarks", 0.4, 0xFFFFFF}});
 
     grid.AddItem("Snowy Owl\t1/5/1999\ton the dune");
-    grid.AddItem("American Robin\t3/2/1999"); // fewer cells than columns
-    grid.AddItem("Blue Jay\t\t");
+    // Rows added together follow the rows before them, in their order.
+    grid.AddItems({"American Robin\t3/2/1999", // fewer cells than columns
+                   "Blue Jay\t\t"});
+    grid.AddItems({});
     grid.AddItem("\t\t"); // an empty row stays a row
     ASSERT_EQ(grid.ListCount(), 4);
     EXPECT_EQ(grid.Cell(0, 0), "Snowy Owl");
