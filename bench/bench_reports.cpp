@@ -109,7 +109,9 @@ std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Sele
             "SELECT SPECIES_ID, CLO, SPEC_NAME FROM SPECIES SP WHERE EXISTS (SELECT 1 FROM SIGHTING S " + joins
                 + "WHERE S.SPECIES_ID = SP.SPECIES_ID AND " + condition + ") ORDER BY CLO",
             "SELECT DISTINCT SP.SPECIES_ID, SP.CLO, SP.SPEC_NAME FROM SIGHTING S " + joins
-                + "JOIN SPECIES SP ON SP.SPECIES_ID = S.SPECIES_ID WHERE " + condition + " ORDER BY SP.CLO"};
+                + "JOIN SPECIES SP ON SP.SPECIES_ID = S.SPECIES_ID WHERE " + condition + " ORDER BY SP.CLO",
+            "SELECT SPECIES_ID, CLO, SPEC_NAME FROM SPECIES WHERE SPECIES_ID IN (SELECT S.SPECIES_ID FROM SIGHTING S "
+                + joins + "WHERE " + condition + ") ORDER BY CLO"};
     };
     const std::string inCensus = "JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID ";
     const std::string inMajor = "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID ";

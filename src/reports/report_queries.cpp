@@ -61,6 +61,16 @@ static QString species_seen_where(const QString &tables, const QString &conditio
            + QStringLiteral(") ORDER BY CLO");
 }
 
+// The species seen on the visits a condition admits, in checklist order: the species are
+// told apart in the visits' sightings index first, then each is looked up once, instead of
+// once for every sighting.
+static QString species_of_visits(const QString &condition)
+{
+    return QStringLiteral("SELECT SPECIES_ID, CLO, SPEC_NAME FROM SPECIES WHERE SPECIES_ID IN (SELECT "
+                          "SIGHTING.SPECIES_ID FROM SIGHTING, CENSUS WHERE SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND ")
+           + condition + QStringLiteral(") ORDER BY CLO");
+}
+
 ReportQuery period_query(const Selection &s)
 {
     const QString dates = QStringLiteral("DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
@@ -78,10 +88,7 @@ ReportQuery period_query(const Selection &s)
                                    QStringLiteral("SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = ")
                                        + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND ") + dates),
                 {}};
-    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS "
-                           "WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND ")
-                + dates + QStringLiteral(" ORDER BY CLO"),
-            {}};
+    return {species_of_visits(dates), {}};
 }
 
 ReportQuery major_area_query(const Selection &s)
@@ -123,15 +130,11 @@ ReportQuery geo_query(const Selection &s)
 
 ReportQuery site_query(const Selection &s)
 {
-    const QString site = s.SITE_IS_LINKED
-                             ? QStringLiteral(" AND CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?)")
-                             : QStringLiteral(" AND CENSUS.SITE_ID = ?");
+    const QString site = s.SITE_IS_LINKED ? QStringLiteral("CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?)")
+                                          : QStringLiteral("CENSUS.SITE_ID = ?");
     const QString op = date_operator(s.REPORT_CODE);
     const QString date = op.isEmpty() ? QString() : QStringLiteral(" AND DATE ") + op + QLatin1Char(' ') + hash_date(s.SINGLE_DATE);
-    return {QStringLiteral("SELECT DISTINCT SIGHTING.SPECIES_ID, CLO, SPEC_NAME FROM SIGHTING, SPECIES, CENSUS "
-                           "WHERE SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID")
-                + site + date + QStringLiteral(" ORDER BY CLO"),
-            {s.SEL_SITE_ID}};
+    return {species_of_visits(site + date), {s.SEL_SITE_ID}};
 }
 
 ReportQuery day_query(const Selection &s)

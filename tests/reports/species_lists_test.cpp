@@ -158,7 +158,6 @@ TEST_P(SpeciesListFiles, WriteTheExpectedFile)
     reopen();
     const FileCase &c = GetParam();
     const QByteArray got = to_file(c.selection, QString::fromLatin1(c.total), c.totalTitle);
-    { QFile o(QStringLiteral("/tmp/12-exp/") + c.file); o.open(QIODevice::WriteOnly); o.write(got); } // TEMP
     EXPECT_EQ(got, expected(QString::fromLatin1(c.file)));
 }
 
