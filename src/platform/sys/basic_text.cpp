@@ -74,6 +74,9 @@ QString str_real(double x, int digits)
 {
     if (x == 0.0 || !std::isfinite(x))
         return QStringLiteral(" 0");
+    // A whole number within the precision is written in full: its digits, straight.
+    if (std::fabs(x) < std::pow(10.0, digits) && x == std::trunc(x))
+        return str_integer(static_cast<std::int64_t>(x));
     QString s = QString::number(x, 'G', digits);
     // Basic writes no zero before the point of a fraction.
     if (s.startsWith(QLatin1String("0.")))

@@ -109,6 +109,9 @@ TEST_F(ForeignLocale, StrWritesFractionsAndExtremesAsBasicDoes)
     EXPECT_EQ(Str(1.5e-5), QStringLiteral(" 1.5E-05"));
     EXPECT_EQ(Str(123456789012345.0), QStringLiteral(" 123456789012345"));
     EXPECT_EQ(Str(1e15), QStringLiteral(" 1E+15"));
+    EXPECT_EQ(Str(-123456789012345.0), QStringLiteral("-123456789012345"));
+    EXPECT_EQ(Str(-1e15), QStringLiteral("-1E+15"));
+    EXPECT_EQ(Str(9999999.f), QStringLiteral(" 9999999"));
     // a single keeps 7 significant digits, which is why ids are never held as one
     EXPECT_EQ(Str(12345678.f), QStringLiteral(" 1.234568E+07"));
 }
