@@ -237,25 +237,31 @@ int main(int argc, char **argv)
     };
     const QDate lastYear(last.year(), 1, 1);
     const QDate allFrom(first.year(), 1, 1), allTo(last.year(), 12, 31);
-    // The detail join over the whole span, its first tables read in the order given
-    // (SQLite keeps the left table of a CROSS JOIN outside), the names looked up after.
-    const auto inOrder = [&](const std::string &first) {
+    // The detail join over a period (the whole span unless given), its first tables read in
+    // the order given (SQLite keeps the left table of a CROSS JOIN outside), the names looked
+    // up after.
+    const auto inOrder = [&](const std::string &first, const QDate &from = {}, const QDate &to = {}) {
         return "FROM " + first + " CROSS JOIN MINOR_AREA M CROSS JOIN MINOR_AREA_TYPE MT CROSS JOIN MAJOR_AREA MA "
                "CROSS JOIN SITE SI WHERE C.CENSUS_ID = S.CENSUS_ID AND SP.SPECIES_ID = S.SPECIES_ID "
                "AND M.MINOR_AREA_ID = S.MINOR_AREA_ID AND MT.MIN_TYPE = M.MIN_TYPE AND MA.MAJ_AREA_ID = M.MAJ_AREA_ID "
-               "AND SI.SITE_ID = C.SITE_ID AND C.DATE BETWEEN '" + iso(allFrom) + "' AND '" + iso(allTo) + "'";
+               "AND SI.SITE_ID = C.SITE_ID AND C.DATE BETWEEN '" + iso(from.isValid() ? from : allFrom) + "' AND '"
+               + iso(to.isValid() ? to : allTo) + "'";
     };
+    // One busy species over a year, or in May of every year: the visits of the period first,
+    // each searched for the species, beats reading every sighting of the species.
+    const std::string visitsFirst = "CENSUS C CROSS JOIN SIGHTING S CROSS JOIN SPECIES SP";
     for (const Filter &f : filters) {
+        const bool oneSpecies = std::string(f.name) == "species";
         // Every record of a year; a family, a month and a remarks search over the whole span.
         reports::Selection s = selection("ALLSPECIES", lastYear, last);
         f.set(s);
         cases.push_back({std::string("ALLSPECIES, last year, ") + f.name, s, plain::detail_file,
-                         detailColumns + join + between(lastYear, last) + f.where + detailOrder});
-        if (std::string(f.name) != "species") {
+                         oneSpecies ? detailColumns + inOrder(visitsFirst, lastYear, last) + f.where + detailOrder
+                                    : detailColumns + join + between(lastYear, last) + f.where + detailOrder});
+        if (!oneSpecies) {
             s = selection("FAMILY", allFrom, allTo);
             s.SEL_KEY = family;
             f.set(s);
-            s.FAMILY_BY_SPECIES = reports::family_by_species(s); // as the report's Run decides
             // Anywhere, the best plan walks the family's species in checklist order and each
             // one's sightings by its index, so only each species' own rows are sorted.
             const std::string speciesFirst = inOrder("SPECIES SP CROSS JOIN SIGHTING S CROSS JOIN CENSUS C");
@@ -269,10 +275,11 @@ int main(int argc, char **argv)
         s.SEL_KEY = QStringLiteral("MAY");
         f.set(s);
         cases.push_back({std::string("MONTH, MAY of all years, ") + f.name, s, plain::detail_file,
-                         detailColumns + join + between(allFrom, allTo) + " AND substr(C.DATE, 6, 2) = '05'" + f.where
-                             + detailOrder});
+                         (oneSpecies ? detailColumns + inOrder(visitsFirst)
+                                     : detailColumns + join + between(allFrom, allTo))
+                             + " AND substr(C.DATE, 6, 2) = '05'" + f.where + detailOrder});
         // The early and late dates: the species always, with each of the other filters.
-        if (std::string(f.name) == "species")
+        if (oneSpecies)
             continue;
         s = selection("FLIGHT1", allFrom, allTo);
         s.SEL_SPECIES_ID = species;
@@ -342,12 +349,17 @@ int main(int argc, char **argv)
             auto t0 = std::chrono::steady_clock::now();
             c.write(db, c.plain, title, plainFile.toStdString());
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
+            reports::Selection chosen = c.selection;
+            chosen.READ_BY_SPECIES = reports::read_by_species(chosen);
             t0 = std::chrono::steady_clock::now();
-            rows = bench::program_rows_read(entry->query(c.selection));
+            rows = bench::program_rows_read(entry->query(chosen));
             bestQuery = std::min(bestQuery, bench::ms_since(t0));
             QFile::remove(programFile);
+            // The report's Run: how to read the sightings, then the report.
             t0 = std::chrono::steady_clock::now();
-            if (output::run_report(report_of(c.selection), nullptr) != output::RunResult::Done)
+            reports::Selection run = c.selection;
+            run.READ_BY_SPECIES = reports::read_by_species(run);
+            if (output::run_report(report_of(run), nullptr) != output::RunResult::Done)
                 raw::die(c.label + " did not finish");
             bestFile = std::min(bestFile, bench::ms_since(t0));
         }

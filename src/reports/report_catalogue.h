@@ -94,9 +94,10 @@ struct Selection
     bool SITE_IS_LINKED = false;
     QString REMARKS_SEARCH;
     QString OBSERVER_SEARCH;
-    // The family report reads the family's sightings species by species rather than visit by
-    // visit (worked out from the records by reports::family_by_species before the run).
-    bool FAMILY_BY_SPECIES = false;
+    // A detailed report of a family or one species reads its sightings species by species
+    // rather than visit by visit (worked out from the records by reports::read_by_species
+    // before the run).
+    bool READ_BY_SPECIES = false;
 };
 
 // A report query: its text in the desktop dialect and the values bound to its "?".

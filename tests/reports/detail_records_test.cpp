@@ -247,70 +247,82 @@ TEST_F(DetailRecords, TheOptionalFiltersNarrowEachReport)
         s.SEL_MAJOR_AREA_ID = c.major;
         // A family is read visit by visit or species by species: the same file either way.
         for (const bool bySpecies : {false, true}) {
-            s.FAMILY_BY_SPECIES = bySpecies;
+            s.READ_BY_SPECIES = bySpecies;
             EXPECT_EQ(text(to_file(s)), text(title_block(c.title) + c.body)) << c.label << (bySpecies ? ", by species" : "");
         }
     }
 }
 
-TEST_F(DetailRecords, AFamilyAnywhereGivesTheSameFileReadEitherWay)
+TEST_F(DetailRecords, AFamilyOrASpeciesAnywhereGivesTheSameFileReadEitherWay)
 {
     // Two species named Mallard share the Wood Duck's CLO: the groups keep their order.
     add_edge_rows();
-    for (const QDate &from : {QDate(2021, 1, 1), QDate(2022, 1, 1), QDate(2024, 6, 1)}) {
-        Selection s = detail("FAMILY", from, QDate(2024, 12, 31));
-        s.SEL_KEY = "ANAT";
-        const QByteArray byVisit = to_file(s);
-        s.FAMILY_BY_SPECIES = true;
-        EXPECT_EQ(text(to_file(s)), text(byVisit)) << from.toString(Qt::ISODate).toStdString();
+    for (const QDate &from : {QDate(2021, 1, 1), QDate(2022, 1, 1), QDate(2024, 1, 1)}) {
+        Selection family = detail("FAMILY", from, QDate(2024, 12, 31));
+        family.SEL_KEY = "ANAT";
+        Selection mallard = detail("ALLSPECIES", from, QDate(2024, 12, 31));
+        mallard.SEL_SPECIES_ID = 2;
+        Selection may = detail("MONTH", from, QDate(2024, 12, 31));
+        may.SEL_KEY = "MAY";
+        may.SEL_SPECIES_ID = 5;
+        for (Selection s : {family, mallard, may}) {
+            const QByteArray byVisit = to_file(s);
+            s.READ_BY_SPECIES = true;
+            EXPECT_EQ(text(to_file(s)), text(byVisit)) << s.REPORT_CODE.toStdString() << " from "
+                                                       << from.toString(Qt::ISODate).toStdString();
+        }
         if (from.year() == 2021) {
-            EXPECT_EQ(byVisit.count("\r\nMallard\r\n"), 2) << "two groups of one name";
+            EXPECT_EQ(to_file(family).count("\r\nMallard\r\n"), 2) << "two groups of one name";
         }
     }
 }
 
-// Species by species where the family's sightings are fewer than the visits of the period
-// times its species, visit by visit otherwise; never with a place chosen.
-TEST_F(DetailRecords, AFamilyIsReadSpeciesBySpeciesWhereItsSightingsAreFew)
+// Species by species where the sightings of the family or the species are fewer than the
+// visits the selection admits times its species, visit by visit otherwise; never with a place
+// chosen. The fixture with its extra rows: twelve visits (three in 2021, three in May, two
+// in January); Snow Goose 4 sightings, Mallard 6, Snowy Owl 2; four species of ducks.
+TEST_F(DetailRecords, AFamilyOrASpeciesIsReadSpeciesBySpeciesWhereItsSightingsAreFew)
 {
     add_edge_rows();
-    const int visits = SIGHTING_DB->OpenRecordset("SELECT COUNT(*) FROM CENSUS")->Field(0).toInt();
-    const int ducks = SIGHTING_DB
-                          ->OpenRecordset("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE SIGHTING.SPECIES_ID = "
-                                          "SPECIES.SPECIES_ID AND FAMILY_ID = 'ANAT'")
-                          ->Field(0)
-                          .toInt();
-    ASSERT_GT(ducks, 5) << "the fixture lost its ducks";
-    ASSERT_LT(4 * ducks, 5 * visits * 3) << "the fixture's ducks should be few for every visit";
+    ASSERT_EQ(SIGHTING_DB->OpenRecordset("SELECT COUNT(*) FROM CENSUS")->Field(0).toInt(), 12);
     struct Case
     {
         const char *label;
-        const char *family;
+        const char *code;
+        const char *key; // family or month
+        int species;
         QDate from, to;
         const char *site;
         int minor, major;
         bool bySpecies;
     };
+    const QDate first(2021, 1, 1), last(2024, 12, 31);
     const Case cases[] = {
-        {"every visit, few ducks", "ANAT", {2021, 1, 1}, {2024, 12, 31}, "", 0, 0, true},
-        {"one hawk, every visit", "AC'C", {2021, 1, 1}, {2024, 12, 31}, "", 0, 0, true},
-        {"one day: one visit for every duck", "ANAT", {2023, 6, 4}, {2023, 6, 4}, "", 0, 0, false},
-        {"no visit in the period", "ANAT", {1990, 1, 1}, {1990, 12, 31}, "", 0, 0, false},
-        {"a family without species", "NONE", {2021, 1, 1}, {2024, 12, 31}, "", 0, 0, false},
-        {"a site chosen", "ANAT", {2021, 1, 1}, {2024, 12, 31}, "CAPE", 0, 0, false},
-        {"a minor area chosen", "ANAT", {2021, 1, 1}, {2024, 12, 31}, "", 1, 0, false},
-        {"a major area chosen", "ANAT", {2021, 1, 1}, {2024, 12, 31}, "", 0, 2, false},
+        {"ducks, every visit", "FAMILY", "ANAT", 0, first, last, "", 0, 0, true},
+        {"one hawk, every visit", "FAMILY", "AC'C", 0, first, last, "", 0, 0, true},
+        {"ducks, one day of one visit", "FAMILY", "ANAT", 0, {2023, 6, 4}, {2023, 6, 4}, "", 0, 0, false},
+        {"ducks, no visit in the period", "FAMILY", "ANAT", 0, {1990, 1, 1}, {1990, 12, 31}, "", 0, 0, false},
+        {"a family without species", "FAMILY", "NONE", 0, first, last, "", 0, 0, false},
+        {"ducks at a site", "FAMILY", "ANAT", 0, first, last, "CAPE", 0, 0, false},
+        {"ducks in a minor area", "FAMILY", "ANAT", 0, first, last, "", 1, 0, false},
+        {"ducks in a major area", "FAMILY", "ANAT", 0, first, last, "", 0, 2, false},
+        {"Snow Goose, every visit", "ALLSPECIES", "", 1, first, last, "", 0, 0, true},
+        {"Mallard, the three visits of 2021", "ALLSPECIES", "", 2, first, {2021, 12, 31}, "", 0, 0, false},
+        {"Snow Goose at a site", "ALLSPECIES", "", 1, first, last, "CAPE", 0, 0, false},
+        {"every species", "ALLSPECIES", "", 0, first, last, "", 0, 0, false},
+        {"Snowy Owl, the three May visits", "MONTH", "MAY", 4, first, last, "", 0, 0, true},
+        {"Snow Goose, the two January visits", "MONTH", "JAN", 1, first, last, "", 0, 0, false},
+        {"remarks of one species: their own index", "QREMARKS", "", 1, first, last, "", 0, 0, false},
     };
     for (const Case &c : cases) {
-        Selection s = detail("FAMILY", c.from, c.to);
-        s.SEL_KEY = QString::fromUtf8(c.family);
+        Selection s = detail(c.code, c.from, c.to);
+        s.SEL_KEY = QString::fromUtf8(c.key);
+        s.SEL_SPECIES_ID = c.species;
         s.SEL_SITE_ID = QString::fromUtf8(c.site);
         s.SEL_MINOR_AREA_ID = c.minor;
         s.SEL_MAJOR_AREA_ID = c.major;
-        EXPECT_EQ(reports::family_by_species(s), c.bySpecies) << c.label;
+        EXPECT_EQ(reports::read_by_species(s), c.bySpecies) << c.label;
     }
-    Selection other = all_years("ALLSPECIES");
-    EXPECT_FALSE(reports::family_by_species(other)) << "only the family report is read that way";
 }
 
 TEST_F(DetailRecords, TheMonthIsFoundWhateverLanguageDatesAreWrittenIn)

@@ -44,6 +44,24 @@ bool any_place(const Selection &s)
     return !s.SEL_SITE_ID.isEmpty() || s.SEL_MINOR_AREA_ID != 0 || s.SEL_MAJOR_AREA_ID != 0;
 }
 
+// One species chosen for the report of one or all species or of a month.
+bool one_species(const Selection &s)
+{
+    return (is(s, "ALLSPECIES") || is(s, "MONTH")) && s.SEL_SPECIES_ID != 0;
+}
+
+// The visits the selection admits: those of the period, and of the month for "MONTH".
+QString visits_chosen(const Selection &s)
+{
+    QString condition;
+    if (is(s, "MONTH"))
+        condition = QStringLiteral("FORMAT$(DATE,\"MM\") = ")
+                    + jet::quote(QStringLiteral("%1").arg(month_number(s.SEL_KEY), 2, 10, QLatin1Char('0')))
+                    + QStringLiteral(" AND ");
+    return condition + QStringLiteral("DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
+           + hash_date(s.END_DATE);
+}
+
 qint64 count_of(const QString &sql, const QVariantList &params)
 {
     return lookup_text(sql, params).value_or(QString()).toLongLong();
@@ -51,21 +69,25 @@ qint64 count_of(const QString &sql, const QVariantList &params)
 
 } // namespace
 
-bool family_by_species(const Selection &s)
+bool read_by_species(const Selection &s)
 {
-    if (!is(s, "FAMILY") || any_place(s))
+    const bool family = is(s, "FAMILY");
+    if (any_place(s) || (!family && !one_species(s)))
         return false;
-    const qint64 sightings = count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
-                                                     "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
-                                      {s.SEL_KEY});
-    const qint64 species = count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"), {s.SEL_KEY});
-    const qint64 visits = count_of(QStringLiteral("SELECT COUNT(*) FROM CENSUS WHERE DATE BETWEEN ")
-                                       + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ") + hash_date(s.END_DATE),
-                                   {});
+    const qint64 visits = count_of(QStringLiteral("SELECT COUNT(*) FROM CENSUS WHERE ") + visits_chosen(s), {});
     // Reading a sighting through its species costs about a quarter more than looking for one
     // species in one visit (measured at ten million sightings: thirty years of a family of
     // eight species 1.9 s against 5 s that way round, one year 0.6 s against 0.1 s).
-    return 4 * sightings < 5 * visits * species;
+    if (family) {
+        const qint64 sightings = count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
+                                                         "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
+                                          {s.SEL_KEY});
+        const qint64 species = count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"), {s.SEL_KEY});
+        return 4 * sightings < 5 * visits * species;
+    }
+    const qint64 sightings =
+        count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = ?"), {s.SEL_SPECIES_ID});
+    return 4 * sightings < 5 * visits;
 }
 
 ReportQuery detail_query(const Selection &s)
@@ -77,11 +99,15 @@ ReportQuery detail_query(const Selection &s)
         sql += QStringLiteral("FAMILY_NAME, ");
     sql += QStringLiteral("SPEC_NAME, SIGHTING.*, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, SITE_NAME, "
                           "DATE FROM SIGHTING, ");
-    // A family anywhere over a long period: its few species first, then each species'
-    // sightings by its index, instead of every species looked for in every visit.
-    // DISTINCT keeps the species a table of their own, which SQLite reads first, instead of
-    // merging them into the join and starting from the visits.
-    if (family && s.FAMILY_BY_SPECIES && !any_place(s))
+    // Anywhere, a family or one species is read species by species or visit by visit as
+    // read_by_species found best. A family by species: its few species first, then each
+    // one's sightings by its index, instead of each species looked for in every visit. One
+    // species by visit: the visits of the period first, each searched for the species,
+    // instead of every sighting of the species read for its date. DISTINCT keeps the species
+    // or the visits a table of their own, which SQLite reads first, instead of merging them
+    // into the join and choosing the other way round.
+    const bool anywhere = !any_place(s);
+    if (family && s.READ_BY_SPECIES && anywhere)
         sql += QStringLiteral("(SELECT DISTINCT SPECIES.* FROM SPECIES WHERE FAMILY_ID = ") + jet::quote(s.SEL_KEY)
                + QStringLiteral(") AS SPECIES");
     else
@@ -89,17 +115,18 @@ ReportQuery detail_query(const Selection &s)
     sql += QStringLiteral(", MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, ");
     if (family)
         sql += QStringLiteral("FAMILY, ");
-    sql += QStringLiteral("CENSUS, SITE WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
+    if (one_species(s) && !s.READ_BY_SPECIES && anywhere)
+        sql += QStringLiteral("(SELECT DISTINCT CENSUS.* FROM CENSUS WHERE ") + visits_chosen(s)
+               + QStringLiteral(") AS CENSUS");
+    else
+        sql += QStringLiteral("CENSUS");
+    sql += QStringLiteral(", SITE WHERE SIGHTING.SPECIES_ID=SPECIES.SPECIES_ID AND "
                           "SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND "
                           "CENSUS.SITE_ID =SITE.SITE_ID AND ");
     if (family)
         sql += QStringLiteral("FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND ");
     sql += QStringLiteral("MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID");
-    if (is(s, "MONTH"))
-        sql += QStringLiteral(" AND FORMAT$(DATE,\"MM\") = ")
-               + jet::quote(QStringLiteral("%1").arg(month_number(s.SEL_KEY), 2, 10, QLatin1Char('0')));
-    sql += QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
-           + hash_date(s.END_DATE);
+    sql += QStringLiteral(" AND ") + visits_chosen(s);
     if (family)
         sql += QStringLiteral(" AND FAMILY.FAMILY_ID = ") + jet::quote(s.SEL_KEY);
     // Typed text: its wildcards match themselves. A sighting without remarks never matches;
@@ -186,15 +213,14 @@ void RUN_DETAIL_REPORT(FRMREPORTSMENU &window)
     QString name;
     const bool ready = output::try_step([&] {
         read_optional_filters(window);
-        if (is(s, "FAMILY")) {
+        if (is(s, "FAMILY"))
             name = lookup_text(QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"), {s.SEL_KEY})
                        .value_or(QString());
-            s.FAMILY_BY_SPECIES = family_by_species(s);
-        }
         else if (is(s, "ALLSPECIES") && s.SEL_SPECIES_ID != 0)
             name = lookup_text(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
                                {s.SEL_SPECIES_ID})
                        .value_or(QString());
+        s.READ_BY_SPECIES = read_by_species(s);
     });
     // The selection could not be read: the report is not run, the panel is reset.
     if (ready)

@@ -15,10 +15,11 @@ namespace reports {
 
 ReportQuery detail_query(const Selection &s);
 
-// Whether the family report over every place is best read species by species: the family's
-// sightings are fewer than the visits of the period times its species (the other way looks
-// for each species in each visit). Counts in SIGHTING_DB; false when they cannot be read.
-bool family_by_species(const Selection &s);
+// Whether a family, or the one species chosen for ALLSPECIES or MONTH, over every place is
+// best read species by species rather than visit by visit: its sightings are fewer than the
+// visits the selection admits times its species. Counts in SIGHTING_DB, whose failure reads
+// as none; false for every other selection.
+bool read_by_species(const Selection &s);
 
 // The report title; `name` is the chosen species' name (ALLSPECIES) or the family's name
 // (FAMILY), as stored.

@@ -296,19 +296,22 @@ std::vector<ReportCase> report_cases()
         return w;
     };
     const QString rows = QStringLiteral("SELECT 1 ") + kSightingJoin + inRange;
-    for (const Filter &f : filters) {
-        c.push_back({"ALLSPECIES", f.name, keep(f), rows + where(f, true, true, true), "~CLO", f.someRows});
-        // The family report has no species filter: a species chosen earlier narrows nothing.
-        c.push_back({"FAMILY", f.name, keep(f), rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true), "~CLO", f.someRows});
-        // Read species by species where the family's sightings are few for the period.
-        c.push_back({"FAMILY", f.name + QStringLiteral(", species by species"),
+    // A family or one species is read visit by visit, or species by species where its
+    // sightings are few for the visits of the period: the same rows either way.
+    const auto bothWays = [&c, &keep](const char *code, const Filter &f, const QString &oracle) {
+        c.push_back({code, f.name, keep(f), oracle, "~CLO", f.someRows});
+        c.push_back({code, f.name + QStringLiteral(", species by species"),
                      [f, keep](reports::Selection &sel, const Samples &s) {
                          keep(f)(sel, s);
-                         sel.FAMILY_BY_SPECIES = true;
+                         sel.READ_BY_SPECIES = true;
                      },
-                     rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true), "~CLO", f.someRows});
-        c.push_back({"MONTH", f.name, keep(f),
-                     rows + " AND CAST(strftime('%m', C.DATE) AS INTEGER) = {MONNUM}" + where(f, true, true, true), "~CLO", f.someRows});
+                     oracle, "~CLO", f.someRows});
+    };
+    for (const Filter &f : filters) {
+        bothWays("ALLSPECIES", f, rows + where(f, true, true, true));
+        // The family report has no species filter: a species chosen earlier narrows nothing.
+        bothWays("FAMILY", f, rows + " AND SP.FAMILY_ID = '{FAM}'" + where(f, true, false, true));
+        bothWays("MONTH", f, rows + " AND CAST(strftime('%m', C.DATE) AS INTEGER) = {MONNUM}" + where(f, true, true, true));
         // The remarks search reads the species only.
         c.push_back({"QREMARKS", f.name, keep(f), rows + " AND S.REMARKS LIKE '%{REMARK}%'" + where(f, false, true, false), "~CLO",
                      f.someRows && !f.site && !f.minor && !f.major});

@@ -268,6 +268,12 @@ TEST_P(QueryPlan, ShapedQueriesKeepTheirPlan)
          "a family anywhere over a long period reads each of its species' sightings"},
         {"FAMILY no filter", "^SEARCH SIGHTING USING INDEX SIGHTINGX \\(CENSUS_ID=\\? AND SPECIES_ID=\\?\\)",
          "a family anywhere over a short period looks for its species in each visit of the period"},
+        {"ALLSPECIES species, species by species", "^SEARCH SIGHTING USING INDEX SIGHTINGX2 \\(SPECIES_ID=\\?\\)",
+         "one species over a long period reads its own sightings"},
+        {"ALLSPECIES species", "^SEARCH SIGHTING USING INDEX SIGHTINGX \\(CENSUS_ID=\\? AND SPECIES_ID=\\?\\)",
+         "one species over a short period looks for it in each visit of the period"},
+        {"MONTH species", "^SEARCH SIGHTING USING INDEX SIGHTINGX \\(CENSUS_ID=\\? AND SPECIES_ID=\\?\\)",
+         "one species in a month of a few years looks for it in each visit of that month"},
         {"QREMARKS no filter", "^SEARCH SIGHTING USING COVERING INDEX SIGHTINGX4 ",
          "the remarks search reads the sightings with remarks from their index, never the table"},
     };
