@@ -23,6 +23,7 @@
 #include "report_rows.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <cstdio>
 #include <functional>
@@ -73,25 +74,28 @@ bool time_output_alone(const QString &programFile, const QString &plainFile, int
     const int rows = 200000;
     struct Row
     {
+        QString species;
         QDate date;
         double number;
         QString place;
-        std::string iso, placeText;
+        std::string speciesText, iso, placeText;
     };
     std::vector<Row> data;
     data.reserve(rows);
     for (int r = 0; r < rows; ++r) {
         Row row;
+        // The species name comes with each row, as a query gives it.
+        row.species = QStringLiteral("Species %1").arg(r / 50);
         row.date = QDate(1995, 1, 1).addDays(r % 11000);
         row.number = (r * 37) % 20000;
         row.place = QStringLiteral("Minor area %1 County, Major area %2 at Site %3. ").arg(r % 3000).arg(r % 60).arg(r % 2000)
                     + QString(r % 61, QLatin1Char('r')).replace(7, 1, QLatin1Char(' '));
+        row.speciesText = row.species.toStdString();
         row.iso = bench::iso(row.date);
         row.placeText = row.place.toStdString();
         data.push_back(std::move(row));
     }
     const QString title = QStringLiteral("TORVEL Brelmonde: Detailed Report for One or All Species");
-    const auto species = [](int r) { return QStringLiteral("Species %1").arg(r / 50); };
 
     output::ReportSpec spec;
     spec.title = title;
@@ -104,11 +108,11 @@ bool time_output_alone(const QString &programFile, const QString &plainFile, int
         if (r % 50 == 0) {
             if (r > 0)
                 w.file({});
-            w.file({{1, species(r)}});
+            w.file({{1, row.species}});
             w.file({});
         }
-        w.wrapped({{1, date + QLatin1Char(' ') + number}}, row.place, 23, 58);
-        w.screen({species(r), date, number, row.place});
+        w.wrapped({{1, date % QLatin1Char(' ') % number}}, row.place, 23, 58);
+        w.screen({row.species, date, number, row.place});
     };
     double bestFile = 1e300, bestPlain = 1e300;
     for (int rep = 0; rep < reps; ++rep) {
@@ -118,9 +122,9 @@ bool time_output_alone(const QString &programFile, const QString &plainFile, int
             out.title(title.toStdString());
             out.line();
             for (int r = 0; r < rows; ++r) {
-                if (r % 50 == 0)
-                    plain::detail_heading(out, r == 0, "Species " + std::to_string(r / 50));
                 const Row &row = data[size_t(r)];
+                if (r % 50 == 0)
+                    plain::detail_heading(out, r == 0, row.speciesText);
                 plain::detail_record(out, row.iso, row.number, row.placeText);
             }
         }
