@@ -203,14 +203,7 @@ private:
         sys::PrintText(OUTPUT_FILE, pending_);
         pending_.resize(0); // keeps the buffer's room for the next piece
     }
-    static int line_ends(QStringView text)
-    {
-        int n = 0;
-        for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1))
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++n;
-        return n;
-    }
+    static int line_ends(QStringView text) { return static_cast<int>(text.count(kCrLf)); }
     // Small enough that the buffer and its 8-bit copy stay ordinary heap blocks: larger ones
     // are mapped and unmapped by the allocator on every run, which costs a short report more
     // than its lines. The slack takes the line that fills a piece without growing the buffer.
