@@ -1,10 +1,14 @@
 // Songs of the reference book through the recording media interface: the command texts per
 // file kind, refusals and device failures, the poll until the song ends or reaches its cap,
 // the controls held during the song and given back after, and the field viewer's own song.
+// Last, a MIDI song through the program's own media interface, played, damaged and without
+// its sound font.
 
 #include "media_fixture.h"
 
 #include "data/brelmond.h"
+#include "media/midi_synth.h"
+#include "media/qt_media_interface.h"
 #include "refbook/songs.h"
 #include "ui/bound_memo_box.h"
 #include "ui/data_control.h"
@@ -12,6 +16,7 @@
 #include "ui/screen.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -320,4 +325,91 @@ TEST_F(RefBookSongTest, AViewerSongThatFailsWithdrawsTheSongButtonAndTheCapWarns
         EXPECT_TRUE(v.CMDPLAYSONG->isEnabled());
         v.CMDOK_Click();
     });
+}
+
+namespace {
+
+// The book over the program's own media interface: a MIDI song rendered by FluidSynth and
+// played (silently where there is no sound device, for the song's length).
+class RefBookMidiSongTest : public RefBookSongTest
+{
+protected:
+    ~RefBookMidiSongTest() override
+    {
+        if (recording_)
+            media::install_media_interface(std::move(recording_));
+    }
+    void use_program_media(const QString &soundFont = media::default_sound_font())
+    {
+        auto previous = media::install_media_interface(std::make_unique<media::QtMediaInterface>(soundFont));
+        if (!recording_)
+            recording_ = std::move(previous);
+    }
+
+private:
+    std::unique_ptr<media::MediaInterface> recording_;
+};
+
+} // namespace
+
+TEST_F(RefBookMidiSongTest, TheBluebirdsMidiSongPlaysThroughTheSynthAndGivesTheBookBackWhenItEnds)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Eastern Bluebird");
+    const std::vector<bool> before = control_states();
+    use_program_media();
+
+    press(3);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_TRUE(b.song_playing());
+    EXPECT_TRUE(b.LBLSONG->text().startsWith("This song is Copyright "));
+    EXPECT_TRUE(every_control_disabled());
+
+    // The book's own timer polls once a second; the tune and its fade last 2.2 s.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_EQ(control_states(), before);
+    EXPECT_EQ(b.LBLSONG->text(), "");
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(RefBookMidiSongTest, ADamagedMidiFileOrAMissingSoundFontIsReportedAtOpen)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Eastern Bluebird");
+    const std::vector<bool> before = control_states();
+    struct Case
+    {
+        const char *name;
+        QByteArray file; // written over the song; empty: the shipped tune
+        QString soundFont;
+        int error;
+    };
+    const Case cases[] = {
+        {"a damaged file", QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x40\0\x90", 24),
+         media::default_sound_font(), media::ErrInvalidFile},
+        {"no sound font", QByteArray(), folder_.file(QStringLiteral("NONE.SF2")), media::ErrNoSoundFont},
+    };
+    const QString tune = song(QStringLiteral("EABL.MID"));
+    QFile shipped(tune);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray tuneBytes = shipped.readAll();
+    shipped.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(tune);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file.isEmpty() ? tuneBytes : c.file);
+        f.close();
+        use_program_media(c.soundFont);
+        dlg_->forget();
+        dlg_->expect("Error opening device: " + media::error_text(c.error), "REQUEST CANCELLED", ui::vbOK);
+        press(3);
+        EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+        EXPECT_FALSE(b.song_playing());
+        EXPECT_EQ(b.LBLSONG->text(), "");
+        EXPECT_EQ(control_states(), before);
+    }
 }

@@ -102,6 +102,8 @@ QString error_text(int error)
         return QStringLiteral("No file is open under that alias.");
     case ErrCannotPlay:
         return QStringLiteral("The device could not play the file.");
+    case ErrNoSoundFont:
+        return QStringLiteral("The MIDI sound font is missing or could not be loaded.");
     default:
         return QStringLiteral("Unknown media error.");
     }

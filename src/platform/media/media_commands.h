@@ -24,6 +24,7 @@ enum Error : int {
     ErrAliasInUse = 5,     // open: a device is already open under the alias
     ErrNotOpen = 6,        // no device is open under the alias
     ErrCannotPlay = 7,     // the device would not start
+    ErrNoSoundFont = 8,    // open: the sequencer's sound font is missing or will not load
 };
 
 // One command taken apart.

@@ -1,11 +1,10 @@
 #include "media/qt_media_interface.h"
 
-#include "media/midi_render.h"
+#include "media/midi_synth.h"
 #include "media/riff.h"
 
 #include <QAudioOutput>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -52,7 +51,7 @@ struct QtMediaInterface::Device
     }
 };
 
-QtMediaInterface::QtMediaInterface() = default;
+QtMediaInterface::QtMediaInterface(const QString &soundFont) : midi_(std::make_unique<MidiSynth>(soundFont)) {}
 QtMediaInterface::~QtMediaInterface() = default;
 
 int QtMediaInterface::send(const QString &command, QString &reply)
@@ -76,16 +75,14 @@ int QtMediaInterface::send(const QString &command, QString &reply)
         QString type = c.type;
         std::unique_ptr<QTemporaryFile> rendered;
         if (type == QLatin1String("sequencer")) {
-            // No sequencer here: the notes are rendered to samples and played as sound.
-            QFile midi(path);
-            if (!midi.open(QIODevice::ReadOnly))
-                return ErrFileNotFound;
-            const std::optional<QByteArray> wave = render_midi_as_wave(midi.readAll());
-            if (!wave)
-                return ErrInvalidFile;
+            // The song's instruments are rendered to samples here and played as a recording.
+            std::vector<qint16> samples;
+            if (const int error = midi_->render(path, samples))
+                return error;
+            const QByteArray wave = wave_file(samples, kMidiSampleRate, kMidiChannels);
             rendered = std::make_unique<QTemporaryFile>(
                 QDir::temp().filePath(QStringLiteral("song-XXXXXX.wav")));
-            if (!rendered->open() || rendered->write(*wave) != wave->size() || !rendered->flush())
+            if (!rendered->open() || rendered->write(wave) != wave.size() || !rendered->flush())
                 return ErrCannotPlay;
             path = rendered->fileName();
             type = QStringLiteral("waveaudio");

@@ -1,14 +1,14 @@
 // The media commands: how command texts are taken apart, and the Qt Multimedia interface
 // opening, playing, polling and closing real files, with the refusals a window must report.
 
+#include "media_files_fixture.h"
+
 #include "media/media_commands.h"
 #include "media/qt_media_interface.h"
 #include "media/riff.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,17 +28,9 @@ QByteArray wave(int ms, int rate = 8000, quint16 format = 1)
     return b;
 }
 
-class QtMediaTest : public ::testing::Test
+class QtMediaTest : public MediaFilesTest
 {
 protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     int send(const QString &command, QString *reply = nullptr)
     {
         QString ignored;
@@ -51,7 +43,6 @@ protected:
         return reply;
     }
 
-    QTemporaryDir dir_;
     QtMediaInterface qt_;
 };
 
@@ -107,11 +98,20 @@ TEST(MediaFileLength, TheLengthComesFromTheFilesHeader)
     EXPECT_EQ(riff_duration_ms(kSongs + "NONE.WAV", "waveaudio"), -1);
 }
 
-TEST_F(QtMediaTest, AMidiSongIsPlayedAsRenderedSound)
+TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
 {
     ASSERT_EQ(send("open \"" + kSongs + "EABL.MID\" type sequencer alias LDevice"), ErrNone);
+    EXPECT_EQ(status(), "stopped");
     ASSERT_EQ(send("play LDevice"), ErrNone);
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_EQ(status(), "playing");
+    while (status() == QLatin1String("playing") && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    // The tune lasts 1.86 s and fades for 0.3 s after.
+    EXPECT_GE(clock.elapsed(), 1800);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(status(), "stopped");
     EXPECT_EQ(send("close LDevice"), ErrNone);
 }
 

@@ -1,0 +1,225 @@
+// MIDI songs rendered through FluidSynth with the installed sound font: the shipped tune heard
+// for its length, a song ending at its last event at the file's tempo, damaged files and a
+// missing sound font refused at open, and nothing of FluidSynth's on the console.
+
+#include "media_files_fixture.h"
+
+#include "media/midi_synth.h"
+#include "media/qt_media_interface.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace media;
+
+namespace {
+
+const QString kTune = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/EABL.MID");
+
+// A standard MIDI file at 96 ticks a quarter note; each track is its events, the end of
+// track included. count is the number of tracks the header claims.
+QByteArray midi_file(const std::vector<QByteArray> &tracks, quint16 format = 0, quint16 division = 96,
+                     int count = -1)
+{
+    QByteArray b("MThd");
+    QDataStream out(&b, QIODevice::Append);
+    out << quint32(6) << format << quint16(count < 0 ? tracks.size() : count) << division;
+    for (const QByteArray &events : tracks) {
+        out.writeRawData("MTrk", 4);
+        out << quint32(events.size());
+        out.writeRawData(events.constData(), int(events.size()));
+    }
+    return b;
+}
+
+const QByteArray kEnd = QByteArray::fromHex("00ff2f00");
+// A flute (program 74) holding middle C for a quarter note.
+const QByteArray kFlute = QByteArray::fromHex("00c049");
+const QByteArray kQuarter = QByteArray::fromHex("00903c64"
+                                                "60803c00");
+QByteArray tempo(quint32 micros)
+{
+    QByteArray b = QByteArray::fromHex("00ff5103");
+    b.append(char(micros >> 16)).append(char(micros >> 8)).append(char(micros));
+    return b;
+}
+
+double seconds(const std::vector<qint16> &samples)
+{
+    return double(samples.size()) / kMidiChannels / kMidiSampleRate;
+}
+
+// The loudest sample between two times (seconds), over both channels.
+int peak(const std::vector<qint16> &samples, double from, double to)
+{
+    int best = 0;
+    const size_t end = std::min(samples.size(), size_t(to * kMidiSampleRate) * kMidiChannels);
+    for (size_t i = size_t(from * kMidiSampleRate) * kMidiChannels; i < end; ++i)
+        best = std::max(best, std::abs(int(samples[i])));
+    return best;
+}
+
+double rms(const std::vector<qint16> &samples)
+{
+    double sum = 0;
+    for (qint16 v : samples)
+        sum += double(v) * v;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+class MidiSynthTest : public MediaFilesTest
+{
+protected:
+    static QString open_command(const QString &path)
+    {
+        return "open \"" + path + "\" type sequencer alias LDevice";
+    }
+};
+
+} // namespace
+
+TEST_F(MidiSynthTest, TheShippedTuneIsHeardForItsOwnLength)
+{
+    MidiSynth synth(default_sound_font());
+    std::vector<qint16> samples;
+    ASSERT_EQ(synth.render(kTune, samples), ErrNone);
+    // 298 ticks at 600,000 microseconds a quarter note of 96 ticks.
+    EXPECT_NEAR(seconds(samples), 1.8625, 0.5);
+    EXPECT_GT(rms(samples), 1000);
+    // Sound from the first note to the last (at 1.49 s), not a burst and then nothing.
+    for (double at = 0; at < 1.6; at += 0.2) {
+        SCOPED_TRACE(at);
+        EXPECT_GT(peak(samples, at, at + 0.2), 2000);
+    }
+    // Both channels carry it.
+    double left = 0, right = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        left += std::abs(samples[i]);
+        right += std::abs(samples[i + 1]);
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+
+    // A second render on the loaded font gives the same song.
+    std::vector<qint16> again;
+    ASSERT_EQ(synth.render(kTune, again), ErrNone);
+    EXPECT_EQ(again.size(), samples.size());
+}
+
+TEST_F(MidiSynthTest, ASongEndsAtItsLastEventAtTheFilesTempoAndFadesOut)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QByteArray> tracks;
+        quint16 format;
+        double music; // seconds up to the last event
+    };
+    const QByteArray rest = QByteArray::fromHex("8200ff2f00"); // end of track 256 ticks later
+    const Case cases[] = {
+        {"a quarter note at the default tempo", {kFlute + kQuarter + kEnd}, 0, 0.5},
+        {"at a second a quarter note", {tempo(1000000) + kFlute + kQuarter + kEnd}, 0, 1.0},
+        {"a faster tempo after the first note",
+         {kFlute + kQuarter + tempo(250000) + kQuarter + kEnd}, 0, 0.75},
+        {"a rest before the end of the track", {kFlute + kQuarter + rest}, 0, 0.5 + 256 / 96.0 * 0.5},
+        {"the longer of two tracks", {tempo(500000) + kEnd, kFlute + kQuarter + kQuarter + kEnd}, 1, 1.0},
+    };
+    MidiSynth synth(default_sound_font());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qint16> samples;
+        ASSERT_EQ(synth.render(write("SONG.MID", midi_file(c.tracks, c.format)), samples), ErrNone);
+        // The music, then the fade of what still sounds; never the voices' own long decay.
+        EXPECT_NEAR(seconds(samples), c.music + 0.3, 0.03);
+        EXPECT_GT(peak(samples, 0, 0.4), 10000);
+        EXPECT_LT(peak(samples, seconds(samples) - 0.01, seconds(samples)), 1000);
+    }
+}
+
+TEST_F(MidiSynthTest, AFileFluidSynthRefusesFailsAtOpenAndTheNextSongStillPlays)
+{
+    const QByteArray note = kFlute + kQuarter + kEnd;
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"no MIDI file", QByteArray("RIFF....WAVEfmt "), ErrInvalidFile},
+        {"a header and nothing more", midi_file({}, 0, 96, 1), ErrInvalidFile},
+        {"cut short in its track", midi_file({note}).left(26), ErrInvalidFile},
+        {"a track missing", midi_file({note}, 1, 96, 2), ErrInvalidFile},
+        {"a track longer than the file", midi_file({note}).replace(18, 4, QByteArray::fromHex("7fffffff")),
+         ErrInvalidFile},
+        {"running status with nothing to run on", midi_file({QByteArray::fromHex("003c64") + kEnd}),
+         ErrInvalidFile},
+        {"time-code division", midi_file({note}, 0, 0xE728), ErrInvalidFile},
+        {"no music at all", midi_file({kEnd}), ErrInvalidFile},
+    };
+    QtMediaInterface qt;
+    QString ignored;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qt.send(open_command(write("BAD.MID", c.bytes)), ignored), c.error);
+        EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
+        ASSERT_EQ(qt.send(open_command(kTune), ignored), ErrNone);
+        EXPECT_EQ(qt.send("close LDevice", ignored), ErrNone);
+    }
+    EXPECT_EQ(qt.send(open_command(dir_.filePath("NONE.MID")), ignored), ErrFileNotFound);
+}
+
+TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
+{
+    const QString notAFont = write("NOTAFONT.SF2", QByteArray("sfbk, or so it says"));
+    for (const QString &font : {dir_.filePath("NONE.SF2"), notAFont, dir_.path()}) {
+        SCOPED_TRACE(font.toStdString());
+        QtMediaInterface qt(font);
+        QString ignored;
+        EXPECT_EQ(qt.send(open_command(kTune), ignored), ErrNoSoundFont);
+        EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
+        // A recording needs no sound font.
+        EXPECT_EQ(qt.send("open \"" BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/CANG.WAV\" type waveaudio alias LDevice",
+                          ignored),
+                  ErrNone);
+    }
+    EXPECT_EQ(error_text(ErrNoSoundFont), "The MIDI sound font is missing or could not be loaded.");
+}
+
+TEST_F(MidiSynthTest, FluidSynthPrintsNothingOnTheConsole)
+{
+    const QString bad = write("BAD.MID", midi_file({kFlute + kQuarter + kEnd}, 0, 0xE728));
+    // Standard output and error go to a file for the length of a few renders.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const QString captured = dir_.filePath("console.txt");
+    const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    ::dup2(file, 1);
+    ::dup2(file, 2);
+    {
+        MidiSynth synth(default_sound_font());
+        MidiSynth noFont(dir_.filePath("NONE.SF2"));
+        std::vector<qint16> samples;
+        synth.render(kTune, samples);
+        synth.render(bad, samples);
+        noFont.render(kTune, samples);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(file);
+    QFile f(captured);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray());
+}
