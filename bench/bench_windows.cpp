@@ -4,6 +4,8 @@
 // modes, the site areas and site links of the busiest site, the reports window and the
 // reference book. Beside each, the best plain SQLite code reading what the window shows
 // first. One line per window ending in the ratio; the target is under 300 ms a window.
+// Last, a MIDI song of three minutes made ready to play through FluidSynth beside the song's
+// own length; the target is well under a second.
 //
 //   bench_windows <database> [--reps <n>]
 //
@@ -18,6 +20,7 @@
 #include "refbook/frmrefbook.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
+#include "media/qt_media_interface.h"
 #include "refdata/frmrefdata.h"
 #include "reports/frmreportsmenu.h"
 #include "sys/settings_store.h"
@@ -26,8 +29,10 @@
 #include "bench_support.h"
 #include "raw_sqlite.h"
 
+#include <QDataStream>
 #include <QFile>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -73,6 +78,68 @@ void report(const char *name, const Timing &t)
         ++slow;
     std::printf("%-22s window opens: program %.1f ms, plain SQLite %.1f ms, ratio %.2f\n", name, t.program, t.plain,
                 t.program / t.plain);
+}
+
+// A MIDI file of three minutes at 120 quarter notes a minute, as a song in a book might be
+// arranged at its richest: a flute melody of eighths, string chords, a bass line and drums.
+QByteArray three_minute_song()
+{
+    constexpr int kTicks = 96; // a quarter note
+    constexpr int kQuarters = 360;
+    struct Event
+    {
+        int tick;
+        QByteArray bytes;
+    };
+    const auto note = [](std::vector<Event> &track, int channel, int key, int at, int length, int velocity) {
+        const auto event = [](int status, int key, int velocity) {
+            QByteArray b;
+            return b.append(char(status)).append(char(key)).append(char(velocity));
+        };
+        track.push_back({at, event(0x90 | channel, key, velocity)});
+        track.push_back({at + length, event(0x80 | channel, key, 0)});
+    };
+    std::vector<std::vector<Event>> tracks(4);
+    tracks[0].push_back({0, QByteArray::fromHex("ff510307a120")}); // 500,000 us a quarter note
+    tracks[0].push_back({0, QByteArray::fromHex("c049")});         // flute
+    tracks[1].push_back({0, QByteArray::fromHex("c130")});         // strings
+    tracks[2].push_back({0, QByteArray::fromHex("c220")});         // acoustic bass
+    const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12};
+    const int roots[] = {48, 53, 55, 48, 57, 53, 55, 55};
+    for (int q = 0; q < kQuarters; ++q) {
+        const int at = q * kTicks;
+        const int root = roots[(q / 4) % 8];
+        for (int e = 0; e < 2; ++e)
+            note(tracks[0], 0, 72 + scale[(q * 3 + e * 5) % 8], at + e * kTicks / 2, kTicks / 2 - 4, 90);
+        if (q % 2 == 0)
+            for (int third : {0, 4, 7})
+                note(tracks[1], 1, root + 12 + third, at, 2 * kTicks - 8, 60);
+        note(tracks[2], 2, root - 12 + (q % 2 ? 7 : 0), at, kTicks - 8, 80);
+        note(tracks[3], 9, q % 2 ? 38 : 36, at, kTicks / 2, 100); // snare, bass drum
+        for (int e = 0; e < 2; ++e)
+            note(tracks[3], 9, 42, at + e * kTicks / 2, kTicks / 4, 70); // closed hi-hat
+    }
+    QByteArray file("MThd");
+    QDataStream out(&file, QIODevice::Append);
+    out << quint32(6) << quint16(1) << quint16(tracks.size()) << quint16(kTicks);
+    for (std::vector<Event> &track : tracks) {
+        std::stable_sort(track.begin(), track.end(), [](const Event &a, const Event &b) { return a.tick < b.tick; });
+        QByteArray events;
+        int tick = 0;
+        for (const Event &e : track) {
+            quint32 delta = quint32(e.tick - tick);
+            tick = e.tick;
+            QByteArray vlq(1, char(delta & 0x7F));
+            while ((delta >>= 7) != 0)
+                vlq.prepend(char((delta & 0x7F) | 0x80));
+            events.append(vlq).append(e.bytes);
+        }
+        events.append(QByteArray::fromHex("00ff2f00"));
+        out.writeRawData("MTrk", 4);
+        out << quint32(events.size());
+        out.writeRawData(events.constData(), int(events.size()));
+    }
+    return file;
 }
 
 } // namespace
@@ -265,5 +332,40 @@ int main(int argc, char **argv)
     }
     close_all_databases();
     std::printf("windows over 300 ms: %d\n", slow);
-    return slow == 0 ? 0 : 1;
+
+    // A MIDI song of three minutes opened as the book opens a song: the sound font loaded, the
+    // file read and its opening rendered through FluidSynth; then, for the record, the time
+    // its own thread takes to render the whole song.
+    bool songSlow = false;
+    {
+        constexpr double kSongMs = 180000;
+        const QString path = folder.filePath(QStringLiteral("SONG3MIN.MID"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(three_minute_song()) < 0)
+            raw::die("cannot write the three-minute song");
+        f.close();
+        const QString open = QStringLiteral("open \"") + path + QStringLiteral("\" type sequencer alias LDevice");
+        double ready = 1e300, whole = 1e300;
+        for (int r = 0; r < reps; ++r) {
+            media::QtMediaInterface player;
+            QString reply;
+            auto t0 = Clock::now();
+            if (player.send(open, reply) != media::ErrNone)
+                raw::die("the three-minute song did not open");
+            ready = std::min(ready, bench::ms_since(t0));
+            player.send(QStringLiteral("close LDevice"), reply);
+            media::MidiSong song;
+            t0 = Clock::now();
+            song.open(path, media::default_sound_font());
+            if (std::abs(double(song.wait_for_all().size()) / media::kMidiChannels / media::kMidiSampleRate * 1000
+                         - kSongMs) > 500)
+                raw::die("the three-minute song was not rendered to its length");
+            whole = std::min(whole, bench::ms_since(t0));
+        }
+        songSlow = ready >= 1000;
+        std::printf("MIDI song of 3:00      ready to play: program %.1f ms (rendered whole in %.1f ms while it "
+                    "plays), the song itself %.1f ms, ratio %.4f\n",
+                    ready, whole, kSongMs, ready / kSongMs);
+    }
+    return slow == 0 && !songSlow ? 0 : 1;
 }

@@ -5,9 +5,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <mutex>
+#include <cstring>
 
 namespace media {
 
@@ -16,14 +15,19 @@ namespace {
 // Longer music than this is cut off: a song is never this long, and a damaged file must not
 // ask for unbounded memory.
 constexpr int kMaxSeconds = 300;
+// Rendered before open returns: the whole of most bird songs, and what sets the level.
+constexpr double kOpeningSeconds = 5;
 // After the last event the notes still sounding fade out over this time.
 constexpr double kFadeSeconds = 0.3;
-// Samples are made a block at a time; the end of the music is noticed within a block.
+// Samples are made a block at a time; the end of the music is noticed within a block. The
+// thread hands them over about a second of music at a time.
 constexpr int kBlockFrames = 512;
-// Every song is brought to this peak, whatever the file's velocities and the font's levels.
-constexpr float kPeak = 0.7f;
+constexpr int kBlocksHandedOver = kMidiSampleRate / kBlockFrames;
+// The song's opening is brought to this peak, whatever the file's velocities and the font's
+// levels; what comes later keeps the same gain, with room to be louder.
+constexpr float kPeak = 0.5f;
 
-// Errors FluidSynth has reported; a render compares the count before and after.
+// Errors FluidSynth has reported; an open compares the count before and after.
 std::atomic<int> errorsReported{0};
 
 void on_fluidsynth_log(int level, const char *, void *)
@@ -43,11 +47,6 @@ void take_fluidsynth_log()
     });
 }
 
-struct PlayerDeleter
-{
-    void operator()(fluid_player_t *p) const { delete_fluid_player(p); }
-};
-
 } // namespace
 
 QString default_sound_font()
@@ -55,16 +54,17 @@ QString default_sound_font()
     return QStringLiteral(BRELMONDE_SOUND_FONT);
 }
 
-struct MidiSynth::Synth
+struct MidiSong::Synth
 {
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
+    fluid_player_t *player = nullptr;
 
     Synth()
     {
         settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", kMidiSampleRate);
-        // Rendered offline on one thread, as fast as it goes.
+        // Used by one thread at a time: first the opener, then the song's own thread.
         fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         // Only the samples of the instruments a song uses are read, so the font loads quickly.
@@ -74,92 +74,153 @@ struct MidiSynth::Synth
     }
     ~Synth()
     {
+        if (player)
+            delete_fluid_player(player);
         if (synth)
             delete_fluid_synth(synth);
         delete_fluid_settings(settings);
     }
 };
 
-MidiSynth::MidiSynth(QString soundFont) : soundFont_(std::move(soundFont))
+MidiSong::MidiSong()
 {
     take_fluidsynth_log();
 }
 
-MidiSynth::~MidiSynth() = default;
-
-int MidiSynth::load()
+MidiSong::~MidiSong()
 {
-    if (synth_)
-        return ErrNone;
-    auto s = std::make_unique<Synth>();
-    if (!s->synth || !QFileInfo(soundFont_).isFile()
-        || fluid_synth_sfload(s->synth, QFile::encodeName(soundFont_).constData(), 1) == FLUID_FAILED)
-        return ErrNoSoundFont;
-    synth_ = std::move(s);
-    return ErrNone;
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
 }
 
-int MidiSynth::render(const QString &path, std::vector<qint16> &samples)
+int MidiSong::open(const QString &path, const QString &soundFont)
 {
-    samples.clear();
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
     const QByteArray file = QFile::encodeName(path);
     if (!fluid_is_midifile(file.constData()))
         return ErrInvalidFile;
-    if (const int error = load())
-        return error;
-    fluid_synth_t *synth = synth_->synth;
-    // Nothing of the song before: no note still held, no controller still moved.
-    fluid_synth_system_reset(synth);
-
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth));
+    synth_ = std::make_unique<Synth>();
+    if (!synth_->synth || !QFileInfo(soundFont).isFile()
+        || fluid_synth_sfload(synth_->synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
+        return ErrNoSoundFont;
     const int errorsBefore = errorsReported;
-    if (!player || fluid_player_add(player.get(), file.constData()) != FLUID_OK
-        || fluid_player_play(player.get()) != FLUID_OK)
+    synth_->player = new_fluid_player(synth_->synth);
+    if (!synth_->player || fluid_player_add(synth_->player, file.constData()) != FLUID_OK
+        || fluid_player_play(synth_->player) != FLUID_OK)
         return ErrInvalidFile;
+    fadeFrames_ = int(kFadeSeconds * kMidiSampleRate);
 
-    // The player reads the file with its first block. It would go on until the last voice has
-    // died away; the song ends at its last event instead, and what still sounds then fades.
-    std::vector<float> mix;
-    const size_t maxFrames = size_t(kMaxSeconds) * kMidiSampleRate;
-    const auto write_block = [&] {
-        const size_t at = mix.size();
-        mix.resize(at + size_t(kBlockFrames) * kMidiChannels);
-        fluid_synth_write_float(synth, kBlockFrames, mix.data() + at, 0, 2, mix.data() + at, 1, 2);
-    };
-    bool reachedEnd = false;
-    while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING
-           && mix.size() / kMidiChannels < maxFrames) {
-        write_block();
-        const int total = fluid_player_get_total_ticks(player.get());
-        if (total > 0 && fluid_player_get_current_tick(player.get()) >= total) {
-            reachedEnd = true;
-            break;
-        }
-    }
-    const bool cutOff = mix.size() / kMidiChannels >= maxFrames;
-    // A file FluidSynth could not read ends at once; so does one that holds no music.
-    if (errorsReported != errorsBefore || (!reachedEnd && !cutOff))
+    // The player reads the file with the first block.
+    std::vector<float> opening;
+    bool more = true;
+    while (more && opening.size() < size_t(kOpeningSeconds * kMidiSampleRate) * kMidiChannels)
+        more = renderBlock(opening);
+    // A file FluidSynth could not read ends at once, without reaching its end; so does one
+    // that holds no music.
+    if (errorsReported != errorsBefore || (!more && fadeLeft_ < 0))
         return ErrInvalidFile;
-
-    const size_t fadeFrom = mix.size();
-    const size_t fadeFrames = size_t(kFadeSeconds * kMidiSampleRate);
-    while (mix.size() < fadeFrom + fadeFrames * kMidiChannels)
-        write_block();
-    mix.resize(fadeFrom + fadeFrames * kMidiChannels);
-    for (size_t i = fadeFrom; i < mix.size(); ++i)
-        mix[i] *= 1.0f - float((i - fadeFrom) / kMidiChannels) / float(fadeFrames);
-    fluid_player_stop(player.get());
 
     float peak = 0;
-    for (float v : mix)
+    for (float v : opening)
         peak = std::max(peak, std::abs(v));
-    const float gain = peak > 0 ? kPeak / peak : 0.0f;
-    samples.resize(mix.size());
-    std::transform(mix.begin(), mix.end(), samples.begin(),
-                   [gain](float v) { return qint16(std::lround(std::clamp(v * gain, -1.0f, 1.0f) * 32767)); });
+    gain_ = peak > 0 ? kPeak / peak : 1.0f;
+    publish(opening);
+    if (more)
+        thread_ = std::thread(&MidiSong::renderRest, this);
+    else
+        finished_ = true;
     return ErrNone;
+}
+
+// One more block of the song appended to into; false once the song is done (nothing appended).
+bool MidiSong::renderBlock(std::vector<float> &into)
+{
+    if (fadeLeft_ == 0)
+        return false;
+    fluid_player_t *player = synth_->player;
+    if (fadeLeft_ < 0) {
+        // The player would go on until the last voice has died away; the song ends at its
+        // last event instead, and what still sounds then fades.
+        if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING)
+            return false;
+        if (renderedFrames_ >= size_t(kMaxSeconds) * kMidiSampleRate)
+            fadeLeft_ = fadeFrames_;
+    }
+    const size_t at = into.size();
+    into.resize(at + size_t(kBlockFrames) * kMidiChannels);
+    fluid_synth_write_float(synth_->synth, kBlockFrames, into.data() + at, 0, 2, into.data() + at, 1, 2);
+    int frames = kBlockFrames;
+    if (fadeLeft_ < 0) {
+        const int total = fluid_player_get_total_ticks(player);
+        if (total > 0 && fluid_player_get_current_tick(player) >= total)
+            fadeLeft_ = fadeFrames_;
+    } else {
+        frames = std::min(frames, fadeLeft_);
+        into.resize(at + size_t(frames) * kMidiChannels);
+        for (int i = 0; i < frames; ++i) {
+            const float left = float(fadeLeft_ - i) / float(fadeFrames_);
+            into[at + size_t(i) * 2] *= left;
+            into[at + size_t(i) * 2 + 1] *= left;
+        }
+        fadeLeft_ -= frames;
+        if (fadeLeft_ == 0)
+            fluid_player_stop(player);
+    }
+    renderedFrames_ += size_t(frames);
+    return true;
+}
+
+void MidiSong::publish(const std::vector<float> &mix)
+{
+    std::vector<qint16> converted(mix.size());
+    std::transform(mix.begin(), mix.end(), converted.begin(), [this](float v) {
+        return qint16(std::lround(std::clamp(v * gain_, -1.0f, 1.0f) * 32767));
+    });
+    const std::lock_guard<std::mutex> lock(mutex_);
+    samples_.insert(samples_.end(), converted.begin(), converted.end());
+}
+
+void MidiSong::renderRest()
+{
+    std::vector<float> mix;
+    bool more = true;
+    while (more && !stop_) {
+        mix.clear();
+        for (int i = 0; i < kBlocksHandedOver && more; ++i)
+            more = renderBlock(mix);
+        publish(mix);
+    }
+    finished_ = true;
+}
+
+qint64 MidiSong::read(void *into, qint64 from, qint64 count) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const qint64 n = std::clamp<qint64>(qint64(samples_.size()) - from, 0, count);
+    if (n > 0)
+        std::memcpy(into, samples_.data() + from, size_t(n) * sizeof(qint16));
+    return n;
+}
+
+qint64 MidiSong::size() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return qint64(samples_.size());
+}
+
+qint64 MidiSong::lengthMs() const
+{
+    return size() / kMidiChannels * 1000 / kMidiSampleRate;
+}
+
+std::vector<qint16> MidiSong::wait_for_all()
+{
+    if (thread_.joinable())
+        thread_.join();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return samples_;
 }
 
 } // namespace media

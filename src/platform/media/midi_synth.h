@@ -1,13 +1,18 @@
 #pragma once
 // MIDI songs rendered to sound with FluidSynth and a General MIDI sound font: the file's own
-// instruments, played offline into 16-bit stereo samples that are then played like any
-// recording. FluidSynth's messages never reach the console; an error it reports while reading
-// the file refuses the file.
+// instruments, rendered into 16-bit stereo samples that are played like a recording.
+//
+// Opening a song reads the file and renders its first seconds; the rest is rendered on a
+// thread of its own, well ahead of playing, so a long song is ready at once. FluidSynth's
+// messages never reach the console; an error it reports while reading the file refuses it.
 
 #include "media/media_commands.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace media {
@@ -18,26 +23,48 @@ constexpr int kMidiChannels = 2;
 // The sound font songs are played with, as the build was told (the Debian package's file).
 QString default_sound_font();
 
-class MidiSynth
+class MidiSong
 {
 public:
-    explicit MidiSynth(QString soundFont);
-    ~MidiSynth();
-    MidiSynth(const MidiSynth &) = delete;
-    MidiSynth &operator=(const MidiSynth &) = delete;
+    MidiSong();
+    ~MidiSong(); // stops the rendering
+    MidiSong(const MidiSong &) = delete;
+    MidiSong &operator=(const MidiSong &) = delete;
 
-    // Renders the MIDI file at path into interleaved stereo samples at kMidiSampleRate, from
-    // its start to its last event and a short fade after it. Gives ErrNone, ErrFileNotFound,
-    // ErrInvalidFile (FluidSynth refuses the file, or it holds no music) or ErrNoSoundFont.
-    // The sound font is loaded by the first render and kept for the next.
-    int render(const QString &path, std::vector<qint16> &samples);
+    // Loads soundFont, reads the MIDI file at path and renders its opening; the song runs from
+    // its start to its last event, then what still sounds fades out. Gives ErrNone,
+    // ErrFileNotFound, ErrInvalidFile (FluidSynth refuses the file, or it holds no music) or
+    // ErrNoSoundFont. Call once.
+    int open(const QString &path, const QString &soundFont);
+
+    // Copies rendered samples (interleaved) from sample index from, at most count of them;
+    // how many were copied, 0 where rendering has not got that far yet.
+    qint64 read(void *into, qint64 from, qint64 count) const;
+    // Whether the whole song is rendered, and how many samples there are so far.
+    bool finished() const { return finished_; }
+    qint64 size() const;
+    // The song's length once it is rendered.
+    qint64 lengthMs() const;
+    // Waits for the end of rendering; the whole song.
+    std::vector<qint16> wait_for_all();
 
 private:
     struct Synth;
-    int load();
+    bool renderBlock(std::vector<float> &into);
+    void publish(const std::vector<float> &mix);
+    void renderRest();
 
-    QString soundFont_;
     std::unique_ptr<Synth> synth_;
+    float gain_ = 1;
+    int fadeLeft_ = -1;        // frames of the fade still to make; -1 before the end
+    int fadeFrames_ = 0;
+    size_t renderedFrames_ = 0;
+
+    mutable std::mutex mutex_; // guards samples_
+    std::vector<qint16> samples_;
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 } // namespace media

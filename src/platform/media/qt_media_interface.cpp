@@ -3,55 +3,143 @@
 #include "media/midi_synth.h"
 #include "media/riff.h"
 
+#include <QAudioDevice>
+#include <QAudioFormat>
 #include <QAudioOutput>
+#include <QAudioSink>
 #include <QElapsedTimer>
-#include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace media {
 
-struct QtMediaInterface::Device
+// An open device: started by play, asked whether it still plays, ended by close.
+class MediaDevice
 {
-    std::unique_ptr<QTemporaryFile> rendered; // a MIDI song as samples
-    QMediaPlayer player;
-    QAudioOutput output;
-    qint64 lengthMs = 0;
-    QElapsedTimer clock; // from play
-    bool failed = false; // the player gave up: the length alone tells when it ends
-    bool ended = false;
-
-    explicit Device(const QString &path)
-    {
-        player.setAudioOutput(&output);
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &player,
-                         [this](QMediaPlayer::Error e, const QString &) {
-                             if (e != QMediaPlayer::NoError)
-                                 failed = true;
-                         });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &player,
-                         [this](QMediaPlayer::MediaStatus s) {
-                             if (s == QMediaPlayer::EndOfMedia)
-                                 ended = true;
-                             if (s == QMediaPlayer::InvalidMedia)
-                                 failed = true;
-                         });
-        player.setSource(QUrl::fromLocalFile(path));
-    }
-
-    bool playing() const
-    {
-        if (!clock.isValid() || ended)
-            return false;
-        if (failed)
-            return clock.elapsed() < lengthMs;
-        return true;
-    }
+public:
+    virtual ~MediaDevice() = default;
+    virtual void play() = 0;
+    virtual bool playing() const = 0;
 };
 
-QtMediaInterface::QtMediaInterface(const QString &soundFont) : midi_(std::make_unique<MidiSynth>(soundFont)) {}
+namespace {
+
+// A sound or video file played by Qt Multimedia.
+class FileDevice : public MediaDevice
+{
+public:
+    FileDevice(const QString &path, qint64 lengthMs) : lengthMs_(lengthMs)
+    {
+        player_.setAudioOutput(&output_);
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
+                         [this](QMediaPlayer::Error e, const QString &) {
+                             if (e != QMediaPlayer::NoError)
+                                 failed_ = true;
+                         });
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
+                         [this](QMediaPlayer::MediaStatus s) {
+                             if (s == QMediaPlayer::EndOfMedia)
+                                 ended_ = true;
+                             if (s == QMediaPlayer::InvalidMedia)
+                                 failed_ = true;
+                         });
+        player_.setSource(QUrl::fromLocalFile(path));
+    }
+
+    void play() override
+    {
+        ended_ = false;
+        player_.setPosition(0);
+        player_.play();
+        clock_.start();
+    }
+
+    bool playing() const override
+    {
+        if (!clock_.isValid() || ended_)
+            return false;
+        if (failed_)
+            return clock_.elapsed() < lengthMs_;
+        return true;
+    }
+
+private:
+    QMediaPlayer player_;
+    QAudioOutput output_;
+    qint64 lengthMs_;
+    QElapsedTimer clock_; // from play
+    bool failed_ = false; // the player gave up: the length alone tells when it ends
+    bool ended_ = false;
+};
+
+// A MIDI song's samples as the sound device pulls them, from the start, as far as they are
+// rendered.
+class SongSource : public QIODevice
+{
+public:
+    explicit SongSource(const MidiSong &song) : song_(song) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    void rewind() { at_ = 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = song_.read(data, at_, maxSize / (2 * kMidiChannels) * kMidiChannels);
+        at_ += n;
+        return n * 2;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const MidiSong &song_;
+    qint64 at_ = 0; // samples
+};
+
+// A MIDI song: rendered as it plays, its samples streamed to the sound device. The clock
+// from play tells when it ends, the song's length being known once it is rendered; where
+// the machine has no sound device that is all there is.
+class SongDevice : public MediaDevice
+{
+public:
+    explicit SongDevice(std::unique_ptr<MidiSong> song) : song_(std::move(song)), source_(*song_)
+    {
+        const QAudioDevice out = QMediaDevices::defaultAudioOutput();
+        QAudioFormat format;
+        format.setSampleRate(kMidiSampleRate);
+        format.setChannelCount(kMidiChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!out.isNull() && out.isFormatSupported(format))
+            sink_ = std::make_unique<QAudioSink>(out, format);
+    }
+
+    void play() override
+    {
+        source_.rewind();
+        if (sink_) {
+            sink_->stop();
+            sink_->start(&source_);
+        }
+        clock_.start();
+    }
+
+    bool playing() const override
+    {
+        return clock_.isValid() && (!song_->finished() || clock_.elapsed() < song_->lengthMs());
+    }
+
+private:
+    std::unique_ptr<MidiSong> song_;
+    SongSource source_;
+    std::unique_ptr<QAudioSink> sink_; // none without a sound device
+    QElapsedTimer clock_;
+};
+
+} // namespace
+
+QtMediaInterface::QtMediaInterface(QString soundFont) : soundFont_(std::move(soundFont)) {}
 QtMediaInterface::~QtMediaInterface() = default;
 
 int QtMediaInterface::send(const QString &command, QString &reply)
@@ -59,7 +147,7 @@ int QtMediaInterface::send(const QString &command, QString &reply)
     const Command c = parse_command(command);
     const QString alias = c.alias.toLower();
     const auto it = devices_.find(alias);
-    Device *device = it == devices_.end() ? nullptr : it->second.get();
+    MediaDevice *device = it == devices_.end() ? nullptr : it->second.get();
     switch (c.verb) {
     case Command::Invalid:
         return ErrUnknownCommand;
@@ -71,38 +159,24 @@ int QtMediaInterface::send(const QString &command, QString &reply)
             return ErrUnknownCommand;
         if (!QFileInfo(c.path).isFile())
             return ErrFileNotFound;
-        QString path = c.path;
-        QString type = c.type;
-        std::unique_ptr<QTemporaryFile> rendered;
-        if (type == QLatin1String("sequencer")) {
-            // The song's instruments are rendered to samples here and played as a recording.
-            std::vector<qint16> samples;
-            if (const int error = midi_->render(path, samples))
+        if (c.type == QLatin1String("sequencer")) {
+            // The song's own instruments, rendered from here on while it plays.
+            auto song = std::make_unique<MidiSong>();
+            if (const int error = song->open(c.path, soundFont_))
                 return error;
-            const QByteArray wave = wave_file(samples, kMidiSampleRate, kMidiChannels);
-            rendered = std::make_unique<QTemporaryFile>(
-                QDir::temp().filePath(QStringLiteral("song-XXXXXX.wav")));
-            if (!rendered->open() || rendered->write(wave) != wave.size() || !rendered->flush())
-                return ErrCannotPlay;
-            path = rendered->fileName();
-            type = QStringLiteral("waveaudio");
+            devices_[alias] = std::make_unique<SongDevice>(std::move(song));
+            return ErrNone;
         }
-        const qint64 length = riff_duration_ms(path, type);
+        const qint64 length = riff_duration_ms(c.path, c.type);
         if (length < 0)
             return ErrInvalidFile;
-        auto d = std::make_unique<Device>(path);
-        d->rendered = std::move(rendered);
-        d->lengthMs = length;
-        devices_[alias] = std::move(d);
+        devices_[alias] = std::make_unique<FileDevice>(c.path, length);
         return ErrNone;
     }
     case Command::Play:
         if (!device)
             return ErrNotOpen;
-        device->ended = false;
-        device->player.setPosition(0);
-        device->player.play();
-        device->clock.start();
+        device->play();
         return ErrNone;
     case Command::Status:
         if (!device)

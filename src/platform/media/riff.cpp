@@ -65,24 +65,21 @@ qint64 riff_duration_ms(const QString &path, const QString &type)
     return -1;
 }
 
-QByteArray wave_file(const std::vector<qint16> &samples, int rate, int channels)
+QByteArray wave_file(const std::vector<qint16> &samples, int rate)
 {
     const quint32 dataBytes = quint32(samples.size() * 2);
-    const quint16 frameBytes = quint16(2 * channels);
     QByteArray b;
     QDataStream out(&b, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(channels) << quint32(rate) << quint32(rate) * frameBytes
-        << frameBytes << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+        << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
-    // A song is millions of samples: copied whole rather than streamed one by one.
-    const qsizetype header = b.size();
-    b.resize(header + qsizetype(dataBytes));
-    qToLittleEndian<qint16>(samples.data(), qsizetype(samples.size()), b.data() + header);
+    for (qint16 s : samples)
+        out << s;
     return b;
 }
 

@@ -12,8 +12,7 @@ namespace media {
 // the file is not one of that kind ("waveaudio" or "avivideo").
 qint64 riff_duration_ms(const QString &path, const QString &type);
 
-// A WAVE file of plain 16-bit samples at rate frames a second; with more than one channel the
-// samples are interleaved, a frame at a time.
-QByteArray wave_file(const std::vector<qint16> &samples, int rate, int channels = 1);
+// A WAVE file of plain 16-bit mono samples at rate samples a second.
+QByteArray wave_file(const std::vector<qint16> &samples, int rate);
 
 } // namespace media

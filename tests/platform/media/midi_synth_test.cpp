@@ -1,6 +1,7 @@
 // MIDI songs rendered through FluidSynth with the installed sound font: the shipped tune heard
-// for its length, a song ending at its last event at the file's tempo, damaged files and a
-// missing sound font refused at open, and nothing of FluidSynth's on the console.
+// for its length, a song ending at its last event at the file's tempo, a long song ready
+// before it is all rendered, damaged files and a missing sound font refused at open, and
+// nothing of FluidSynth's on the console.
 
 #include "media_files_fixture.h"
 
@@ -50,6 +51,16 @@ QByteArray tempo(quint32 micros)
     return b;
 }
 
+// Opens the song and waits for the whole of it.
+int render(const QString &path, std::vector<qint16> &samples, const QString &soundFont = default_sound_font())
+{
+    MidiSong song;
+    const int error = song.open(path, soundFont);
+    if (error == ErrNone)
+        samples = song.wait_for_all();
+    return error;
+}
+
 double seconds(const std::vector<qint16> &samples)
 {
     return double(samples.size()) / kMidiChannels / kMidiSampleRate;
@@ -86,9 +97,8 @@ protected:
 
 TEST_F(MidiSynthTest, TheShippedTuneIsHeardForItsOwnLength)
 {
-    MidiSynth synth(default_sound_font());
     std::vector<qint16> samples;
-    ASSERT_EQ(synth.render(kTune, samples), ErrNone);
+    ASSERT_EQ(render(kTune, samples), ErrNone);
     // 298 ticks at 600,000 microseconds a quarter note of 96 ticks.
     EXPECT_NEAR(seconds(samples), 1.8625, 0.5);
     EXPECT_GT(rms(samples), 1000);
@@ -105,11 +115,6 @@ TEST_F(MidiSynthTest, TheShippedTuneIsHeardForItsOwnLength)
     }
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0);
-
-    // A second render on the loaded font gives the same song.
-    std::vector<qint16> again;
-    ASSERT_EQ(synth.render(kTune, again), ErrNone);
-    EXPECT_EQ(again.size(), samples.size());
 }
 
 TEST_F(MidiSynthTest, ASongEndsAtItsLastEventAtTheFilesTempoAndFadesOut)
@@ -130,16 +135,56 @@ TEST_F(MidiSynthTest, ASongEndsAtItsLastEventAtTheFilesTempoAndFadesOut)
         {"a rest before the end of the track", {kFlute + kQuarter + rest}, 0, 0.5 + 256 / 96.0 * 0.5},
         {"the longer of two tracks", {tempo(500000) + kEnd, kFlute + kQuarter + kQuarter + kEnd}, 1, 1.0},
     };
-    MidiSynth synth(default_sound_font());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<qint16> samples;
-        ASSERT_EQ(synth.render(write("SONG.MID", midi_file(c.tracks, c.format)), samples), ErrNone);
+        ASSERT_EQ(render(write("SONG.MID", midi_file(c.tracks, c.format)), samples), ErrNone);
         // The music, then the fade of what still sounds; never the voices' own long decay.
         EXPECT_NEAR(seconds(samples), c.music + 0.3, 0.03);
         EXPECT_GT(peak(samples, 0, 0.4), 10000);
         EXPECT_LT(peak(samples, seconds(samples) - 0.01, seconds(samples)), 1000);
     }
+}
+
+TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
+{
+    // A minute of quarter notes up and down a scale.
+    QByteArray notes = kFlute;
+    for (int q = 0; q < 120; ++q) {
+        const char key = char(60 + q % 12);
+        notes.append(QByteArray::fromHex("0090")).append(key).append(char(100));
+        notes.append(QByteArray::fromHex("6080")).append(key).append(char(0));
+    }
+    const QString path = write("LONG.MID", midi_file({notes + kEnd}));
+    MidiSong song;
+    ASSERT_EQ(song.open(path, default_sound_font()), ErrNone);
+    // Open came back with the opening seconds, long before the end.
+    EXPECT_FALSE(song.finished());
+    const qint64 opening = song.size();
+    EXPECT_GE(opening, 4 * kMidiSampleRate * kMidiChannels);
+    EXPECT_LT(opening, 30 * kMidiSampleRate * kMidiChannels);
+    std::vector<qint16> start(size_t(opening) + 100, 0);
+    EXPECT_EQ(song.read(start.data(), 0, opening), opening);
+    start.resize(size_t(opening));
+
+    const std::vector<qint16> all = song.wait_for_all();
+    EXPECT_TRUE(song.finished());
+    EXPECT_NEAR(seconds(all), 60.3, 0.03);
+    EXPECT_EQ(song.lengthMs(), qint64(seconds(all) * 1000));
+    // What was read while it rendered is the start of the whole song, the rest follows on.
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), all.begin()));
+    EXPECT_GT(peak(all, 40, 41), 5000);
+    std::vector<qint16> tail(1000);
+    EXPECT_EQ(song.read(tail.data(), qint64(all.size()) - 10, 1000), 10);
+    EXPECT_EQ(song.read(tail.data(), qint64(all.size()) + 10, 1000), 0);
+
+    // Closed while it is still rendering: its thread stops with it.
+    QtMediaInterface qt;
+    QString ignored;
+    ASSERT_EQ(qt.send("open \"" + path + "\" type sequencer alias LDevice", ignored), ErrNone);
+    EXPECT_EQ(qt.send("play LDevice", ignored), ErrNone);
+    EXPECT_EQ(qt.send("close LDevice", ignored), ErrNone);
+    EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
 }
 
 TEST_F(MidiSynthTest, AFileFluidSynthRefusesFailsAtOpenAndTheNextSongStillPlays)
@@ -205,12 +250,10 @@ TEST_F(MidiSynthTest, FluidSynthPrintsNothingOnTheConsole)
     ::dup2(file, 1);
     ::dup2(file, 2);
     {
-        MidiSynth synth(default_sound_font());
-        MidiSynth noFont(dir_.filePath("NONE.SF2"));
         std::vector<qint16> samples;
-        synth.render(kTune, samples);
-        synth.render(bad, samples);
-        noFont.render(kTune, samples);
+        render(kTune, samples);
+        render(bad, samples);
+        render(kTune, samples, dir_.filePath("NONE.SF2"));
     }
     std::fflush(stdout);
     std::fflush(stderr);
