@@ -115,13 +115,14 @@ public:
             sink_ = std::make_unique<QAudioSink>(out, format);
     }
 
+    ~SongDevice() override { halt(); }
+
     void play() override
     {
+        halt();
         source_.rewind();
-        if (sink_) {
-            sink_->stop();
+        if (sink_)
             sink_->start(&source_);
-        }
         clock_.start();
     }
 
@@ -131,6 +132,17 @@ public:
     }
 
 private:
+    // Stops the sound. The PulseAudio sink handles pending events while it stops and may
+    // then feed the stream it has just let go of, which aborts; suspended first, it feeds
+    // nothing.
+    void halt()
+    {
+        if (!sink_ || sink_->state() == QAudio::StoppedState)
+            return;
+        sink_->suspend();
+        sink_->stop();
+    }
+
     std::unique_ptr<MidiSong> song_;
     SongSource source_;
     std::unique_ptr<QAudioSink> sink_; // none without a sound device
