@@ -223,4 +223,16 @@ std::vector<qint16> MidiSong::wait_for_all()
     return samples_;
 }
 
+MidiSongStream::MidiSongStream(const MidiSong &song) : song_(song)
+{
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+qint64 MidiSongStream::readData(char *data, qint64 maxSize)
+{
+    const qint64 n = song_.read(data, at_, maxSize / (2 * kMidiChannels) * kMidiChannels);
+    at_ += n;
+    return n * 2;
+}
+
 } // namespace media

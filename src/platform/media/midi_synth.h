@@ -8,6 +8,7 @@
 
 #include "media/media_commands.h"
 
+#include <QIODevice>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -65,6 +66,25 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+};
+
+// A song's samples as a sound device pulls them: from the start, whole frames, as far as they
+// are rendered (a read finds nothing where rendering has not got that far yet).
+class MidiSongStream : public QIODevice
+{
+public:
+    explicit MidiSongStream(const MidiSong &song);
+    bool isSequential() const override { return true; }
+    // Back to the start of the song.
+    void rewind() { at_ = 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const MidiSong &song_;
+    qint64 at_ = 0; // samples
 };
 
 } // namespace media

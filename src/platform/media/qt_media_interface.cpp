@@ -9,7 +9,6 @@
 #include <QAudioSink>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -75,29 +74,6 @@ private:
     bool ended_ = false;
 };
 
-// A MIDI song's samples as the sound device pulls them, from the start, as far as they are
-// rendered.
-class SongSource : public QIODevice
-{
-public:
-    explicit SongSource(const MidiSong &song) : song_(song) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    bool isSequential() const override { return true; }
-    void rewind() { at_ = 0; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = song_.read(data, at_, maxSize / (2 * kMidiChannels) * kMidiChannels);
-        at_ += n;
-        return n * 2;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    const MidiSong &song_;
-    qint64 at_ = 0; // samples
-};
-
 // A MIDI song: rendered as it plays, its samples streamed to the sound device. The clock
 // from play tells when it ends, the song's length being known once it is rendered; where
 // the machine has no sound device that is all there is.
@@ -144,7 +120,7 @@ private:
     }
 
     std::unique_ptr<MidiSong> song_;
-    SongSource source_;
+    MidiSongStream source_;
     std::unique_ptr<QAudioSink> sink_; // none without a sound device
     QElapsedTimer clock_;
 };

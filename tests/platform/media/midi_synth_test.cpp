@@ -187,6 +187,35 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
     EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
 }
 
+TEST_F(MidiSynthTest, TheSoundDeviceReadsTheSongInWholeFramesFromItsStart)
+{
+    MidiSong song;
+    ASSERT_EQ(song.open(kTune, default_sound_font()), ErrNone);
+    const std::vector<qint16> all = song.wait_for_all();
+    MidiSongStream stream(song);
+    const auto read_through = [&](qint64 chunk) {
+        QByteArray got;
+        for (int guard = 0; guard < 1000000; ++guard) {
+            const QByteArray part = stream.read(chunk);
+            if (part.isEmpty())
+                break;
+            EXPECT_EQ(part.size() % (2 * kMidiChannels), 0);
+            got.append(part);
+        }
+        return got;
+    };
+    const QByteArray expected(reinterpret_cast<const char *>(all.data()), qsizetype(all.size() * 2));
+    // Sizes that cut frames and samples in two give the whole frames before the cut.
+    for (const qint64 chunk : {qint64(4096), qint64(4099), qint64(6)}) {
+        SCOPED_TRACE(chunk);
+        stream.rewind();
+        EXPECT_EQ(read_through(chunk), expected);
+    }
+    stream.rewind();
+    EXPECT_EQ(stream.read(3).size(), 0); // less than one frame
+    EXPECT_EQ(stream.read(4).size(), 4);
+}
+
 TEST_F(MidiSynthTest, AFileFluidSynthRefusesFailsAtOpenAndTheNextSongStillPlays)
 {
     const QByteArray note = kFlute + kQuarter + kEnd;
