@@ -123,7 +123,8 @@ QByteArray three_minute_song()
     QDataStream out(&file, QIODevice::Append);
     out << quint32(6) << quint16(1) << quint16(tracks.size()) << quint16(kTicks);
     for (std::vector<Event> &track : tracks) {
-        std::stable_sort(track.begin(), track.end(), [](const Event &a, const Event &b) { return a.tick < b.tick; });
+        std::stable_sort(track.begin(), track.end(),
+                         [](const Event &a, const Event &b) { return a.tick < b.tick; });
         QByteArray events;
         int tick = 0;
         for (const Event &e : track) {
@@ -344,7 +345,8 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(three_minute_song()) < 0)
             raw::die("cannot write the three-minute song");
         f.close();
-        const QString open = QStringLiteral("open \"") + path + QStringLiteral("\" type sequencer alias LDevice");
+        const QString open = QStringLiteral("open \"") + path
+                             + QStringLiteral("\" type sequencer alias LDevice");
         double ready = 1e300, whole = 1e300;
         for (int r = 0; r < reps; ++r) {
             media::QtMediaInterface player;
@@ -357,15 +359,17 @@ int main(int argc, char **argv)
             media::MidiSong song;
             t0 = Clock::now();
             song.open(path, media::default_sound_font());
-            if (std::abs(double(song.wait_for_all().size()) / media::kMidiChannels / media::kMidiSampleRate * 1000
-                         - kSongMs) > 500)
-                raw::die("the three-minute song was not rendered to its length");
+            const size_t samples = song.wait_for_all().size();
             whole = std::min(whole, bench::ms_since(t0));
+            const double songMs = double(samples) / media::kMidiChannels / media::kMidiSampleRate * 1000;
+            if (std::abs(songMs - kSongMs) > 500)
+                raw::die("the three-minute song was not rendered to its length");
         }
         songSlow = ready >= 1000;
-        std::printf("MIDI song of 3:00      ready to play: program %.1f ms (rendered whole in %.1f ms while it "
-                    "plays), the song itself %.1f ms, ratio %.4f\n",
-                    ready, whole, kSongMs, ready / kSongMs);
+        std::printf(
+            "MIDI song of 3:00      ready to play: program %.1f ms (rendered whole in %.1f ms while it "
+            "plays), the song itself %.1f ms, ratio %.4f\n",
+            ready, whole, kSongMs, ready / kSongMs);
     }
     return slow == 0 && !songSlow ? 0 : 1;
 }

@@ -57,7 +57,7 @@ private:
 
     std::unique_ptr<Synth> synth_;
     float gain_ = 1;
-    int fadeLeft_ = -1;        // frames of the fade still to make; -1 before the end
+    int fadeLeft_ = -1; // frames of the fade still to make; -1 before the end
     int fadeFrames_ = 0;
     size_t renderedFrames_ = 0;
 

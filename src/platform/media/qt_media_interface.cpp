@@ -127,7 +127,7 @@ private:
 
 } // namespace
 
-QtMediaInterface::QtMediaInterface(QString soundFont) : soundFont_(std::move(soundFont)) {}
+QtMediaInterface::QtMediaInterface(QString soundFont) : soundFont_(std::move(soundFont)) { }
 QtMediaInterface::~QtMediaInterface() = default;
 
 int QtMediaInterface::send(const QString &command, QString &reply)

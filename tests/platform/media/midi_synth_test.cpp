@@ -130,8 +130,7 @@ TEST_F(MidiSynthTest, ASongEndsAtItsLastEventAtTheFilesTempoAndFadesOut)
     const Case cases[] = {
         {"a quarter note at the default tempo", {kFlute + kQuarter + kEnd}, 0, 0.5},
         {"at a second a quarter note", {tempo(1000000) + kFlute + kQuarter + kEnd}, 0, 1.0},
-        {"a faster tempo after the first note",
-         {kFlute + kQuarter + tempo(250000) + kQuarter + kEnd}, 0, 0.75},
+        {"a faster tempo after the first note", {kFlute + kQuarter + tempo(250000) + kQuarter + kEnd}, 0, 0.75},
         {"a rest before the end of the track", {kFlute + kQuarter + rest}, 0, 0.5 + 256 / 96.0 * 0.5},
         {"the longer of two tracks", {tempo(500000) + kEnd, kFlute + kQuarter + kQuarter + kEnd}, 1, 1.0},
     };
@@ -259,7 +258,8 @@ TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
         EXPECT_EQ(qt.send(open_command(kTune), ignored), ErrNoSoundFont);
         EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
         // A recording needs no sound font.
-        EXPECT_EQ(qt.send("open \"" BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/CANG.WAV\" type waveaudio alias LDevice",
+        EXPECT_EQ(qt.send("open \"" BRELMONDE_SHIPPED_DIR
+                          "/drives/D/SONGS/CANG.WAV\" type waveaudio alias LDevice",
                           ignored),
                   ErrNone);
     }
