@@ -188,7 +188,7 @@ void MidiSong::renderRest()
     bool more = true;
     while (more && !stop_) {
         mix.clear();
-        for (int i = 0; i < kBlocksHandedOver && more; ++i)
+        for (int i = 0; i < kBlocksHandedOver && more && !stop_; ++i)
             more = renderBlock(mix);
         publish(mix);
     }
