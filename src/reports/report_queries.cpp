@@ -3,6 +3,7 @@
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
 #include "documentation/doc_printer.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@
 namespace reports {
 
 namespace {
-
-QString hash_date(const QDate &d)
-{
-    return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
-}
 
 QString id(std::int32_t n)
 {

@@ -1,7 +1,6 @@
 // Species seen in a major or a minor area, for all dates or before or after a date.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
@@ -78,14 +77,9 @@ output::RunResult run_area_list(const Selection &sel, output::ScreenLists *lists
     return output::run_report(*spec, lists);
 }
 
-void REPORT_MAJOR_AREA_LIST(FRMREPORTSMENU &window)
+void REPORT_AREA_LIST(ReportRun &run)
 {
-    run_area_list(window.selection, &window);
-}
-
-void REPORT_MINOR_AREA_LIST(FRMREPORTSMENU &window)
-{
-    run_area_list(window.selection, &window);
+    run_area_list(run.selection, run.screen);
 }
 
 } // namespace reports

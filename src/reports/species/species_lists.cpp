@@ -1,14 +1,8 @@
 #include "reports/species/species_lists.h"
 
-#include "data/brelmond.h"
-#include "sys/basic_text.h"
+#include "reports/report_helpers.h"
 
 namespace reports {
-
-QString species_name(const dao::Recordset &rs)
-{
-    return sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
-}
 
 output::ReportSpec species_name_report(const QString &title, const ReportQuery &query, int fileColumn,
                                        int printerColumn)
@@ -25,22 +19,6 @@ output::ReportSpec species_name_report(const QString &title, const ReportQuery &
         w.printer({{printerColumn, name}});
     };
     return s;
-}
-
-std::optional<QString> lookup_text(const QString &sql, const QVariantList &params)
-{
-    // A place named in a title or a total: a missing row must not end the report.
-    try {
-        auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
-        if (rs->Eof())
-            return std::nullopt;
-        const QVariant v = rs->Field(0);
-        if (v.isNull())
-            return std::nullopt;
-        return sys::RTrim(v.toString());
-    } catch (const dao::DbError &) {
-        return std::nullopt;
-    }
 }
 
 namespace {
