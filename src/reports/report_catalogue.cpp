@@ -258,6 +258,12 @@ const ReportEntry *find_report(const QString &code)
     return nullptr;
 }
 
+unsigned inputs_of(const QString &code)
+{
+    const ReportEntry *e = find_report(code);
+    return e ? e->inputs : 0u;
+}
+
 const std::vector<MenuNode> &menu_tree()
 {
     static const std::vector<MenuNode> m = make_menus();

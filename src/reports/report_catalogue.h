@@ -149,6 +149,8 @@ struct ReportEntry
 const std::vector<ReportEntry> &catalogue();
 // The row of a code (exact, case-sensitive), or nullptr.
 const ReportEntry *find_report(const QString &code);
+// The inputs the row of a code shows; none for a code without a row.
+unsigned inputs_of(const QString &code);
 
 } // namespace reports
 

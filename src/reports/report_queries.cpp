@@ -17,13 +17,13 @@ QString id(std::int32_t n)
     return QString::number(n);
 }
 
-// "<" for the reports of records before a date (code ending in 2), ">" for those after it
-// (code ending in 3), nothing for all dates.
+// "<" for the reports of records before a date, ">" for those after it, nothing for all dates.
 QString date_operator(const QString &code)
 {
-    if (code.endsWith(QLatin1Char('2')))
+    const unsigned inputs = inputs_of(code);
+    if (inputs & InBefore)
         return QStringLiteral("<");
-    if (code.endsWith(QLatin1Char('3')))
+    if (inputs & InAfter)
         return QStringLiteral(">");
     return {};
 }

@@ -52,10 +52,7 @@ std::optional<QDate> mdy_date(const QString &text)
 
 bool FRMREPORTSMENU::is_year_code(const QString &code)
 {
-    static const QStringList years = {QStringLiteral("DAYS"),      QStringLiteral("NUMRECSYR"),
-                                      QStringLiteral("NUMSPECYR"), QStringLiteral("MONTH"),
-                                      QStringLiteral("FLIGHT1"),   QStringLiteral("FLIGHT2")};
-    return years.contains(code);
+    return (inputs_of(code) & InYears) != 0;
 }
 
 void FRMREPORTSMENU::run_check(Check check)

@@ -14,7 +14,7 @@ const QString kTitle = QStringLiteral("TORVEL Brelmonde: List of Species Seen in
 
 bool is_minor(const Selection &sel)
 {
-    return sel.REPORT_CODE.startsWith(QLatin1String("SPECMIN"));
+    return (inputs_of(sel.REPORT_CODE) & InMinor) != 0;
 }
 
 // TWO_LINE_TITLE_HEADER: "TORVEL Brelmonde: List of Species Seen in" and the place centred on

@@ -54,24 +54,14 @@ QString report_date(const QDate &date)
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-namespace {
-
-// '2' before the date, '3' after it, nothing for all dates.
-QChar single_date_kind(const Selection &sel)
-{
-    const QChar last = sel.REPORT_CODE.isEmpty() ? QChar() : sel.REPORT_CODE.back();
-    return last == QLatin1Char('2') || last == QLatin1Char('3') ? last : QChar();
-}
-
-} // namespace
-
 QString single_date_words(const Selection &sel)
 {
-    const QChar kind = single_date_kind(sel);
-    if (kind.isNull())
-        return {};
-    return (kind == QLatin1Char('2') ? QStringLiteral(" before ") : QStringLiteral(" after "))
-           + report_date(sel.SINGLE_DATE);
+    const unsigned inputs = inputs_of(sel.REPORT_CODE);
+    if (inputs & InBefore)
+        return QStringLiteral(" before ") + report_date(sel.SINGLE_DATE);
+    if (inputs & InAfter)
+        return QStringLiteral(" after ") + report_date(sel.SINGLE_DATE);
+    return {};
 }
 
 } // namespace reports

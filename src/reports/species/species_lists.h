@@ -55,8 +55,8 @@ QString major_area_place(std::int32_t majorAreaId);
 std::optional<QString> minor_area_place(std::int32_t minorAreaId);
 // MM/DD/YYYY.
 QString report_date(const QDate &date);
-// The words of the codes ending in 2 (before SINGLE_DATE) and 3 (after it) in a total
-// message (" before MM/DD/YYYY"); empty for the other codes.
+// The words of the codes of records before or after SINGLE_DATE in a total message
+// (" before MM/DD/YYYY"); empty for the other codes.
 QString single_date_words(const Selection &selection);
 
 } // namespace reports
