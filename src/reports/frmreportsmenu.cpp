@@ -471,7 +471,7 @@ void FRMREPORTSMENU::CMDRUN_Click()
         }
     }
 
-    // A report whose generator is not built yet runs nothing: straight to the epilogue.
+    // A code without a row runs nothing: straight to the epilogue.
     if (entry && entry->generate) {
         // Nothing may start a second run while this one waits on a dialog or the event loop.
         running_ = true;
