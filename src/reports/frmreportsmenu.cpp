@@ -204,7 +204,7 @@ void FRMREPORTSMENU::build_menus()
                     } else if (child.name == QLatin1String("MNUINVOKE")) {
                         connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUINVOKE_Click);
                     } else if (child.name == QLatin1String("MNUYTDNOW")) {
-                        connect(action, &QAction::triggered, this, [this] { REPORT_YEAR_TO_DATE(*this, 0); });
+                        connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUYTDNOW_Click);
                     }
                     if (child.run) {
                         const AtOnce run = child.run;
@@ -400,6 +400,15 @@ void FRMREPORTSMENU::run_at_once(AtOnce run)
         FOCUS_EXIT();
 }
 
+void FRMREPORTSMENU::MNUYTDNOW_Click()
+{
+    DISABLE_EXIT();
+    SHOW_WAIT();
+    REPORT_YEAR_TO_DATE(0);
+    ENABLE_EXIT();
+    END_REPORT();
+}
+
 void FRMREPORTSMENU::DISABLE_EXIT()
 {
     CMDEXIT->setEnabled(false);
@@ -450,38 +459,30 @@ void FRMREPORTSMENU::CMDRUN_Click()
                 return;
             }
         }
-        const auto ask = [this](const QString &prompt, const QString &title, QString &into) {
-            into = ui::InputBox(prompt, title, QString()).trimmed();
-            if (!into.isEmpty())
-                return true;
-            ui::MsgBox(QStringLiteral("Report Cancelled."), ui::vbOKOnly | ui::vbInformation,
-                       QStringLiteral("MISSING KEY VALUE"));
-            CMDCANCEL_Click();
-            return false;
-        };
-        if (REPORT_CODE == QLatin1String("CENSUS4")
-            && !ask(QStringLiteral("Enter a unique string of letters that appear in the name of the "
-                                   "desired OBSERVER:"),
-                    QStringLiteral("SPECIFY NAME OF OBSERVER"), selection.OBSERVER_SEARCH))
-            return;
-        if (REPORT_CODE == QLatin1String("QREMARKS")
-            && !ask(QStringLiteral("To find all bird records for which you've entered a specific "
-                                   "REMARK, please enter a unique string of letters and/or numbers "
-                                   "that match all or a portion of the REMARKS text you wish to find:"),
-                    QStringLiteral("SPECIFY TEXT OF REMARKS"), selection.REMARKS_SEARCH))
-            return;
+        if (entry->prompt) {
+            QString &answer = selection.*(entry->prompt->answer);
+            answer = ui::InputBox(entry->prompt->text, entry->prompt->title, QString()).trimmed();
+            if (answer.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Report Cancelled."), ui::vbOKOnly | ui::vbInformation,
+                           QStringLiteral("MISSING KEY VALUE"));
+                CMDCANCEL_Click();
+                return;
+            }
+        }
     }
 
-    // A report whose generator is not built yet runs nothing: straight to the epilogue.
+    // A code without a row runs nothing: straight to the epilogue.
     if (entry && entry->generate) {
         // Nothing may start a second run while this one waits on a dialog or the event loop.
         running_ = true;
         CMDRUN->setEnabled(false);
         CMDCANCEL->setEnabled(false);
         set_menus_enabled(false);
-        if (REPORT_CODE != QLatin1String("YEARTODATE"))
-            SHOW_WAIT();
-        entry->generate(*this);
+        SHOW_WAIT();
+        if (entry->optional)
+            read_optional_choosers();
+        ReportRun run{selection, this};
+        entry->generate(run);
         running_ = false;
     }
 

@@ -65,6 +65,9 @@ public:
 
     // ---- The input checks (selection_checks.cpp); each sets SELECTION_OK ------------------
     void run_check(Check check);
+    // Reads the optional choosers of the report into the selection; each filter the report
+    // offers is cleared first, so nothing carries over from an earlier run.
+    void read_optional_choosers();
     void CHECK_DATE();
     void CHECK_DATE_RANGE();
     void CHECK_STATE();
@@ -87,6 +90,8 @@ public:
     // An entry of the "&BASIC" menu that runs at once from the idle window (a list file, a
     // total): the wait label and a disabled Exit while it works.
     void run_at_once(AtOnce run);
+    // "All Locations Included": the year-to-date total of every location.
+    void MNUYTDNOW_Click();
     void DISABLE_EXIT();
     void ENABLE_EXIT();
     void SHOW_WAIT();

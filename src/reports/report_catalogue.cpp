@@ -28,8 +28,8 @@ constexpr unsigned FP = ToFile | ToPrinter;
 constexpr unsigned kDetailFilters = InSite | InMajor | InMinor;
 
 ReportEntry row(const char *code, const char *menu, const char *caption, unsigned inputs,
-                unsigned destinations, Control focus, std::vector<CheckStep> checks,
-                unsigned optional = 0)
+                unsigned destinations, Control focus, std::vector<CheckStep> checks, QueryBuilder query,
+                Generator generate, unsigned optional = 0, std::optional<Prompt> prompt = std::nullopt)
 {
     ReportEntry e;
     e.code = QString::fromLatin1(code);
@@ -43,6 +43,9 @@ ReportEntry row(const char *code, const char *menu, const char *caption, unsigne
     e.preset = (destinations & ToScreen) || destinations == 0 ? QStringLiteral("S") : QStringLiteral("F");
     e.firstFocus = focus;
     e.checks = std::move(checks);
+    e.prompt = std::move(prompt);
+    e.query = query;
+    e.generate = generate;
     return e;
 }
 
@@ -57,103 +60,97 @@ std::vector<ReportEntry> make_catalogue()
     const CheckStep species{K::CHECK_SPECIES, C::CBOSPECIES};
     const CheckStep country{K::CHECK_COUNTRY, C::CBOCOUNTRY};
 
-    std::vector<ReportEntry> c = {
-        row("YEARTODATE", "MNUYTDMAJOR", "Number of Species Seen This Year in a Major Area", InMajor, 0, C::CBOMAJOR, {major}),
-        row("MAX", "MNUMAX", "Maximum Number Seen for a Species", InSpecies, 0, C::CBOSPECIES, {species}),
-        row("MINORNUM", "MNUCOUNTYNUM1", "Number of Species Seen in a Minor Area", InMajor | InMinor, 0, C::CBOMAJOR, {minor}),
-        row("MINORNUM2", "MNUCOUNTYNUM2", "Number of Species Seen in a Minor Area Before a Given Date", InMajor | InMinor | InBefore, 0, C::CBODATE, {minor, date}),
-        row("MINORNUM3", "MNUCOUNTYNUM3", "Number of Species Seen in a Minor Area After a Given Date", InMajor | InMinor | InAfter, 0, C::CBODATE, {minor, date}),
-        row("CHECKL", "MNUCHECK2", "Print Checklist for a Specific State or Province", InState, FP, C::CBOSTATE, {{K::CHECK_STATE, C::CBOSTATE}}),
-        row("SPECDAY1", "MNUDAY_LIST(0)", "List of Species Seen in a Day", InDay, SFP, C::CBODATE, {date}),
-        row("SPECDAY2", "MNUDAY_LIST(1)", "List of Species Seen in a Day", InDay, SFP, C::CBODATE, {date}),
-        row("SPECMAJ", "MNUSPECMAJ", "List of Species Seen in a Major Area", InMajor, SFP, C::CBOMAJOR, {major}),
-        row("SPECMAJ2", "MNUSPECMAJ2", "List of Species Seen in a Major Area Before a Given Date", InMajor | InBefore, SFP, C::CBODATE, {major, date}),
-        row("SPECMAJ3", "MNUSPECMAJ3", "List of Species Seen in a Major Area After a Given Date", InMajor | InAfter, SFP, C::CBODATE, {major, date}),
-        row("SPECMIN", "MNUSPECMIN", "List of Species Seen in a Minor Area", InMajor | InMinor, SFP, C::CBOMAJOR, {minor}),
-        row("SPECMIN2", "MNUSPECMIN2", "List of Species Seen in a Minor Area Before a Given Date", InMajor | InMinor | InBefore, SFP, C::CBODATE, {minor, date}),
-        row("SPECMIN3", "MNUSPECMIN3", "List of Species Seen in a Minor Area After a Given Date", InMajor | InMinor | InAfter, SFP, C::CBODATE, {minor, date}),
-        row("SITELIST1", "MNUSITELIST1", "List of Species Observed at a Specific Site", InSite, SFP, C::CBOSITE_NAME, {site}),
-        row("SITELIST2", "MNUSITELIST2", "List of Species Observed at a Site Before a Given Date", InSite | InBefore, SFP, C::CBODATE, {site, date}),
-        row("SITELIST3", "MNUSITELIST3", "List of Species Observed at a Site After a Given Date", InSite | InAfter, SFP, C::CBODATE, {site, date}),
-        row("COUNTRY", "MNUGLOBAL(0)", "List of Species Seen in a Specific Country", InCountry, SFP, C::CBOCOUNTRY, {country}),
-        row("CONTINENT", "MNUGLOBAL(1)", "List of Species Seen on a Specific Continent", InContinent, SFP, C::CBOCOUNTRY, {country}),
-        row("PERIOD1", "MNUPERIOD1", "List of Species Observed Over a Range of Dates", InDates, SFP, C::TXTDATE1, {range}),
-        row("PERIOD2", "MNUPERIOD2", "Species List for a Range of Dates in a Major Area", InDates | InMajor, SFP, C::TXTDATE1, {range, major}),
-        row("PERIOD3", "MNUPERIOD3", "Species List for a Range of Dates in a Minor Area", InDates | InMajor | InMinor, SFP, C::TXTDATE1, {range, minor}),
-        row("TARGET", "MNUTARGET", "List of Birds on My Default List I Have Not Yet Seen", 0, SFP, C::OPTOUTPUT0, {}),
-        row("LIFELIST", "MNUMYLIFELIST", "List of Species on my Life List", 0, SFP, C::OPTOUTPUT0, {}),
-        row("NUMSPECYR", "MNUNUMSPECYR", "Number of Species Seen in 1 or More Years", InYears, SFP, C::TXTDATE1, {years}),
-        row("DAYS", "MNUDAYS", "Number of Days Birded in 1 or More Years", InYears, SFP, C::TXTDATE1, {years}),
-        row("DAYS2", "MNUDAYS2", "# of Days Birded by Minor Area W/in a Major Area", InMajor, SFP, C::CBOMAJOR, {major}),
-        row("NUMRECSYR", "MNUBIRDRECYEARS", "Number of Bird Records in 1 or More Years", InYears, SFP, C::TXTDATE1, {years}),
-        row("MAJAREAS", "MNUBIRDSPERMAJORAREA", "Number of Birds Seen in Each Major Area", 0, SFP, C::OPTOUTPUT0, {}),
-        row("CENSUS1", "MNUCENSUS1", "Weather and Observer Data for a Specific Date", InDay, SFP, C::CBODATE, {date}),
-        row("CENSUS2", "MNUCENSUS2", "Weather and Observer Data for a Range of Dates", InDates, SFP, C::TXTDATE1, {range}),
-        row("CENSUS3", "MNUCENSUS3", "List of Dates a Given Site Was Visited", InSite, SFP, C::CBOSITE_NAME, {site}),
-        row("CENSUS4", "MNUCENSUS4", "List of Dates a Specific Observer Was Present", 0, SFP, C::OPTOUTPUT0, {}),
-        row("FAMILY", "MNUFAMILY", "Detailed Report for a Specific Family", InDates | kDetailFilters | InFamily, SF, C::TXTDATE1,
-            {range, {K::CHECK_FAMILY, C::CBOFAMILY}}, kDetailFilters),
-        row("ALLSPECIES", "MNUALLSPECIES", "Detailed Report for One or All Species", InDates | kDetailFilters | InSpecies, SF, C::TXTDATE1,
-            {range}, kDetailFilters | InSpecies),
-        row("QREMARKS", "MNUQREMARKS", "Bird Records for Which Specific Remarks Were Entered", InDates | InSpecies, SF, C::TXTDATE1,
-            {range}, InSpecies),
-        row("MONTH", "MNUMONTH", "Detailed Report: Query by Month", InYears | InMonth | kDetailFilters | InSpecies, SF, C::TXTDATE1,
-            {years, {K::CHECK_MONTH, C::CBOMONTH}}, kDetailFilters | InSpecies),
-        row("FLIGHT1", "MNUEARLYALL", "Early and Late Dates for Each of 1 or More Years", InYears | kDetailFilters | InSpecies, SFP, C::TXTDATE1,
-            {species, years}, kDetailFilters),
-        row("FLIGHT2", "MNUEARLYSUM", "Earliest and Latest Dates Ever Recorded", InYears | kDetailFilters | InSpecies, SFP, C::TXTDATE1,
-            {species, years}, kDetailFilters),
-        row("DOC", "MNUDOC", "Print Documentation for a Rare Bird Sighting", InRecord, FP, C::CBODOC,
-            {{K::CHECK_DOC_RECORD, C::CBODOC}}),
-    };
+    const Prompt observer{QStringLiteral("Enter a unique string of letters that appear in the name of the "
+                                         "desired OBSERVER:"),
+                          QStringLiteral("SPECIFY NAME OF OBSERVER"), &Selection::OBSERVER_SEARCH};
+    const Prompt remarks{QStringLiteral("To find all bird records for which you've entered a specific "
+                                        "REMARK, please enter a unique string of letters and/or numbers "
+                                        "that match all or a portion of the REMARKS text you wish to find:"),
+                         QStringLiteral("SPECIFY TEXT OF REMARKS"), &Selection::REMARKS_SEARCH};
 
-    // The queries of the reports, and the generators built so far.
-    const std::pair<const char *, QueryBuilder> queries[] = {
-        {"PERIOD", period_query},           {"SPECMAJ", major_area_query},
-        {"SPECMIN", minor_area_query},      {"COUNTRY", geo_query},
-        {"CONTINENT", geo_query},           {"SITELIST", site_query},
-        {"SPECDAY", day_query},             {"NUMRECSYR", records_per_year_query},
-        {"NUMSPECYR", species_per_year_query}, {"MAX", high_count_query},
-        {"MINORNUM", minor_area_total_query}, {"YEARTODATE", year_to_date_query},
-        {"DAYS2", days_by_minor_area_query}, {"MAJAREAS", species_per_major_area_query},
-        {"CENSUS", census_query},           {"DOC", documentation_query},
-        {"LIFELIST", life_list_query},      {"TARGET", not_yet_seen_query},
-        {"FLIGHT", flight_query},
-        {"ALLSPECIES", detail_query},       {"FAMILY", detail_query},
-        {"MONTH", detail_query},            {"QREMARKS", detail_query},
-        {"CHECKL", state_checklist_query},
+    // DAYS has no query: it walks the census dates through their index.
+    return {
+        row("YEARTODATE", "MNUYTDMAJOR", "Number of Species Seen This Year in a Major Area", InMajor, 0, C::CBOMAJOR, {major},
+            year_to_date_query, REPORT_YEAR_TO_DATE_OF_AREA),
+        row("MAX", "MNUMAX", "Maximum Number Seen for a Species", InSpecies, 0, C::CBOSPECIES, {species},
+            high_count_query, REPORT_HIGH_COUNT),
+        row("MINORNUM", "MNUCOUNTYNUM1", "Number of Species Seen in a Minor Area", InMajor | InMinor, 0, C::CBOMAJOR, {minor},
+            minor_area_total_query, REPORT_MINOR_AREA_TOTAL),
+        row("MINORNUM2", "MNUCOUNTYNUM2", "Number of Species Seen in a Minor Area Before a Given Date", InMajor | InMinor | InBefore, 0, C::CBODATE, {minor, date},
+            minor_area_total_query, REPORT_MINOR_AREA_TOTAL),
+        row("MINORNUM3", "MNUCOUNTYNUM3", "Number of Species Seen in a Minor Area After a Given Date", InMajor | InMinor | InAfter, 0, C::CBODATE, {minor, date},
+            minor_area_total_query, REPORT_MINOR_AREA_TOTAL),
+        row("CHECKL", "MNUCHECK2", "Print Checklist for a Specific State or Province", InState, FP, C::CBOSTATE, {{K::CHECK_STATE, C::CBOSTATE}},
+            state_checklist_query, RUN_STATE_CHECKLIST),
+        row("SPECDAY1", "MNUDAY_LIST(0)", "List of Species Seen in a Day", InDay, SFP, C::CBODATE, {date},
+            day_query, REPORT_DAY_LIST),
+        row("SPECDAY2", "MNUDAY_LIST(1)", "List of Species Seen in a Day", InDay, SFP, C::CBODATE, {date},
+            day_query, REPORT_DAY_LIST),
+        row("SPECMAJ", "MNUSPECMAJ", "List of Species Seen in a Major Area", InMajor, SFP, C::CBOMAJOR, {major},
+            major_area_query, REPORT_AREA_LIST),
+        row("SPECMAJ2", "MNUSPECMAJ2", "List of Species Seen in a Major Area Before a Given Date", InMajor | InBefore, SFP, C::CBODATE, {major, date},
+            major_area_query, REPORT_AREA_LIST),
+        row("SPECMAJ3", "MNUSPECMAJ3", "List of Species Seen in a Major Area After a Given Date", InMajor | InAfter, SFP, C::CBODATE, {major, date},
+            major_area_query, REPORT_AREA_LIST),
+        row("SPECMIN", "MNUSPECMIN", "List of Species Seen in a Minor Area", InMajor | InMinor, SFP, C::CBOMAJOR, {minor},
+            minor_area_query, REPORT_AREA_LIST),
+        row("SPECMIN2", "MNUSPECMIN2", "List of Species Seen in a Minor Area Before a Given Date", InMajor | InMinor | InBefore, SFP, C::CBODATE, {minor, date},
+            minor_area_query, REPORT_AREA_LIST),
+        row("SPECMIN3", "MNUSPECMIN3", "List of Species Seen in a Minor Area After a Given Date", InMajor | InMinor | InAfter, SFP, C::CBODATE, {minor, date},
+            minor_area_query, REPORT_AREA_LIST),
+        row("SITELIST1", "MNUSITELIST1", "List of Species Observed at a Specific Site", InSite, SFP, C::CBOSITE_NAME, {site},
+            site_query, REPORT_SITE_LIST),
+        row("SITELIST2", "MNUSITELIST2", "List of Species Observed at a Site Before a Given Date", InSite | InBefore, SFP, C::CBODATE, {site, date},
+            site_query, REPORT_SITE_LIST),
+        row("SITELIST3", "MNUSITELIST3", "List of Species Observed at a Site After a Given Date", InSite | InAfter, SFP, C::CBODATE, {site, date},
+            site_query, REPORT_SITE_LIST),
+        row("COUNTRY", "MNUGLOBAL(0)", "List of Species Seen in a Specific Country", InCountry, SFP, C::CBOCOUNTRY, {country},
+            geo_query, RUN_GEO_SPECIES_LIST),
+        row("CONTINENT", "MNUGLOBAL(1)", "List of Species Seen on a Specific Continent", InContinent, SFP, C::CBOCOUNTRY, {country},
+            geo_query, RUN_GEO_SPECIES_LIST),
+        row("PERIOD1", "MNUPERIOD1", "List of Species Observed Over a Range of Dates", InDates, SFP, C::TXTDATE1, {range},
+            period_query, REPORT_PERIOD_LIST),
+        row("PERIOD2", "MNUPERIOD2", "Species List for a Range of Dates in a Major Area", InDates | InMajor, SFP, C::TXTDATE1, {range, major},
+            period_query, REPORT_PERIOD_LIST),
+        row("PERIOD3", "MNUPERIOD3", "Species List for a Range of Dates in a Minor Area", InDates | InMajor | InMinor, SFP, C::TXTDATE1, {range, minor},
+            period_query, REPORT_PERIOD_LIST),
+        row("TARGET", "MNUTARGET", "List of Birds on My Default List I Have Not Yet Seen", 0, SFP, C::OPTOUTPUT0, {},
+            not_yet_seen_query, REPORT_NOT_YET_SEEN),
+        row("LIFELIST", "MNUMYLIFELIST", "List of Species on my Life List", 0, SFP, C::OPTOUTPUT0, {},
+            life_list_query, REPORT_LIFE_LIST),
+        row("NUMSPECYR", "MNUNUMSPECYR", "Number of Species Seen in 1 or More Years", InYears, SFP, C::TXTDATE1, {years},
+            species_per_year_query, REPORT_SPECIES_PER_YEAR),
+        row("DAYS", "MNUDAYS", "Number of Days Birded in 1 or More Years", InYears, SFP, C::TXTDATE1, {years},
+            nullptr, RUN_DAYS_PER_YEAR),
+        row("DAYS2", "MNUDAYS2", "# of Days Birded by Minor Area W/in a Major Area", InMajor, SFP, C::CBOMAJOR, {major},
+            days_by_minor_area_query, RUN_DAYS_BY_MINOR_AREA),
+        row("NUMRECSYR", "MNUBIRDRECYEARS", "Number of Bird Records in 1 or More Years", InYears, SFP, C::TXTDATE1, {years},
+            records_per_year_query, REPORT_RECORDS_PER_YEAR),
+        row("MAJAREAS", "MNUBIRDSPERMAJORAREA", "Number of Birds Seen in Each Major Area", 0, SFP, C::OPTOUTPUT0, {},
+            species_per_major_area_query, REPORT_SPECIES_PER_MAJOR_AREA),
+        row("CENSUS1", "MNUCENSUS1", "Weather and Observer Data for a Specific Date", InDay, SFP, C::CBODATE, {date},
+            census_query, RUN_CENSUS_REPORT),
+        row("CENSUS2", "MNUCENSUS2", "Weather and Observer Data for a Range of Dates", InDates, SFP, C::TXTDATE1, {range},
+            census_query, RUN_CENSUS_REPORT),
+        row("CENSUS3", "MNUCENSUS3", "List of Dates a Given Site Was Visited", InSite, SFP, C::CBOSITE_NAME, {site},
+            census_query, RUN_CENSUS_REPORT),
+        row("CENSUS4", "MNUCENSUS4", "List of Dates a Specific Observer Was Present", 0, SFP, C::OPTOUTPUT0, {},
+            census_query, RUN_CENSUS_REPORT, 0, observer),
+        row("FAMILY", "MNUFAMILY", "Detailed Report for a Specific Family", InDates | kDetailFilters | InFamily, SF, C::TXTDATE1,
+            {range, {K::CHECK_FAMILY, C::CBOFAMILY}}, detail_query, RUN_DETAIL_REPORT, kDetailFilters),
+        row("ALLSPECIES", "MNUALLSPECIES", "Detailed Report for One or All Species", InDates | kDetailFilters | InSpecies, SF, C::TXTDATE1,
+            {range}, detail_query, RUN_DETAIL_REPORT, kDetailFilters | InSpecies),
+        row("QREMARKS", "MNUQREMARKS", "Bird Records for Which Specific Remarks Were Entered", InDates | InSpecies, SF, C::TXTDATE1,
+            {range}, detail_query, RUN_DETAIL_REPORT, InSpecies, remarks),
+        row("MONTH", "MNUMONTH", "Detailed Report: Query by Month", InYears | InMonth | kDetailFilters | InSpecies, SF, C::TXTDATE1,
+            {years, {K::CHECK_MONTH, C::CBOMONTH}}, detail_query, RUN_DETAIL_REPORT, kDetailFilters | InSpecies),
+        row("FLIGHT1", "MNUEARLYALL", "Early and Late Dates for Each of 1 or More Years", InYears | kDetailFilters | InSpecies, SFP, C::TXTDATE1,
+            {species, years}, flight_query, RUN_EARLY_LATE, kDetailFilters),
+        row("FLIGHT2", "MNUEARLYSUM", "Earliest and Latest Dates Ever Recorded", InYears | kDetailFilters | InSpecies, SFP, C::TXTDATE1,
+            {species, years}, flight_query, RUN_EARLY_LATE, kDetailFilters),
+        row("DOC", "MNUDOC", "Print Documentation for a Rare Bird Sighting", InRecord, FP, C::CBODOC,
+            {{K::CHECK_DOC_RECORD, C::CBODOC}}, documentation_query, RUN_DOC_REPORT),
     };
-    const std::pair<const char *, Generator> generators[] = {
-        {"LIFELIST", REPORT_LIFE_LIST},   {"PERIOD", REPORT_PERIOD_LIST},
-        {"SPECMAJ", REPORT_MAJOR_AREA_LIST}, {"SPECMIN", REPORT_MINOR_AREA_LIST},
-        {"COUNTRY", RUN_GEO_SPECIES_LIST}, {"CONTINENT", RUN_GEO_SPECIES_LIST},
-        {"SITELIST", REPORT_SITE_LIST},   {"SPECDAY", REPORT_DAY_LIST},
-        {"TARGET", REPORT_NOT_YET_SEEN},  {"CENSUS", RUN_CENSUS_REPORT},
-        {"NUMRECSYR", REPORT_RECORDS_PER_YEAR}, {"NUMSPECYR", REPORT_SPECIES_PER_YEAR},
-        // "DAYS" names "DAYS2" too, so the days by minor area come after it.
-        {"DAYS", RUN_DAYS_PER_YEAR},      {"DAYS2", RUN_DAYS_BY_MINOR_AREA},
-        {"MAJAREAS", REPORT_SPECIES_PER_MAJOR_AREA}, {"MAX", REPORT_HIGH_COUNT},
-        {"MINORNUM", REPORT_MINOR_AREA_TOTAL}, {"YEARTODATE", REPORT_YEAR_TO_DATE_OF_AREA},
-        {"FLIGHT", RUN_EARLY_LATE},
-        {"ALLSPECIES", RUN_DETAIL_REPORT}, {"FAMILY", RUN_DETAIL_REPORT},
-        {"MONTH", RUN_DETAIL_REPORT},     {"QREMARKS", RUN_DETAIL_REPORT},
-        {"DOC", RUN_DOC_REPORT},
-        {"CHECKL", RUN_STATE_CHECKLIST},
-    };
-    // A prefix names a family of codes ("SPECMAJ" ... "SPECMAJ3") unless it is a whole code.
-    const auto names = [](const QString &code, const char *prefix) {
-        const QString p = QString::fromLatin1(prefix);
-        return code == p || (code.startsWith(p) && code.size() == p.size() + 1 && code.back().isDigit());
-    };
-    for (ReportEntry &e : c) {
-        for (const auto &[prefix, builder] : queries)
-            if (names(e.code, prefix))
-                e.query = builder;
-        for (const auto &[prefix, generator] : generators)
-            if (names(e.code, prefix))
-                e.generate = generator;
-    }
-    return c;
 }
 
 MenuNode entry(const char *name, const char *caption, const char *code = "")
@@ -259,6 +256,12 @@ const ReportEntry *find_report(const QString &code)
         if (e.code == code)
             return &e;
     return nullptr;
+}
+
+unsigned inputs_of(const QString &code)
+{
+    const ReportEntry *e = find_report(code);
+    return e ? e->inputs : 0u;
 }
 
 const std::vector<MenuNode> &menu_tree()

@@ -2,8 +2,9 @@
 // The report catalogue: one row per report code, in menu order, with everything the reports
 // window needs to offer and run it: its menu entry and caption, the inputs and destinations
 // the selection panel shows with the input that takes the focus first, the checks Run makes
-// (with the input that takes the focus when one fails), and the report itself (its query and
-// its generator), once built. The selection panel, Run and the tests all read this one table.
+// (with the input that takes the focus when one fails), the text Run asks for where the report
+// needs one, and the report itself (its query and its generator). The selection panel, Run and
+// the tests all read this one table.
 
 #include "output/report_output.h"
 
@@ -11,11 +12,10 @@
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace reports {
-
-class FRMREPORTSMENU;
 
 // The inputs of the selection panel, by control.
 enum class Control {
@@ -92,6 +92,8 @@ struct Selection
     QString SEL_SITE_ID;
     QString SEL_SITE_NAME;
     bool SITE_IS_LINKED = false;
+    // The state of the state check-list as its chooser shows it (its id is SEL_KEY).
+    QString SEL_STATE_NAME;
     QString REMARKS_SEARCH;
     QString OBSERVER_SEARCH;
     // A detailed report of a family or one species reads its sightings species by species
@@ -107,8 +109,25 @@ struct ReportQuery
     QVariantList params;
 };
 
+// What a generator works with: the selection the panel gathered, which the generator may
+// complete with what it looks up, and the screen lists of the window a run to the screen
+// writes to. The destination is OUTPUT_DEST, as for every report output.
+struct ReportRun
+{
+    Selection &selection;
+    output::ScreenLists *screen = nullptr;
+};
+
 using QueryBuilder = ReportQuery (*)(const Selection &);
-using Generator = void (*)(FRMREPORTSMENU &);
+using Generator = void (*)(ReportRun &);
+
+// A text Run asks for once the checks passed; an empty answer cancels the report.
+struct Prompt
+{
+    QString text;
+    QString title;
+    QString Selection::*answer = nullptr; // where the answer goes, without outer blanks
+};
 
 struct ReportEntry
 {
@@ -121,14 +140,17 @@ struct ReportEntry
     QString preset;        // OUTPUT_DEST the panel starts with
     Control firstFocus = Control::None;
     std::vector<CheckStep> checks;
-    QueryBuilder query = nullptr;   // the report's query, once built
-    Generator generate = nullptr;   // what Run calls after the checks, once built
+    std::optional<Prompt> prompt;   // asked after the checks
+    QueryBuilder query = nullptr;   // the report's query; none where it reads a table directly
+    Generator generate = nullptr;   // what Run calls after the checks
 };
 
 // The 40 codes in menu order.
 const std::vector<ReportEntry> &catalogue();
 // The row of a code (exact, case-sensitive), or nullptr.
 const ReportEntry *find_report(const QString &code);
+// The inputs the row of a code shows; none for a code without a row.
+unsigned inputs_of(const QString &code);
 
 } // namespace reports
 

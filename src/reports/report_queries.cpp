@@ -3,6 +3,7 @@
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
 #include "documentation/doc_printer.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 
 #include <algorithm>
@@ -11,23 +12,18 @@ namespace reports {
 
 namespace {
 
-QString hash_date(const QDate &d)
-{
-    return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
-}
-
 QString id(std::int32_t n)
 {
     return QString::number(n);
 }
 
-// "<" for the reports of records before a date (code ending in 2), ">" for those after it
-// (code ending in 3), nothing for all dates.
+// "<" for the reports of records before a date, ">" for those after it, nothing for all dates.
 QString date_operator(const QString &code)
 {
-    if (code.endsWith(QLatin1Char('2')))
+    const unsigned inputs = inputs_of(code);
+    if (inputs & InBefore)
         return QStringLiteral("<");
-    if (code.endsWith(QLatin1Char('3')))
+    if (inputs & InAfter)
         return QStringLiteral(">");
     return {};
 }

@@ -1,8 +1,11 @@
 // The input checks Run makes before a report's generator: each reads one input of the
 // selection panel, refuses a missing or malformed one with its message, and otherwise stores
 // it in the window's selection as a typed value. A refusal changes no selection value.
+// The optional choosers of the detailed and early-and-late reports are read the same way
+// just before the report runs.
 
 #include "reports/frmreportsmenu.h"
+#include "reports/report_helpers.h"
 
 #include "data/services.h"
 #include "sys/basic_text.h"
@@ -49,10 +52,7 @@ std::optional<QDate> mdy_date(const QString &text)
 
 bool FRMREPORTSMENU::is_year_code(const QString &code)
 {
-    static const QStringList years = {QStringLiteral("DAYS"),      QStringLiteral("NUMRECSYR"),
-                                      QStringLiteral("NUMSPECYR"), QStringLiteral("MONTH"),
-                                      QStringLiteral("FLIGHT1"),   QStringLiteral("FLIGHT2")};
-    return years.contains(code);
+    return (inputs_of(code) & InYears) != 0;
 }
 
 void FRMREPORTSMENU::run_check(Check check)
@@ -93,6 +93,33 @@ void FRMREPORTSMENU::run_check(Check check)
         CHECK_DOC_RECORD();
         break;
     }
+}
+
+void FRMREPORTSMENU::read_optional_choosers()
+{
+    Selection &s = selection;
+    const ReportEntry *entry = find_report(s.REPORT_CODE);
+    const unsigned optional = entry ? entry->optional : 0u;
+    // Site and areas are always cleared: a code that offers none of them must not be narrowed
+    // by what an earlier report chose.
+    s.SEL_SITE_ID.clear();
+    s.SEL_SITE_NAME.clear();
+    s.SITE_IS_LINKED = false;
+    s.SEL_MINOR_AREA_ID = 0;
+    s.SEL_MAJOR_AREA_ID = 0;
+    if (optional & InSpecies)
+        s.SEL_SPECIES_ID = 0;
+
+    if ((optional & InSite) && CBOSITE_NAME->ListIndex() >= 0) {
+        CHECK_SITE();
+        s.SITE_IS_LINKED = site_is_linked(s.SEL_SITE_ID);
+    }
+    if ((optional & InSpecies) && CBOSPECIES->ListIndex() >= 0)
+        CHECK_SPECIES();
+    if ((optional & InMinor) && CBOMINOR->ListIndex() >= 0)
+        CHECK_MINOR_AREA();
+    else if ((optional & InMajor) && CBOMAJOR->ListIndex() >= 0)
+        CHECK_MAJOR_AREA();
 }
 
 void FRMREPORTSMENU::refuse(const QString &text, const QString &title)
@@ -185,8 +212,10 @@ int FRMREPORTSMENU::chosen_row(ui::TwoColumnCombo *chooser, const QString &messa
 void FRMREPORTSMENU::CHECK_STATE()
 {
     const int row = chosen_row(CBOSTATE, QStringLiteral("A State or Province must first be selected."));
-    if (row >= 0)
+    if (row >= 0) {
         selection.SEL_KEY = CBOSTATE->List(row, kKey);
+        selection.SEL_STATE_NAME = CBOSTATE->List(row, kName);
+    }
 }
 
 void FRMREPORTSMENU::CHECK_DOC_RECORD()

@@ -220,6 +220,35 @@ TEST_F(StateChecklist, TheFileIsTheTitleTheFormAndTheStatesSpeciesWithIdsOfSixSe
     EXPECT_EQ(sys::OpenFileCount(), 0);
 }
 
+TEST_F(StateChecklist, TheCatalogueGeneratorNeedsOnlyTheSelectionNoWindow)
+{
+    // The state's code and its name as the chooser showed it are all the run reads: no window,
+    // no screen lists; the destination is OUTPUT_DEST.
+    make_reference_book({{1, "1", "Snow Goose", 10, "NJ PA"}, {2, "2", "Brant", 20, "NJ"}});
+    reports::Selection selection;
+    selection.REPORT_CODE = "CHECKL";
+    selection.SEL_KEY = "PA";
+    selection.SEL_STATE_NAME = "Pennsylvania";
+    reports::ReportRun run{selection, nullptr};
+    for (const QString dest : {"F", "P"}) {
+        SCOPED_TRACE(dest.toStdString());
+        OUTPUT_DEST = dest;
+        if (dest == "F")
+            dialogs().answer_file(report_path("PA.REP"));
+        reports::find_report("CHECKL")->generate(run);
+        expect_closed_and_upright();
+    }
+    EXPECT_EQ(read_file(report_path("PA.REP")),
+              crlf_lines({"Species List for PENNSYLVANIA",
+                          "DATE: ________________ WEATHER: _________________________________________",
+                          "OBSERVERS: _______________________________ STATE: ___ COUNTY: _________",
+                          "LOCALITY: _________________________________________________________________",
+                          "1      Snow Goose  ______"}));
+    ASSERT_EQ(printed().documents().size(), 1u);
+    EXPECT_EQ(printed().texts(0, 1), QStringList({"1 Snow Goose  ______", "Species List for PENNSYLVANIA"}));
+    EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
+}
+
 TEST_F(StateChecklist, ThePrinterFillsThreeColumnsOfLandscapePagesWithTheTitleAsFooter)
 {
     // 8-point lines are 192 twips high; a column is full once the position passes 0.9 of the

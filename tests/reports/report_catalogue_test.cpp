@@ -1,8 +1,11 @@
 // The catalogue as the reports window and the selection panel read it.
 #include "reports/report_catalogue.h"
 
+#include "reports/frmreportsmenu.h"
+
 #include "qstring_print.h"
 
+#include <QLabel>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <functional>
@@ -12,87 +15,170 @@ using namespace reports;
 
 namespace {
 
-struct Row
-{
-    const char *code;
-    const char *caption;
-    Control firstFocus;
-    // The check that fails first when nothing is entered, and where the focus goes then.
-    std::optional<Check> firstCheck;
-    Control failFocus;
-    unsigned destinations;
-};
-
 using C = Control;
 using K = Check;
-constexpr unsigned SFP = ToScreen | ToFile | ToPrinter;
 
-const Row kRows[] = {
-    {"YEARTODATE", "Number of Species Seen This Year in a Major Area", C::CBOMAJOR, K::CHECK_MAJOR_AREA, C::CBOMAJOR, 0},
-    {"MAX", "Maximum Number Seen for a Species", C::CBOSPECIES, K::CHECK_SPECIES, C::CBOSPECIES, 0},
-    {"MINORNUM", "Number of Species Seen in a Minor Area", C::CBOMAJOR, K::CHECK_MINOR_AREA, C::CBOMAJOR, 0},
-    {"MINORNUM2", "Number of Species Seen in a Minor Area Before a Given Date", C::CBODATE, K::CHECK_MINOR_AREA, C::CBOMAJOR, 0},
-    {"MINORNUM3", "Number of Species Seen in a Minor Area After a Given Date", C::CBODATE, K::CHECK_MINOR_AREA, C::CBOMAJOR, 0},
-    {"CHECKL", "Print Checklist for a Specific State or Province", C::CBOSTATE, K::CHECK_STATE, C::CBOSTATE, ToFile | ToPrinter},
-    {"SPECDAY1", "List of Species Seen in a Day", C::CBODATE, K::CHECK_DATE, C::CBODATE, SFP},
-    {"SPECDAY2", "List of Species Seen in a Day", C::CBODATE, K::CHECK_DATE, C::CBODATE, SFP},
-    {"SPECMAJ", "List of Species Seen in a Major Area", C::CBOMAJOR, K::CHECK_MAJOR_AREA, C::CBOMAJOR, SFP},
-    {"SPECMAJ2", "List of Species Seen in a Major Area Before a Given Date", C::CBODATE, K::CHECK_MAJOR_AREA, C::CBOMAJOR, SFP},
-    {"SPECMAJ3", "List of Species Seen in a Major Area After a Given Date", C::CBODATE, K::CHECK_MAJOR_AREA, C::CBOMAJOR, SFP},
-    {"SPECMIN", "List of Species Seen in a Minor Area", C::CBOMAJOR, K::CHECK_MINOR_AREA, C::CBOMAJOR, SFP},
-    {"SPECMIN2", "List of Species Seen in a Minor Area Before a Given Date", C::CBODATE, K::CHECK_MINOR_AREA, C::CBOMAJOR, SFP},
-    {"SPECMIN3", "List of Species Seen in a Minor Area After a Given Date", C::CBODATE, K::CHECK_MINOR_AREA, C::CBOMAJOR, SFP},
-    {"SITELIST1", "List of Species Observed at a Specific Site", C::CBOSITE_NAME, K::CHECK_SITE, C::CBOSITE_NAME, SFP},
-    {"SITELIST2", "List of Species Observed at a Site Before a Given Date", C::CBODATE, K::CHECK_SITE, C::CBOSITE_NAME, SFP},
-    {"SITELIST3", "List of Species Observed at a Site After a Given Date", C::CBODATE, K::CHECK_SITE, C::CBOSITE_NAME, SFP},
-    {"COUNTRY", "List of Species Seen in a Specific Country", C::CBOCOUNTRY, K::CHECK_COUNTRY, C::CBOCOUNTRY, SFP},
-    {"CONTINENT", "List of Species Seen on a Specific Continent", C::CBOCOUNTRY, K::CHECK_COUNTRY, C::CBOCOUNTRY, SFP},
-    {"PERIOD1", "List of Species Observed Over a Range of Dates", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, SFP},
-    {"PERIOD2", "Species List for a Range of Dates in a Major Area", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, SFP},
-    {"PERIOD3", "Species List for a Range of Dates in a Minor Area", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, SFP},
-    {"TARGET", "List of Birds on My Default List I Have Not Yet Seen", C::OPTOUTPUT0, std::nullopt, C::None, SFP},
-    {"LIFELIST", "List of Species on my Life List", C::OPTOUTPUT0, std::nullopt, C::None, SFP},
-    {"NUMSPECYR", "Number of Species Seen in 1 or More Years", C::TXTDATE1, K::CHECK_DATE_RANGE_YEARS, C::TXTDATE1, SFP},
-    {"DAYS", "Number of Days Birded in 1 or More Years", C::TXTDATE1, K::CHECK_DATE_RANGE_YEARS, C::TXTDATE1, SFP},
-    {"DAYS2", "# of Days Birded by Minor Area W/in a Major Area", C::CBOMAJOR, K::CHECK_MAJOR_AREA, C::CBOMAJOR, SFP},
-    {"NUMRECSYR", "Number of Bird Records in 1 or More Years", C::TXTDATE1, K::CHECK_DATE_RANGE_YEARS, C::TXTDATE1, SFP},
-    {"MAJAREAS", "Number of Birds Seen in Each Major Area", C::OPTOUTPUT0, std::nullopt, C::None, SFP},
-    {"CENSUS1", "Weather and Observer Data for a Specific Date", C::CBODATE, K::CHECK_DATE, C::CBODATE, SFP},
-    {"CENSUS2", "Weather and Observer Data for a Range of Dates", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, SFP},
-    {"CENSUS3", "List of Dates a Given Site Was Visited", C::CBOSITE_NAME, K::CHECK_SITE, C::CBOSITE_NAME, SFP},
-    {"CENSUS4", "List of Dates a Specific Observer Was Present", C::OPTOUTPUT0, std::nullopt, C::None, SFP},
-    {"FAMILY", "Detailed Report for a Specific Family", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, ToScreen | ToFile},
-    {"ALLSPECIES", "Detailed Report for One or All Species", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, ToScreen | ToFile},
-    {"QREMARKS", "Bird Records for Which Specific Remarks Were Entered", C::TXTDATE1, K::CHECK_DATE_RANGE, C::TXTDATE1, ToScreen | ToFile},
-    {"MONTH", "Detailed Report: Query by Month", C::TXTDATE1, K::CHECK_DATE_RANGE_YEARS, C::TXTDATE1, ToScreen | ToFile},
-    {"FLIGHT1", "Early and Late Dates for Each of 1 or More Years", C::TXTDATE1, K::CHECK_SPECIES, C::CBOSPECIES, SFP},
-    {"FLIGHT2", "Earliest and Latest Dates Ever Recorded", C::TXTDATE1, K::CHECK_SPECIES, C::CBOSPECIES, SFP},
-    {"DOC", "Print Documentation for a Rare Bird Sighting", C::CBODOC, K::CHECK_DOC_RECORD, C::CBODOC, ToFile | ToPrinter},
-};
-
-TEST(ReportCatalogue, EachCodeHasItsCaptionFirstFocusDestinationsAndTheCheckThatFailsFirst)
+// The inputs that show a control of the selection panel.
+unsigned inputs_showing(Control c)
 {
-    ASSERT_EQ(catalogue().size(), std::size(kRows));
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        const Row &want = kRows[i];
-        const ReportEntry &got = catalogue()[i]; // menu order
-        SCOPED_TRACE(want.code);
-        EXPECT_EQ(got.code, QString::fromLatin1(want.code));
-        EXPECT_EQ(got.caption, QString::fromLatin1(want.caption));
-        EXPECT_EQ(got.firstFocus, want.firstFocus);
-        EXPECT_EQ(got.destinations, want.destinations);
-        EXPECT_EQ(got.preset, QString(want.destinations & ToScreen || !want.destinations ? "S" : "F"));
-        if (want.firstCheck) {
-            ASSERT_FALSE(got.checks.empty());
-            EXPECT_EQ(got.checks.front().check, *want.firstCheck);
-            EXPECT_EQ(got.checks.front().focus, want.failFocus);
-        } else {
-            EXPECT_TRUE(got.checks.empty());
-        }
-        EXPECT_EQ(find_report(got.code), &got);
+    switch (c) {
+    case C::TXTDATE1: return InDates | InYears;
+    case C::CBODATE: return InDay | InBefore | InAfter;
+    case C::CBOSITE_NAME: return InSite;
+    case C::CBOMAJOR: return InMajor;
+    case C::CBOMINOR: return InMinor;
+    case C::CBOSPECIES: return InSpecies;
+    case C::CBOFAMILY: return InFamily;
+    case C::CBOMONTH: return InMonth;
+    case C::CBOCOUNTRY: return InCountry | InContinent;
+    case C::CBOSTATE: return InState;
+    case C::CBODOC: return InRecord;
+    case C::OPTOUTPUT0:
+    case C::None: break;
     }
-    EXPECT_EQ(find_report("lifelist"), nullptr); // codes are exact
+    return 0;
+}
+
+bool shown(const ReportEntry &e, Control c)
+{
+    if (c == C::OPTOUTPUT0)
+        return (e.destinations & ToScreen) != 0;
+    return (e.inputs & inputs_showing(c)) != 0;
+}
+
+// The inputs a check reads.
+unsigned inputs_read(Check k)
+{
+    switch (k) {
+    case K::CHECK_DATE: return InDay | InBefore | InAfter;
+    case K::CHECK_DATE_RANGE: return InDates;
+    case K::CHECK_DATE_RANGE_YEARS: return InYears;
+    case K::CHECK_SITE: return InSite;
+    case K::CHECK_MAJOR_AREA: return InMajor;
+    case K::CHECK_MINOR_AREA: return InMajor | InMinor; // the minor areas of the chosen major area
+    case K::CHECK_SPECIES: return InSpecies;
+    case K::CHECK_FAMILY: return InFamily;
+    case K::CHECK_MONTH: return InMonth;
+    case K::CHECK_COUNTRY: return InCountry | InContinent;
+    case K::CHECK_STATE: return InState;
+    case K::CHECK_DOC_RECORD: return InRecord;
+    }
+    return 0;
+}
+
+// Every code a menu entry of the reports window sets, with its entry.
+QHash<QString, QString> menu_codes()
+{
+    QHash<QString, QString> entryOf;
+    std::function<void(const std::vector<MenuNode> &)> walk = [&](const std::vector<MenuNode> &nodes) {
+        for (const MenuNode &n : nodes) {
+            walk(n.children);
+            if (!n.code.isEmpty()) {
+                EXPECT_FALSE(entryOf.contains(n.code)) << "two entries set " << n.code.toStdString();
+                entryOf.insert(n.code, n.name);
+            }
+        }
+    };
+    walk(menu_tree());
+    return entryOf;
+}
+
+TEST(ReportCatalogue, EveryCodeAMenuCanSetHasOneRowWithItsBuilderAndGenerator)
+{
+    const QHash<QString, QString> entryOf = menu_codes();
+    ASSERT_FALSE(entryOf.isEmpty());
+    QSet<QString> rows;
+    for (const ReportEntry &e : catalogue()) {
+        SCOPED_TRACE(e.code.toStdString());
+        EXPECT_FALSE(rows.contains(e.code)) << "a second row";
+        rows.insert(e.code);
+        EXPECT_EQ(entryOf.value(e.code), e.menu) << "the row is not the menu entry's";
+        EXPECT_EQ(find_report(e.code), &e);
+        EXPECT_NE(e.generate, nullptr);
+        // The days birded walk the census dates through their index instead of a query.
+        if (e.code != "DAYS") {
+            EXPECT_NE(e.query, nullptr);
+        }
+    }
+    for (auto it = entryOf.cbegin(); it != entryOf.cend(); ++it)
+        EXPECT_TRUE(rows.contains(it.key())) << it.value().toStdString() << " sets " << it.key().toStdString()
+                                             << ", which has no row";
+    // Codes are exact: no case folding, no families of codes.
+    EXPECT_EQ(find_report("lifelist"), nullptr);
+    EXPECT_EQ(find_report("SPECMAJ4"), nullptr);
+    EXPECT_EQ(find_report("DAYS3"), nullptr);
     EXPECT_EQ(find_report(""), nullptr);
+}
+
+TEST(ReportCatalogue, TheFirstFocusAndEveryCheckBelongToTheInputsTheRowShows)
+{
+    for (const ReportEntry &e : catalogue()) {
+        SCOPED_TRACE(e.code.toStdString());
+        EXPECT_TRUE(shown(e, e.firstFocus)) << "the first focus is not among the inputs";
+        EXPECT_EQ(e.optional & ~e.inputs, 0u) << "an optional input that is not shown";
+        unsigned checked = 0;
+        for (const CheckStep &step : e.checks) {
+            EXPECT_NE(e.inputs & inputs_read(step.check), 0u) << "a check of an input not shown";
+            EXPECT_TRUE(shown(e, step.focus)) << "a failed check sends the focus to an input not shown";
+            checked |= inputs_read(step.check);
+        }
+        // Everything the user must enter is checked before the report runs.
+        EXPECT_EQ(e.inputs & ~e.optional & ~checked, 0u);
+        // The destination the panel starts with is one it offers.
+        if (e.destinations != 0) {
+            EXPECT_NE(e.destinations & (e.preset == "S" ? ToScreen : e.preset == "F" ? ToFile : ToPrinter), 0u)
+                << e.preset.toStdString();
+        } else {
+            EXPECT_EQ(e.preset, "S"); // answered in a message box
+        }
+    }
+}
+
+TEST(ReportCatalogue, EveryCaptionFitsTheReportNameAboveTheDestinations)
+{
+    FRMREPORTSMENU window; // built, not loaded: the label needs no database
+    const QLabel *label = window.LBLREPNAME;
+    for (const ReportEntry &e : catalogue()) {
+        EXPECT_FALSE(e.caption.trimmed().isEmpty()) << e.code.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(e.caption) + label->indent(), label->contentsRect().width())
+            << e.code.toStdString() << ": " << e.caption.toStdString();
+    }
+}
+
+TEST(ReportCatalogue, AReportThatSearchesForTypedTextAsksForIt)
+{
+    // A typed search reaches the query only through the row's prompt, and a prompt's answer is
+    // always used by the query.
+    const std::pair<const char *, QString Selection::*> typed[] = {
+        {"OBSERVER_SEARCH", &Selection::OBSERVER_SEARCH},
+        {"REMARKS_SEARCH", &Selection::REMARKS_SEARCH},
+    };
+    int prompts = 0;
+    for (const ReportEntry &e : catalogue()) {
+        SCOPED_TRACE(e.code.toStdString());
+        if (e.prompt) {
+            ++prompts;
+            EXPECT_FALSE(e.prompt->text.isEmpty());
+            EXPECT_FALSE(e.prompt->title.isEmpty());
+            ASSERT_NE(e.prompt->answer, nullptr);
+        }
+        if (!e.query)
+            continue;
+        Selection plain;
+        plain.REPORT_CODE = e.code;
+        plain.BEGIN_DATE = QDate(2020, 1, 1);
+        plain.END_DATE = QDate(2020, 12, 31);
+        plain.SINGLE_DATE = QDate(2020, 6, 1);
+        const ReportQuery without = e.query(plain);
+        for (const auto &[name, field] : typed) {
+            Selection searched = plain;
+            searched.*field = QStringLiteral("dunes");
+            const ReportQuery with = e.query(searched);
+            const bool reads = with.sql != without.sql || with.params != without.params;
+            EXPECT_EQ(reads, e.prompt && e.prompt->answer == field) << name;
+        }
+    }
+    EXPECT_GT(prompts, 0);
 }
 
 TEST(ReportCatalogue, SecondChecksFollowTheFirst)
@@ -111,19 +197,18 @@ TEST(ReportCatalogue, SecondChecksFollowTheFirst)
     EXPECT_EQ(checks("PERIOD3"), (V{{K::CHECK_DATE_RANGE, C::TXTDATE1}, {K::CHECK_MINOR_AREA, C::CBOMAJOR}}));
 }
 
-TEST(ReportCatalogue, EveryCodeHasExactlyOneMenuEntryAndTheTopMenusAreTheFour)
+TEST(ReportCatalogue, EveryMenuEntryDoesSomethingAndTheTopMenusAreTheFour)
 {
-    QHash<QString, QString> entryOf; // code -> menu entry
-    int leaves = 0;
+    // The two entries the window itself handles: the year-to-date total of every location and
+    // the switch of the species chooser.
+    const QSet<QString> windowEntries = {"MNUYTDNOW", "MNUINVOKE"};
     std::function<void(const std::vector<MenuNode> &)> walk = [&](const std::vector<MenuNode> &nodes) {
         for (const MenuNode &n : nodes) {
             walk(n.children);
-            if (n.children.empty() && n.caption != "-")
-                ++leaves;
-            if (!n.code.isEmpty()) {
-                EXPECT_FALSE(entryOf.contains(n.code)) << n.code.toStdString();
-                entryOf.insert(n.code, n.name);
-            }
+            if (!n.children.empty() || n.caption == "-")
+                continue;
+            const int actions = int(!n.code.isEmpty()) + int(n.run != nullptr) + int(windowEntries.contains(n.name));
+            EXPECT_EQ(actions, 1) << n.name.toStdString();
         }
     };
     walk(menu_tree());
@@ -132,10 +217,6 @@ TEST(ReportCatalogue, EveryCodeHasExactlyOneMenuEntryAndTheTopMenusAreTheFour)
     EXPECT_EQ(menu_tree()[1].caption, "&SPECIES LISTS");
     EXPECT_EQ(menu_tree()[2].caption, "&CENSUS DATA");
     EXPECT_EQ(menu_tree()[3].caption, "&DETAILED REPORTS");
-    EXPECT_EQ(entryOf.size(), 40);
-    EXPECT_EQ(leaves, 40 + 8); // and the eight entries that run at once
-    for (const ReportEntry &e : catalogue())
-        EXPECT_EQ(entryOf.value(e.code), e.menu) << e.code.toStdString();
 }
 
 TEST(ReportCatalogue, TheLifeListIsBuiltAndReadsOnlyTheLifeList)

@@ -131,7 +131,8 @@ TEST_F(SelectionChecks, EachChooserCheckRefusesNothingChosenAndStoresTheRowsKey)
         const char *expected;
     } cases[] = {
         {"CHECKL", &FRMREPORTSMENU::CHECK_STATE, &FRMREPORTSMENU::CBOSTATE,
-         "A State or Province must first be selected.", "Quebec", [](const auto &s) { return s.SEL_KEY; }, "QU"},
+         "A State or Province must first be selected.", "Quebec",
+         [](const auto &s) { return s.SEL_KEY + '|' + s.SEL_STATE_NAME; }, "QU|Quebec"},
         {"DOC", &FRMREPORTSMENU::CHECK_DOC_RECORD, &FRMREPORTSMENU::CBODOC,
          "A DOCUMENTED RECORD must first be selected.", "Snowy Owl--1/5/1999",
          [](const auto &s) { return QString::number(s.SEL_RECORD_NO); }, "17"},

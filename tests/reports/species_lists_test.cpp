@@ -108,7 +108,8 @@ protected:
         window().REPORT_CODE = sel.REPORT_CODE;
         OUTPUT_DEST = QString::fromLatin1(dest);
         window().selection = sel;
-        e->generate(window());
+        reports::ReportRun report{window().selection, &window()};
+        e->generate(report);
     }
     QByteArray to_file(const Selection &sel, const QString &total, const char *totalTitle = "REPORT TOTAL")
     {

@@ -65,7 +65,8 @@ protected:
         NO_RECORDS_FOUND = false;
         w->selection.REPORT_CODE = code;
         w->REPORT_CODE = code;
-        reports::find_report(code)->generate(*w);
+        reports::ReportRun report{w->selection, w};
+        reports::find_report(code)->generate(report);
     }
     void years(int first, int last)
     {

@@ -1,6 +1,5 @@
 #include "reports/detail/census_visits.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
@@ -70,9 +69,9 @@ output::ReportSpec census_report(const Selection &selection)
     return s;
 }
 
-void RUN_CENSUS_REPORT(FRMREPORTSMENU &window)
+void RUN_CENSUS_REPORT(ReportRun &run)
 {
-    output::run_report(census_report(window.selection), &window);
+    output::run_report(census_report(run.selection), run.screen);
 }
 
 } // namespace reports

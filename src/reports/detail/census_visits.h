@@ -11,6 +11,6 @@ namespace reports {
 output::ReportSpec census_report(const Selection &selection);
 
 // Run's generator for "CENSUS1" to "CENSUS4".
-void RUN_CENSUS_REPORT(FRMREPORTSMENU &window);
+void RUN_CENSUS_REPORT(ReportRun &run);
 
 } // namespace reports

@@ -2,9 +2,7 @@
 
 #include "data/sighting_text.h"
 #include "db/jet_sql.h"
-#include "reports/detail/optional_filters.h"
-#include "reports/frmreportsmenu.h"
-#include "reports/species/species_lists.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 
@@ -32,11 +30,6 @@ int month_number(const QString &abbreviation)
         if (abbreviation.compare(QLatin1String(months[m]), Qt::CaseInsensitive) == 0)
             return m + 1;
     return 0;
-}
-
-QString hash_date(const QDate &d)
-{
-    return QLatin1Char('#') + sys::date_text(d) + QLatin1Char('#');
 }
 
 bool any_place(const Selection &s)
@@ -185,7 +178,7 @@ output::ReportSpec detail_report(const Selection &s, const QString &name)
     // species of one name stay apart.
     auto group = std::make_shared<std::optional<qint64>>();
     r.row = [group](const dao::Recordset &rs, output::Writer &w) {
-        const QString species = sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
+        const QString species = species_name(rs);
         const QString date = sys::Format(rs.Field(QStringLiteral("DATE")).toDate(), QStringLiteral("mm/dd/yyyy"));
         const QString number = sys::Format(rs.Field(QStringLiteral("NUMBER")).toDouble(), QStringLiteral("##,###,###"));
         const QString place = data::location_text(
@@ -207,12 +200,11 @@ output::ReportSpec detail_report(const Selection &s, const QString &name)
     return r;
 }
 
-void RUN_DETAIL_REPORT(FRMREPORTSMENU &window)
+void RUN_DETAIL_REPORT(ReportRun &run)
 {
-    Selection &s = window.selection;
+    Selection &s = run.selection;
     QString name;
     const bool ready = output::try_step([&] {
-        read_optional_filters(window);
         if (is(s, "FAMILY"))
             name = lookup_text(QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"), {s.SEL_KEY})
                        .value_or(QString());
@@ -224,7 +216,7 @@ void RUN_DETAIL_REPORT(FRMREPORTSMENU &window)
     });
     // The selection could not be read: the report is not run, the panel is reset.
     if (ready)
-        output::run_report(detail_report(s, name), &window);
+        output::run_report(detail_report(s, name), run.screen);
 }
 
 } // namespace reports

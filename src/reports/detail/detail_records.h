@@ -28,6 +28,6 @@ QString detail_title(const Selection &s, const QString &name);
 output::ReportSpec detail_report(const Selection &s, const QString &name);
 
 // Run's generator for "ALLSPECIES", "FAMILY", "MONTH" and "QREMARKS".
-void RUN_DETAIL_REPORT(FRMREPORTSMENU &window);
+void RUN_DETAIL_REPORT(ReportRun &run);
 
 } // namespace reports

@@ -1,13 +1,12 @@
 #include "reports/detail/doc_report.h"
 
 #include "documentation/doc_printer.h"
-#include "reports/frmreportsmenu.h"
 
 namespace reports {
 
-void RUN_DOC_REPORT(FRMREPORTSMENU &window)
+void RUN_DOC_REPORT(ReportRun &run)
 {
-    documentation::PRINT_DOCUMENTATION(window.selection.SEL_RECORD_NO);
+    documentation::PRINT_DOCUMENTATION(run.selection.SEL_RECORD_NO);
 }
 
 } // namespace reports

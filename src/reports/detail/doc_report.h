@@ -8,6 +8,6 @@
 namespace reports {
 
 // Run's generator for "DOC".
-void RUN_DOC_REPORT(FRMREPORTSMENU &window);
+void RUN_DOC_REPORT(ReportRun &run);
 
 } // namespace reports

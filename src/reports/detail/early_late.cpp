@@ -1,9 +1,7 @@
 #include "reports/detail/early_late.h"
 
-#include "reports/detail/optional_filters.h"
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
-#include "reports/frmreportsmenu.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 
@@ -125,14 +123,13 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
     return r;
 }
 
-void RUN_EARLY_LATE(FRMREPORTSMENU &window)
+void RUN_EARLY_LATE(ReportRun &run)
 {
     QString name;
     try {
-        read_optional_filters(window);
         std::unique_ptr<dao::Recordset> rs = BRELMOND::SIGHTING_DB->OpenRecordset(
             QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
-            dao::RecordsetType::Snapshot, {window.selection.SEL_SPECIES_ID});
+            dao::RecordsetType::Snapshot, {run.selection.SEL_SPECIES_ID});
         if (!rs->Eof())
             name = rs->Field(QStringLiteral("SPEC_NAME")).toString();
     } catch (const dao::DbError &err) {
@@ -140,7 +137,7 @@ void RUN_EARLY_LATE(FRMREPORTSMENU &window)
         output::run_error_policy(err);
         return;
     }
-    output::run_report(early_late_report(window.selection, name), &window);
+    output::run_report(early_late_report(run.selection, name), run.screen);
 }
 
 } // namespace reports

@@ -16,6 +16,6 @@ ReportQuery flight_query(const Selection &s);
 output::ReportSpec early_late_report(const Selection &s, const QString &species_name);
 
 // Run's generator for "FLIGHT1" and "FLIGHT2".
-void RUN_EARLY_LATE(FRMREPORTSMENU &window);
+void RUN_EARLY_LATE(ReportRun &run);
 
 } // namespace reports

@@ -2,12 +2,11 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
-#include "reports/frmreportsmenu.h"
 #include "reports/lists/reference_lists.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 #include "sys/program_folder.h"
 #include "ui/screen.h"
-#include "ui/two_column_combo.h"
 
 namespace reports {
 
@@ -37,11 +36,6 @@ QString id_text(const dao::Recordset &rs)
 {
     const QVariant id = rs.Field(QStringLiteral("SPECIES_ID"));
     return id.isNull() ? QStringLiteral("?") : digits(id);
-}
-
-QString species_name(const dao::Recordset &rs)
-{
-    return sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
 }
 
 // The species line of a check-list file: the id from column 1, the name at column 8 (on the
@@ -172,12 +166,10 @@ output::RunResult run_state_checklist(const QString &stateId, const QString &sta
     return result;
 }
 
-void RUN_STATE_CHECKLIST(FRMREPORTSMENU &window)
+void RUN_STATE_CHECKLIST(ReportRun &run)
 {
-    const int row = window.CBOSTATE->ListIndex();
-    const QString name = row >= 0 ? window.CBOSTATE->List(row, ui::TwoColumnCombo::NameColumn) : QString();
     // The check-list has no screen form: anything but the file is the printer.
-    run_state_checklist(window.selection.SEL_KEY, name,
+    run_state_checklist(run.selection.SEL_KEY, run.selection.SEL_STATE_NAME,
                         OUTPUT_DEST == QLatin1String("F") ? output::Dest::File : output::Dest::Printer);
 }
 

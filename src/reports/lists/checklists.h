@@ -25,8 +25,8 @@ ReportQuery state_checklist_query(const Selection &selection);
 output::ReportSpec state_checklist(const QString &stateId, const QString &stateName);
 // The check-list of a state (code and name) to dest, from the reference-book database.
 output::RunResult run_state_checklist(const QString &stateId, const QString &stateName, output::Dest dest);
-// Run's generator for "CHECKL": the state chosen in CBOSTATE, to OUTPUT_DEST.
-void RUN_STATE_CHECKLIST(FRMREPORTSMENU &window);
+// Run's generator for "CHECKL": the state chosen, to OUTPUT_DEST.
+void RUN_STATE_CHECKLIST(ReportRun &run);
 // Closes REF_DB, whatever state it is in.
 void CLOSE_REF_DATABASE();
 

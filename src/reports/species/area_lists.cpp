@@ -1,7 +1,6 @@
 // Species seen in a major or a minor area, for all dates or before or after a date.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
@@ -15,7 +14,7 @@ const QString kTitle = QStringLiteral("TORVEL Brelmonde: List of Species Seen in
 
 bool is_minor(const Selection &sel)
 {
-    return sel.REPORT_CODE.startsWith(QLatin1String("SPECMIN"));
+    return (inputs_of(sel.REPORT_CODE) & InMinor) != 0;
 }
 
 // TWO_LINE_TITLE_HEADER: "TORVEL Brelmonde: List of Species Seen in" and the place centred on
@@ -78,14 +77,9 @@ output::RunResult run_area_list(const Selection &sel, output::ScreenLists *lists
     return output::run_report(*spec, lists);
 }
 
-void REPORT_MAJOR_AREA_LIST(FRMREPORTSMENU &window)
+void REPORT_AREA_LIST(ReportRun &run)
 {
-    run_area_list(window.selection, &window);
-}
-
-void REPORT_MINOR_AREA_LIST(FRMREPORTSMENU &window)
-{
-    run_area_list(window.selection, &window);
+    run_area_list(run.selection, run.screen);
 }
 
 } // namespace reports

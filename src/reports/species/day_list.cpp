@@ -1,7 +1,6 @@
 // Species seen in a day: every sighting of the date with its number and where it was made.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 #include "sys/basic_text.h"
@@ -88,9 +87,9 @@ output::ReportSpec day_list_report(const Selection &sel)
     return s;
 }
 
-void REPORT_DAY_LIST(FRMREPORTSMENU &window)
+void REPORT_DAY_LIST(ReportRun &run)
 {
-    output::run_report(day_list_report(window.selection), &window);
+    output::run_report(day_list_report(run.selection), run.screen);
 }
 
 } // namespace reports

@@ -1,7 +1,6 @@
 // Species seen in a country or on a continent.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 namespace reports {
@@ -36,9 +35,9 @@ output::ReportSpec geo_list_report(const Selection &sel)
     return s;
 }
 
-void RUN_GEO_SPECIES_LIST(FRMREPORTSMENU &window)
+void RUN_GEO_SPECIES_LIST(ReportRun &run)
 {
-    output::run_report(geo_list_report(window.selection), &window);
+    output::run_report(geo_list_report(run.selection), run.screen);
 }
 
 } // namespace reports

@@ -1,6 +1,5 @@
 #include "reports/species/life_list.h"
 
-#include "reports/frmreportsmenu.h"
 #include "sys/basic_text.h"
 
 namespace reports {
@@ -42,9 +41,9 @@ output::ReportSpec life_list_report()
     return s;
 }
 
-void REPORT_LIFE_LIST(FRMREPORTSMENU &window)
+void REPORT_LIFE_LIST(ReportRun &run)
 {
-    output::run_report(life_list_report(), &window);
+    output::run_report(life_list_report(), run.screen);
 }
 
 } // namespace reports

@@ -12,6 +12,6 @@ ReportQuery life_list_query(const Selection &selection);
 output::ReportSpec life_list_report();
 
 // Run's generator for "LIFELIST".
-void REPORT_LIFE_LIST(FRMREPORTSMENU &window);
+void REPORT_LIFE_LIST(ReportRun &run);
 
 } // namespace reports

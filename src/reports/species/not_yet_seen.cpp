@@ -1,7 +1,6 @@
 // Species not yet seen: the default list against the life list.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
@@ -57,9 +56,9 @@ output::RunResult run_not_yet_seen(output::ScreenLists *lists)
     return output::run_report(not_yet_seen_report(), lists);
 }
 
-void REPORT_NOT_YET_SEEN(FRMREPORTSMENU &window)
+void REPORT_NOT_YET_SEEN(ReportRun &run)
 {
-    run_not_yet_seen(&window);
+    run_not_yet_seen(run.screen);
 }
 
 } // namespace reports

@@ -1,7 +1,6 @@
 // Species seen in a period: everywhere, in a major area or in a minor area.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 namespace reports {
@@ -28,9 +27,9 @@ output::ReportSpec period_list_report(const Selection &sel)
     return s;
 }
 
-void REPORT_PERIOD_LIST(FRMREPORTSMENU &window)
+void REPORT_PERIOD_LIST(ReportRun &run)
 {
-    output::run_report(period_list_report(window.selection), &window);
+    output::run_report(period_list_report(run.selection), run.screen);
 }
 
 } // namespace reports

@@ -1,25 +1,11 @@
 // Species seen at a site, or at the site and the sites it encloses.
 #include "reports/species/species_lists.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
 
 namespace reports {
-
-bool site_is_linked(const QString &siteId)
-{
-    // Every finished site carries its self-link; a second row makes it a site with members.
-    // A failed count reads the site alone (the report's own query then meets the error).
-    try {
-        auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM LINK WHERE SITE1 = ?"), dao::RecordsetType::Snapshot, {siteId});
-        return rs->Field(0).toLongLong() >= 2;
-    } catch (const dao::DbError &) {
-        return false;
-    }
-}
 
 output::ReportSpec site_list_report(const Selection &selection)
 {
@@ -36,10 +22,10 @@ output::ReportSpec site_list_report(const Selection &selection)
     return s;
 }
 
-void REPORT_SITE_LIST(FRMREPORTSMENU &window)
+void REPORT_SITE_LIST(ReportRun &run)
 {
-    window.selection.SITE_IS_LINKED = site_is_linked(window.selection.SEL_SITE_ID);
-    output::run_report(site_list_report(window.selection), &window);
+    run.selection.SITE_IS_LINKED = site_is_linked(run.selection.SEL_SITE_ID);
+    output::run_report(site_list_report(run.selection), run.screen);
 }
 
 } // namespace reports

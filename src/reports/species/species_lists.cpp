@@ -1,14 +1,8 @@
 #include "reports/species/species_lists.h"
 
-#include "data/brelmond.h"
-#include "sys/basic_text.h"
+#include "reports/report_helpers.h"
 
 namespace reports {
-
-QString species_name(const dao::Recordset &rs)
-{
-    return sys::RTrim(rs.Field(QStringLiteral("SPEC_NAME")).toString());
-}
 
 output::ReportSpec species_name_report(const QString &title, const ReportQuery &query, int fileColumn,
                                        int printerColumn)
@@ -25,22 +19,6 @@ output::ReportSpec species_name_report(const QString &title, const ReportQuery &
         w.printer({{printerColumn, name}});
     };
     return s;
-}
-
-std::optional<QString> lookup_text(const QString &sql, const QVariantList &params)
-{
-    // A place named in a title or a total: a missing row must not end the report.
-    try {
-        auto rs = BRELMOND::SIGHTING_DB->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
-        if (rs->Eof())
-            return std::nullopt;
-        const QVariant v = rs->Field(0);
-        if (v.isNull())
-            return std::nullopt;
-        return sys::RTrim(v.toString());
-    } catch (const dao::DbError &) {
-        return std::nullopt;
-    }
 }
 
 namespace {
@@ -76,24 +54,14 @@ QString report_date(const QDate &date)
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-namespace {
-
-// '2' before the date, '3' after it, nothing for all dates.
-QChar single_date_kind(const Selection &sel)
-{
-    const QChar last = sel.REPORT_CODE.isEmpty() ? QChar() : sel.REPORT_CODE.back();
-    return last == QLatin1Char('2') || last == QLatin1Char('3') ? last : QChar();
-}
-
-} // namespace
-
 QString single_date_words(const Selection &sel)
 {
-    const QChar kind = single_date_kind(sel);
-    if (kind.isNull())
-        return {};
-    return (kind == QLatin1Char('2') ? QStringLiteral(" before ") : QStringLiteral(" after "))
-           + report_date(sel.SINGLE_DATE);
+    const unsigned inputs = inputs_of(sel.REPORT_CODE);
+    if (inputs & InBefore)
+        return QStringLiteral(" before ") + report_date(sel.SINGLE_DATE);
+    if (inputs & InAfter)
+        return QStringLiteral(" after ") + report_date(sel.SINGLE_DATE);
+    return {};
 }
 
 } // namespace reports

@@ -1,6 +1,5 @@
 #include "reports/stats/area_tally.h"
 
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
@@ -58,14 +57,14 @@ output::ReportSpec species_per_major_area_report(const Selection &selection)
     return s;
 }
 
-void RUN_DAYS_BY_MINOR_AREA(FRMREPORTSMENU &window)
+void RUN_DAYS_BY_MINOR_AREA(ReportRun &run)
 {
-    output::run_report(days_by_minor_area_report(window.selection), &window);
+    output::run_report(days_by_minor_area_report(run.selection), run.screen);
 }
 
-void REPORT_SPECIES_PER_MAJOR_AREA(FRMREPORTSMENU &window)
+void REPORT_SPECIES_PER_MAJOR_AREA(ReportRun &run)
 {
-    output::run_report(species_per_major_area_report(window.selection), &window);
+    output::run_report(species_per_major_area_report(run.selection), run.screen);
 }
 
 } // namespace reports

@@ -11,7 +11,7 @@ output::ReportSpec days_by_minor_area_report(const Selection &selection);
 output::ReportSpec species_per_major_area_report(const Selection &selection);
 
 // Run's generators for "DAYS2" and "MAJAREAS".
-void RUN_DAYS_BY_MINOR_AREA(FRMREPORTSMENU &window);
-void REPORT_SPECIES_PER_MAJOR_AREA(FRMREPORTSMENU &window);
+void RUN_DAYS_BY_MINOR_AREA(ReportRun &run);
+void REPORT_SPECIES_PER_MAJOR_AREA(ReportRun &run);
 
 } // namespace reports

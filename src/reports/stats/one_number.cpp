@@ -3,7 +3,6 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "output/report_output.h"
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 #include "sys/basic_text.h"
 #include "ui/dialogs.h"
@@ -71,9 +70,9 @@ void information(const QString &text, const QString &title)
 
 } // namespace
 
-void REPORT_HIGH_COUNT(FRMREPORTSMENU &window)
+void REPORT_HIGH_COUNT(ReportRun &run)
 {
-    const Selection &s = window.selection;
+    const Selection &s = run.selection;
     Answer answer;
     QString name;
     const auto lookup = [&] {
@@ -102,9 +101,9 @@ void REPORT_HIGH_COUNT(FRMREPORTSMENU &window)
                     + QStringLiteral("."));
 }
 
-void REPORT_MINOR_AREA_TOTAL(FRMREPORTSMENU &window)
+void REPORT_MINOR_AREA_TOTAL(ReportRun &run)
 {
-    const Selection &s = window.selection;
+    const Selection &s = run.selection;
     Answer answer;
     QString place;
     const auto lookup = [&] {
@@ -131,14 +130,11 @@ void REPORT_MINOR_AREA_TOTAL(FRMREPORTSMENU &window)
                 QStringLiteral("MINOR AREA LIST TOTAL"));
 }
 
-void REPORT_YEAR_TO_DATE(FRMREPORTSMENU &window, std::int32_t area)
+void REPORT_YEAR_TO_DATE(std::int32_t area)
 {
-    if (area == 0)
-        window.DISABLE_EXIT();
-    window.SHOW_WAIT();
     {
         Answer answer;
-        Selection s = window.selection;
+        Selection s;
         s.SEL_MAJOR_AREA_ID = area;
         const QString year = QString::number(report_today().year());
         QString where = QStringLiteral(" ");
@@ -154,14 +150,12 @@ void REPORT_YEAR_TO_DATE(FRMREPORTSMENU &window, std::int32_t area)
                         QStringLiteral("YEAR TO DATE TOTAL"));
         }
     }
-    if (area == 0)
-        window.ENABLE_EXIT();
-    window.END_REPORT();
+    REPORT_CLEANUP();
 }
 
-void REPORT_YEAR_TO_DATE_OF_AREA(FRMREPORTSMENU &window)
+void REPORT_YEAR_TO_DATE_OF_AREA(ReportRun &run)
 {
-    REPORT_YEAR_TO_DATE(window, window.selection.SEL_MAJOR_AREA_ID);
+    REPORT_YEAR_TO_DATE(run.selection.SEL_MAJOR_AREA_ID);
 }
 
 } // namespace reports

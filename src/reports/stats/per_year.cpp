@@ -2,7 +2,6 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
-#include "reports/frmreportsmenu.h"
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
@@ -166,23 +165,23 @@ output::ReportSpec days_per_year_report(std::vector<YearDays> years)
     return per_year_spec(kDays, &years);
 }
 
-void REPORT_RECORDS_PER_YEAR(FRMREPORTSMENU &window)
+void REPORT_RECORDS_PER_YEAR(ReportRun &run)
 {
-    output::run_report(records_per_year_report(window.selection), &window);
+    output::run_report(records_per_year_report(run.selection), run.screen);
 }
 
-void REPORT_SPECIES_PER_YEAR(FRMREPORTSMENU &window)
+void REPORT_SPECIES_PER_YEAR(ReportRun &run)
 {
-    output::run_report(species_per_year_report(window.selection), &window);
+    output::run_report(species_per_year_report(run.selection), run.screen);
 }
 
-void RUN_DAYS_PER_YEAR(FRMREPORTSMENU &window)
+void RUN_DAYS_PER_YEAR(ReportRun &run)
 {
     std::vector<YearDays> years;
     for (;;) {
         try {
             ui::HourglassScope busy;
-            years = count_days_per_year(window.selection.BEGIN_DATE, window.selection.END_DATE);
+            years = count_days_per_year(run.selection.BEGIN_DATE, run.selection.END_DATE);
             break;
         } catch (const dao::DbError &err) {
             if (output::run_error_policy(err) != 1) {
@@ -191,7 +190,7 @@ void RUN_DAYS_PER_YEAR(FRMREPORTSMENU &window)
             }
         }
     }
-    output::run_report(days_per_year_report(std::move(years)), &window);
+    output::run_report(days_per_year_report(std::move(years)), run.screen);
 }
 
 } // namespace reports

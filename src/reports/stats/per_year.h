@@ -27,8 +27,8 @@ std::vector<YearDays> count_days_per_year(QDate &begin, QDate &end);
 output::ReportSpec days_per_year_report(std::vector<YearDays> years);
 
 // Run's generators for "NUMRECSYR", "NUMSPECYR" and "DAYS".
-void REPORT_RECORDS_PER_YEAR(FRMREPORTSMENU &window);
-void REPORT_SPECIES_PER_YEAR(FRMREPORTSMENU &window);
-void RUN_DAYS_PER_YEAR(FRMREPORTSMENU &window);
+void REPORT_RECORDS_PER_YEAR(ReportRun &run);
+void REPORT_SPECIES_PER_YEAR(ReportRun &run);
+void RUN_DAYS_PER_YEAR(ReportRun &run);
 
 } // namespace reports

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces several reports share: a date as the report queries write it, a looked-up
+// name, a species name from a row, and whether a site encloses other sites.
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace dao {
+class Recordset;
+}
+
+namespace reports {
+
+// A date in a report query: between # signs as M/D/YYYY.
+QString hash_date(const QDate &d);
+
+// The first field of the query's first row in SIGHTING_DB without trailing blanks; no value
+// when there is no row, the field is Null or the query fails.
+std::optional<QString> lookup_text(const QString &sql, const QVariantList &params);
+
+// The species name of a row (SPEC_NAME without trailing blanks).
+QString species_name(const dao::Recordset &rs);
+
+// Whether the site has linked sites (the site list and the optional site filter then take
+// the sites it encloses). A failed count reads the site alone.
+bool site_is_linked(const QString &siteId);
+
+} // namespace reports
