@@ -7,6 +7,7 @@
 #include "sys/files.h"
 #include "ui/screen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -158,7 +159,11 @@ public:
     void give_up() override
     {
         pending_.clear();
-        sys::Close(OUTPUT_FILE);
+        try {
+            sys::Close(OUTPUT_FILE);
+        } catch (const dao::DbError &) {
+            // Already given up; the file goes below all the same.
+        }
         // A partial report must never look finished. Only a plain file this run made is
         // removed (a device named in the dialog is left alone).
         if (opened_ && QFileInfo(OUTPUT_PATH).isFile())
@@ -214,6 +219,17 @@ private:
     bool opened_ = false;
     FileTitle titleStyle_ = FileTitle::Underlined;
 };
+
+// Without a printer the pages go to a PDF file; the user is told where, or the print would
+// seem to have gone nowhere.
+void tell_where_pdf_went(const QString &pdf)
+{
+    if (pdf.isEmpty())
+        return;
+    ui::MsgBox(QStringLiteral("No printer is set up on this computer, so the document was saved as a PDF file:")
+                   + NL + NL + QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()),
+               ui::vbOKOnly | ui::vbInformation, QStringLiteral("PRINTED TO A PDF FILE"));
+}
 
 class PrinterSink : public Sink
 {
@@ -307,8 +323,11 @@ public:
             p.setCurrentY(page_.footer_fraction * p.ScaleHeight());
             print_footer();
         }
+        const bool printed = p.documentOpen();
         p.EndDoc();
         restore();
+        if (printed)
+            tell_where_pdf_went(print::device().pdfOfEndedDocument());
     }
     void give_up() override
     {

@@ -161,17 +161,16 @@ ReportQuery species_per_year_query(const Selection &s)
 {
     // The species of each year, counted one year at a time: each year's sightings are read
     // in date order and only that year's species are kept apart, instead of every sighting
-    // of the range being sorted into years first. A year without sightings gives no row.
-    QStringList years;
-    for (int y = s.BEGIN_DATE.year(); y <= s.END_DATE.year(); ++y) {
-        const QDate from = std::max(s.BEGIN_DATE, QDate(y, 1, 1));
-        const QDate to = std::min(s.END_DATE, QDate(y, 12, 31));
-        years << QStringLiteral("SELECT COUNT(DISTINCT SPECIES_ID) AS TALLY, \"%1\" AS YEAR_TEXT FROM SIGHTING,CENSUS "
-                                "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID AND DATE BETWEEN %2 AND %3 HAVING COUNT(*) > 0")
-                     .arg(y)
-                     .arg(hash_date(from), hash_date(to));
-    }
-    return {years.join(QStringLiteral(" UNION ALL ")), {}};
+    // of the range being sorted into years first. The years are those with a sighting in
+    // the range, found from the visits, so a range of any length is one short query.
+    const QString from = hash_date(s.BEGIN_DATE), to = hash_date(s.END_DATE);
+    return {QStringLiteral("SELECT (SELECT COUNT(DISTINCT SPECIES_ID) FROM SIGHTING,CENSUS WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID "
+                           "AND DATE BETWEEN max(%1, printf('%s-01-01', YEAR_TEXT)) AND min(%2, printf('%s-12-31', YEAR_TEXT))) "
+                           "AS TALLY, YEAR_TEXT FROM (SELECT DISTINCT FORMAT$(DATE, \"YYYY\") AS YEAR_TEXT FROM CENSUS "
+                           "WHERE DATE BETWEEN %1 AND %2 AND EXISTS (SELECT SIGHTING.CENSUS_ID FROM SIGHTING "
+                           "WHERE SIGHTING.CENSUS_ID=CENSUS.CENSUS_ID)) ORDER BY YEAR_TEXT")
+                .arg(from, to),
+            {}};
 }
 
 ReportQuery high_count_query(const Selection &s)

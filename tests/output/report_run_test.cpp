@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 
 #include <sqlite3.h>
 
@@ -75,6 +76,17 @@ ReportSpec table(int rows, std::function<void(int, Writer &)> row, int pageLines
 ReportSpec lines(int rows, std::function<QString(int)> text)
 {
     return table(rows, [text = std::move(text)](int r, Writer &w) { w.file({{1, text(r)}}); });
+}
+
+// Rows "Row <r> of the report", counting in `written` the rows handed to the file so far.
+ReportSpec counted_rows(int rows, int &written)
+{
+    ReportSpec s = lines(rows, [](int r) { return QStringLiteral("Row %1 of the report").arg(r); });
+    s.table_row = [write = s.table_row, &written](int r, Writer &w) {
+        write(r, w);
+        written = r + 1;
+    };
+    return s;
 }
 
 bool report_rs_closed()
@@ -234,6 +246,54 @@ TEST_F(ReportRun, APrinterNotReadyIsRetriedOnOkAndTheDocumentIsCancelledOnCancel
     EXPECT_TRUE(report_rs_closed());
 }
 
+// Without a printer the program's device writes a PDF, and the user is told where once the
+// document ends; a printer (here the recording one) takes the pages without a word, and a
+// document given up leaves neither file nor box.
+TEST_F(ReportRun, APrintThatBecameAPdfTellsItsPathWhenTheDocumentEnds)
+{
+    dialogs().expect("5 species.", ui::vbOK);
+    EXPECT_EQ(run(species(), "P"), RunResult::Done);
+    EXPECT_TRUE(dialogs().showed_exactly({"5 species."}));
+
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    struct QtDevice
+    {
+        QtDevice() : recording(print::install_print_device(nullptr)) {}
+        ~QtDevice() { print::install_print_device(std::move(recording)); }
+        std::unique_ptr<print::PrintDevice> recording;
+    } qtDevice;
+    const QDir prints(sys::program_file("PRINTS"));
+    const auto pdfs = [&] { return prints.entryList({"*.pdf"}, QDir::Files); };
+
+    dialogs().forget();
+    dialogs().answer(ui::vbOK).expect("5 species.", ui::vbOK);
+    EXPECT_EQ(run(species(), "P"), RunResult::Done);
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = QDir::toNativeSeparators(prints.absoluteFilePath(pdfs()[0]));
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    const auto &box = dialogs().shown()[0];
+    EXPECT_EQ(box.title, "PRINTED TO A PDF FILE");
+    EXPECT_EQ(box.icon(), ui::vbInformation);
+    EXPECT_EQ(box.buttons(), ui::vbOKOnly);
+    EXPECT_TRUE(box.text.endsWith(NL + pdf)) << box.text.toStdString();
+
+    // Given up part way: the PDF is discarded and nothing is said of it.
+    dialogs().forget();
+    ReportSpec broken = species();
+    const auto row = broken.row;
+    int rows = 0;
+    broken.row = [&](const dao::Recordset &rs, Writer &w) {
+        if (++rows == 3)
+            throw dao::DbError(3075, QStringLiteral("Syntax error"));
+        row(rs, w);
+    };
+    dialogs().answer(ui::vbOK);
+    EXPECT_EQ(run(broken, "P"), RunResult::GaveUp);
+    EXPECT_TRUE(dialogs().showed_exactly({"ERROR:  3075 Syntax error"}));
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
 TEST_F(ReportRun, AFileThatCannotBeWrittenEndsTheRunWithAMessageAndLeavesNoPartialFile)
 {
     add_life_species(300);
@@ -319,18 +379,52 @@ TEST_F(ReportRun, ADiskThatRefusesAnyPieceGivesUpAndRemovesThePartialFile)
         dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
         RunResult result = RunResult::Done;
         int rowsWritten = 0;
-        ReportSpec s = lines(c.rows, [](int r) { return QStringLiteral("Row %1 of the report").arg(r); });
-        const auto write = s.table_row;
-        s.table_row = [&](int r, Writer &w) {
-            write(r, w);
-            rowsWritten = r + 1;
-        };
+        const ReportSpec s = counted_rows(c.rows, rowsWritten);
         with_file_size_limit(c.limit, [&] { result = run(s, "F"); });
         EXPECT_EQ(result, RunResult::GaveUp);
         EXPECT_EQ(rowsWritten < c.rows, c.rows > 1000); // a refused piece stops the rows there
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(sys::OpenFileCount(), 0);
         EXPECT_TRUE(OUTPUT_ABORTED);
+        OUTPUT_ABORTED = false;
+    }
+}
+
+// The same on a file system that is really full: the folder the report goes to is a small
+// file system of its own, full at the first piece, at a later one, or with only the last
+// piece, written as the file ends, left to refuse.
+TEST_F(ReportRun, AReallyFullDiskGivesUpAndLeavesNoPartOfTheReport)
+{
+    struct Case
+    {
+        const char *when;
+        int rows;
+        long size;  // of the file system
+        long taken; // by a file already there
+    };
+    const Case cases[] = {
+        {"the first piece", 6000, 16 * 1024, 0},
+        {"a later piece", 6000, 64 * 1024, 0},
+        {"the last piece, at the end", 50, 16 * 1024, 16 * 1024},
+    };
+    const QString full = folder() + "/FULL";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.when);
+        const QString path = full + "/FULL.REP";
+        int rowsWritten = 0;
+        const ReportSpec s = counted_rows(c.rows, rowsWritten);
+        const QString cannot = with_full_disk(full, c.size, c.taken, [&] {
+            dialogs().answer_file(path);
+            dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
+            EXPECT_EQ(run(s, "F"), RunResult::GaveUp);
+            EXPECT_FALSE(QFile::exists(path)) << QFileInfo(path).size() << " bytes left";
+        });
+        if (!cannot.isEmpty())
+            GTEST_SKIP() << "no full disk to write on: " << cannot.toStdString();
+        EXPECT_EQ(rowsWritten < c.rows, c.rows > 1000);
+        EXPECT_EQ(sys::OpenFileCount(), 0);
+        EXPECT_TRUE(OUTPUT_ABORTED);
+        EXPECT_FALSE(dialogs().unexpected());
         OUTPUT_ABORTED = false;
     }
 }

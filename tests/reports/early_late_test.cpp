@@ -26,7 +26,7 @@ QByteArray flight1_header(const QByteArray &name)
 {
     const QByteArray title = "TORVEL Brelmonde: Early and Late Dates for " + name;
     return QByteArray(40 - title.size() / 2, ' ') + title + kCrLf + kCrLf
-           + "         YEAR  EARLY DATE    LATE DATE  " + kCrLf + "         ____ ____________ ____________"
+           + "         YEAR  EARLY DATE   LATE DATE  " + kCrLf + "         ____ ____________ ____________"
            + kCrLf;
 }
 
@@ -176,6 +176,43 @@ TEST_F(EarlyLate, AllTimeTitleKeepsThirtyFourCharactersOfTheName)
     EXPECT_EQ(reports::early_late_report(s, name).title, "TORVEL Brelmonde: Early and Late Dates for " + name);
 }
 
+// Each heading stands over its column of the year lines: "YEAR" in 10-13, " EARLY DATE "
+// in 15-26, " LATE DATE  " in 28-39, the late dates from column 28; the same on paper.
+TEST_F(EarlyLate, TheHeadingsStandOverTheirColumnsInTheFileAndOnThePrinter)
+{
+    struct Span
+    {
+        int first, last; // 1-based columns
+        QString text;
+    };
+    const auto expect_spans = [](const QString &line, const std::vector<Span> &spans) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(line.size(), spans.back().last);
+        int next = 1;
+        for (const Span &span : spans) {
+            EXPECT_EQ(line.mid(next - 1, span.first - next).trimmed(), QString()) << "before column " << span.first;
+            EXPECT_EQ(line.mid(span.first - 1, span.last - span.first + 1), span.text);
+            next = span.last + 1;
+        }
+    };
+    const std::vector<Span> heading = {{10, 13, "YEAR"}, {15, 26, " EARLY DATE "}, {28, 39, " LATE DATE  "}};
+    const std::vector<Span> rule = {{10, 13, "____"}, {15, 26, QString(12, '_')}, {28, 39, QString(12, '_')}};
+
+    const QStringList file = QString::fromLatin1(to_file(flight("FLIGHT1", 2, 2021, 2024))).split("\r\n");
+    ASSERT_GE(file.size(), 5);
+    expect_spans(file[2], heading);
+    expect_spans(file[3], rule);
+    EXPECT_EQ(file[4].indexOf("02 October"), 27); // the late date from column 28
+
+    OUTPUT_DEST = "P";
+    output::run_report(reports::early_late_report(flight("FLIGHT1", 2, 2021, 2024), "Mallard"), nullptr);
+    ASSERT_EQ(printed().documents().size(), 1u);
+    const QStringList paper = printed().lines(0, 1);
+    ASSERT_GE(paper.size(), 3);
+    expect_spans(paper[1], heading);
+    EXPECT_EQ(paper[2].indexOf("02 October"), 27);
+}
+
 TEST_F(EarlyLate, PrintedHeadingIsUnderlinedAndTheTitleIsNot)
 {
     OUTPUT_DEST = "P";
@@ -184,7 +221,7 @@ TEST_F(EarlyLate, PrintedHeadingIsUnderlinedAndTheTitleIsNot)
     const QStringList lines = printed().lines(0, 1);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith("TORVEL Brelmonde: Early and Late Dates for Mallard"));
-    EXPECT_EQ(lines[1], "         YEAR  EARLY DATE    LATE DATE  ");
+    EXPECT_EQ(lines[1], "         YEAR  EARLY DATE   LATE DATE  ");
     EXPECT_EQ(lines[2], "         2021 09 January   02 October");
     const auto prints = printed().printed();
     EXPECT_FALSE(prints.front().font.underline);

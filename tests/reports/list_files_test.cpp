@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace BRELMOND;
 using output::RunResult;
@@ -217,6 +218,27 @@ TEST_F(SiteList, AWriteThatGivesUpLeavesNoPartialFile)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(sys::OpenFileCount(), 0);
     EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
+}
+
+// The list of species names, wider than a piece, on a REPORTS folder that is a full disk of
+// its own: the message, and nothing of the list left behind.
+TEST_F(ListFiles, ASpeciesListOnAFullDiskLeavesNoPartialFile)
+{
+    add_life_species(600);
+    const QString path = report_path("SPECIES.REP");
+    RunResult result = RunResult::Done;
+    const QString cannot = with_full_disk(folder() + "/REPORTS", 16 * 1024, 0, [&] {
+        dialogs().answer_file(path);
+        dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
+        result = reports::MNUSPECIES_Click();
+        EXPECT_FALSE(QFile::exists(path)) << QFileInfo(path).size() << " bytes left";
+        EXPECT_TRUE(no_report_written());
+    });
+    if (!cannot.isEmpty())
+        GTEST_SKIP() << "no full disk to write on: " << cannot.toStdString();
+    EXPECT_EQ(result, RunResult::GaveUp);
+    EXPECT_EQ(sys::OpenFileCount(), 0);
+    EXPECT_FALSE(dialogs().unexpected());
 }
 
 } // namespace

@@ -172,6 +172,74 @@ TEST_F(Stats, SpeciesPerYearOverTheWidestRangeCountsItsFirstAndLastYears)
     EXPECT_EQ(file, crlf(lines));
 }
 
+// The ending year may be any later year: a range of centuries gives the years with sightings,
+// row for row as the narrow range of those years does.
+TEST_F(Stats, SpeciesPerYearOverCenturiesListsTheSameYearsAsTheNarrowRange)
+{
+    years(2021, 2024);
+    const QByteArray narrow = to_file("NUMSPECYR");
+    ASSERT_TRUE(narrow.contains(year_row(2021, "3"))) << narrow.toStdString();
+    for (const auto &[first, last] : {std::pair{1800, 9999}, {1800, 2400}, {2000, 2500}, {2021, 2077}}) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(first).arg(last).toStdString());
+        dialogs().forget();
+        years(first, last);
+        EXPECT_EQ(to_file("NUMSPECYR"), narrow); // the save dialog the only box
+    }
+}
+
+// Sightings spread far apart, a visit without sightings and years cut by the range's ends.
+TEST_F(Stats, SpeciesPerYearOverAWideRangeSkipsEmptyYearsAndKeepsToItsEnds)
+{
+    empty_sightings();
+    exec("INSERT INTO CENSUS VALUES (200, 'CAPE', '2500-06-01', NULL, NULL)"); // no sightings
+    sight(201, "1799-12-31", 1, 1, 1); // before the range
+    sight(202, "1800-01-01", 1, 1, 1);
+    sight(202, "1800-01-01", 2, 1, 1);
+    sight(203, "2400-07-04", 2, 1, 1);
+    sight(204, "9999-12-31", 1, 1, 1);
+    sight(205, "9999-12-31", 2, 2, 1);
+    years(1800, 9999);
+    QList<QByteArray> lines = header(15, "TORVEL Brelmonde: Number of Species Seen in a Year", 22,
+                                     "YEAR NUMBER OF SPECIES", "____ _________________");
+    lines << year_row(1800, "2") << year_row(2400, "1") << year_row(9999, "2") << ""
+          << "Grand Total for this report: 5"
+          << "For this 3-year period, the average species per year is 1.7";
+    EXPECT_EQ(to_file("NUMSPECYR"), crlf(lines));
+
+    years(1801, 2500);
+    dialogs().expect("Grand Total for this report: 1" + NL
+                         + "For this 1-year period, the average species per year is 1",
+                     "REPORT TOTAL", ui::vbOK);
+    run("NUMSPECYR", "S");
+    EXPECT_EQ(grid(), QStringList({"2400 | 1"}));
+    EXPECT_FALSE(dialogs().unexpected());
+}
+
+// More years with sightings than any one compound query of single years could hold.
+TEST_F(Stats, SpeciesPerYearListsSixHundredYearsOfSightings)
+{
+    empty_sightings();
+    QString rows;
+    for (int y = 1800; y < 2400; ++y) {
+        rows += QStringLiteral("INSERT INTO CENSUS VALUES (%1, 'CAPE', '%1-05-01', NULL, NULL);"
+                               "INSERT INTO SIGHTING VALUES (%1, %2, 1, 1, NULL);")
+                    .arg(y)
+                    .arg(y % 2 + 1);
+        if (y % 3 == 0)
+            rows += QStringLiteral("INSERT INTO SIGHTING VALUES (%1, 3, 1, 1, NULL);").arg(y);
+    }
+    exec(rows);
+    changed();
+    years(1800, 9999);
+    const QByteArray file = to_file("NUMSPECYR");
+    // Header, 600 rows in 12 pages of 50 with their own headers, and the closing lines.
+    EXPECT_EQ(file.count('\f'), 11);
+    EXPECT_TRUE(file.contains(year_row(1800, "2") + "\r\n" + year_row(1801, "1")));
+    EXPECT_TRUE(file.contains(year_row(2399, "1") + "\r\n\r\n"));
+    EXPECT_TRUE(file.endsWith("Grand Total for this report: 800\r\n"
+                              "For this 600-year period, the average species per year is 1.3\r\n"));
+}
+
 TEST_F(Stats, RecordsPerYearOnTheScreenShowTheGridThenTheTotals)
 {
     years(2021, 2024);

@@ -43,6 +43,9 @@ public:
     virtual QSizeF printableSize(Orientation orientation) const = 0;
     virtual double textWidth(const PrintFont &font, const QString &text) const = 0;
     virtual double lineHeight(const PrintFont &font) const = 0;
+    // The PDF file the last ended document went to because the machine has no printer;
+    // empty when a printer took it.
+    virtual QString pdfOfEndedDocument() const { return {}; }
 };
 
 class Printer

@@ -77,6 +77,7 @@ QFont QtPrintDevice::qfont(const PrintFont &font) const
 void QtPrintDevice::beginDocument(Orientation orientation)
 {
     QPrinter &p = qprinter();
+    endedPdf_.clear();
     toPdf_ = p.outputFormat() == QPrinter::PdfFormat;
     p.setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);
@@ -118,8 +119,10 @@ void QtPrintDevice::endDocument()
     painter_.reset();
     if (!ok)
         throw_not_ready();
-    if (toPdf_)
+    if (toPdf_) {
+        endedPdf_ = pdfPath_;
         qInfo().noquote() << "Printed to" << QDir::toNativeSeparators(pdfPath_);
+    }
 }
 
 void QtPrintDevice::killDocument()

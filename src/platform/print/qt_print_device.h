@@ -28,8 +28,7 @@ public:
     double textWidth(const PrintFont &font, const QString &text) const override;
     double lineHeight(const PrintFont &font) const override;
 
-    // The PDF file of the last document, when the machine has no printer.
-    QString lastPdf() const { return pdfPath_; }
+    QString pdfOfEndedDocument() const override { return endedPdf_; }
 
 private:
     QPrinter &qprinter() const;
@@ -41,6 +40,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     bool toPdf_ = false;
     QString pdfPath_;
+    QString endedPdf_;
 };
 
 // The file a PDF print goes to: PRINTS/BRELMONDE-<date>-<time>.pdf in the program folder, with

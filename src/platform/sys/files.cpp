@@ -282,8 +282,13 @@ void Close(int fileNumber)
     auto it = open_files().find(fileNumber);
     if (it == open_files().end())
         return;
-    it->second.file->close();
+    const OpenFile f = std::move(it->second);
     open_files().erase(it);
+    const bool fineSoFar = f.file->error() == QFileDevice::NoError;
+    f.file->close();
+    // A disk may refuse the end of a file only as it is closed; the file is closed either way.
+    if (f.mode == OpenFile::Mode::Output && fineSoFar && f.file->error() != QFileDevice::NoError)
+        throw_file_error(no_room() ? ErrDiskFull : ErrPathFileAccess);
 }
 
 void CloseAll()

@@ -57,7 +57,8 @@ QString LineInput(int fileNumber);
 bool EndOfFile(int fileNumber);
 // Writes what is buffered to the disk; a write the disk refused is 61 (disk full) or 75.
 void Flush(int fileNumber);
-// Closes one file; a number not in use is ignored.
+// Closes one file; a number not in use is ignored. An output file the disk refused to close
+// is closed all the same, then 61 (disk full) or 75.
 void Close(int fileNumber);
 // Closes every open file (errors ignored).
 void CloseAll();

@@ -86,7 +86,9 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
         r.header = [title](output::Writer &w) {
             w.centred(title);
             w.paper({});
-            w.underlined([&] { w.paper({{10, QStringLiteral("YEAR  EARLY DATE    LATE DATE  ")}}); });
+            // "YEAR" in 10-13, " EARLY DATE " in 15-26, " LATE DATE  " in 28-39: each heading
+            // sits over the column its dates are written from.
+            w.underlined([&] { w.paper({{10, QStringLiteral("YEAR  EARLY DATE   LATE DATE  ")}}); });
             w.file({{10, QStringLiteral("____ ____________ ____________")}});
         };
         r.group = [](const dao::Recordset &rs) { return QVariant(date_of(rs).year()); };

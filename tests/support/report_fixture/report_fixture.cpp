@@ -10,7 +10,11 @@
 #include <QFile>
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -139,4 +143,23 @@ void ReportFixture::with_file_size_limit(long bytes, const std::function<void()>
     work();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
+}
+
+QString ReportFixture::with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make ") + folder;
+    const QByteArray where = QFile::encodeName(folder);
+    const QByteArray size = "size=" + QByteArray::number(qlonglong(bytes));
+    if (mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size.constData()) != 0)
+        return QStringLiteral("cannot mount a small file system here (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (taken > 0) {
+        QFile filler(folder + QStringLiteral("/FILLER"));
+        if (filler.open(QIODevice::WriteOnly))
+            filler.write(QByteArray(taken, 'x'));
+    }
+    work();
+    if (umount2(where.constData(), 0) != 0)
+        umount2(where.constData(), MNT_DETACH);
+    return {};
 }

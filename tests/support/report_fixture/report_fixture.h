@@ -45,6 +45,10 @@ protected:
     static QByteArray expected_file(const char *name);
     // Runs work while files may grow to `bytes` only: a write past it fails as a full disk.
     static void with_file_size_limit(long bytes, const std::function<void()> &work);
+    // Runs work with a file system of `bytes` mounted over `folder` (made when missing), the
+    // first `taken` bytes of it filled by a file of its own: a disk that really is full.
+    // Mounting needs root; where it cannot be done, work is not run and the reason is returned.
+    static QString with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work);
 
     print::RecordingDevice &printed() { return *printer_; }
     ScriptedDialogs &dialogs() { return dlg_->get(); }
