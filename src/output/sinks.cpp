@@ -151,25 +151,14 @@ public:
     }
     void finish() override
     {
-        write_out();
-        sys::Flush(OUTPUT_FILE);
-        sys::Close(OUTPUT_FILE);
-        opened_ = false;
-    }
-    void give_up() override
-    {
-        pending_.clear();
-        try {
+        discard_when_refused([this] {
+            write_out();
+            sys::Flush(OUTPUT_FILE);
             sys::Close(OUTPUT_FILE);
-        } catch (const dao::DbError &) {
-            // Already given up; the file goes below all the same.
-        }
-        // A partial report must never look finished. Only a plain file this run made is
-        // removed (a device named in the dialog is left alone).
-        if (opened_ && QFileInfo(OUTPUT_PATH).isFile())
-            QFile::remove(OUTPUT_PATH);
+        });
         opened_ = false;
     }
+    void give_up() override { discard(); }
 
 private:
     // The items of a line placed after what the open line already holds; only the new text.
@@ -205,8 +194,33 @@ private:
     {
         if (pending_.isEmpty())
             return;
-        sys::PrintText(OUTPUT_FILE, pending_);
+        discard_when_refused([this] { sys::PrintText(OUTPUT_FILE, pending_); });
         pending_.resize(0); // keeps the buffer's room for the next piece
+    }
+    // A write the disk refused ends the report, whatever the user answers: the partial file
+    // goes before the user is told, so that it is never there looking finished.
+    template <class Write>
+    void discard_when_refused(Write &&write)
+    {
+        try {
+            write();
+        } catch (const dao::DbError &) {
+            discard();
+            throw;
+        }
+    }
+    void discard()
+    {
+        pending_.clear();
+        try {
+            sys::Close(OUTPUT_FILE);
+        } catch (const dao::DbError &) {
+            // Given up already; the file goes below all the same.
+        }
+        // Only a plain file this run made is removed (a device named in the dialog is left alone).
+        if (opened_ && QFileInfo(OUTPUT_PATH).isFile())
+            QFile::remove(OUTPUT_PATH);
+        opened_ = false;
     }
     static int line_ends(QStringView text) { return static_cast<int>(text.count(kCrLf)); }
     // Small enough that the buffer and its 8-bit copy stay ordinary heap blocks: larger ones
