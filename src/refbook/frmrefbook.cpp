@@ -203,8 +203,11 @@ void FRMREFBOOK::build_window()
         {"Song Quiz", nullptr, 3480, 6960},
     };
     for (int i = 0; i < 8; ++i) {
+        // Reached by a click or Tab like any button: the hidden drive key is read from
+        // button 0's key-down.
         QPushButton *b = ui::make_command_button(client, QString::fromLatin1(specs[i].caption),
-                                                 QStringLiteral("CMDMAINMENU%1").arg(i).toLatin1().constData());
+                                                 QStringLiteral("CMDMAINMENU%1").arg(i).toLatin1().constData(),
+                                                 ui::ButtonFocus::Takes);
         if (specs[i].tip)
             b->setToolTip(QString::fromLatin1(specs[i].tip));
         place(b, specs[i].left, specs[i].top, 2655, 495);

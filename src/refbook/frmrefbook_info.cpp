@@ -1,5 +1,6 @@
 // Help, About, the credits, the home page and the three items that explain an account.
 #include "refbook/frmrefbook.h"
+#include "refbook/refbook_queries.h"
 
 #include "data/brelmond.h"
 #include "data/services.h"
@@ -68,9 +69,10 @@ void FRMREFBOOK::MNUMORE1_Click()
 
 void FRMREFBOOK::MNUMORE2_Click()
 {
-    MESSAGE_TEXT = QStringLiteral("Songs featured in the Plumevault are provided courtesy of Dana Sorrel, "
-                                  "Milo Greaves, Priya Anand, TORVEL Software, and others.  When you play "
-                                  "each song, the contributor's name is also displayed on the form.");
+    MESSAGE_TEXT = QStringLiteral("Songs featured in the Plumevault are provided courtesy of ")
+                   + song_contributors().join(QStringLiteral(", "))
+                   + QStringLiteral(", and others.  When you play each song, the contributor's name is "
+                                    "also displayed on the form.");
     ui::MsgBox(MESSAGE_TEXT, ui::vbInformation, QStringLiteral("SPECIES SONGS"));
 }
 
@@ -82,10 +84,10 @@ void FRMREFBOOK::MNUMORE3_Click()
 
 void FRMREFBOOK::MNUMORE4_Click()
 {
-    MESSAGE_TEXT = QStringLiteral("Photographs featured in the Plumevault are provided by TORVEL Software, "
-                                  "Hana Mercer, Rafael Bianchi, June Whitlow, Lars Kettering, and other "
-                                  "contributors.  The name of each photograph's contributor is shown "
-                                  "beneath it in the field viewer.");
+    MESSAGE_TEXT = QStringLiteral("Photographs featured in the Plumevault are provided by ")
+                   + photo_contributors().join(QStringLiteral(", "))
+                   + QStringLiteral(", and other contributors.  The name of each photograph's contributor "
+                                    "is shown beneath it in the field viewer.");
     ui::MsgBox(MESSAGE_TEXT, ui::vbInformation, QStringLiteral("SPECIES PHOTOGRAPHS"));
 }
 

@@ -83,7 +83,7 @@ void FRMREFBOOK::show_checked_query()
         MNUQUERY[i]->setChecked(i == checkedQuery_);
 }
 
-void FRMREFBOOK::CBOLIST_KeyDown(int &KeyCode, int)
+void FRMREFBOOK::CBOLIST_KeyDown(int &KeyCode, int Shift)
 {
     if (KeyCode == ui::vbKeyReturn) {
         KeyCode = 0;
@@ -98,6 +98,10 @@ void FRMREFBOOK::CBOLIST_KeyDown(int &KeyCode, int)
         KeyCode = 0;
         HIDE_PICK_LIST();
         FOCUS_DESCRIPTION();
+    } else if (KeyCode == ui::vbKeyF7 && (Shift & (ui::vbCtrlMask | ui::vbAltMask)) == 0) {
+        // The open list holds the keyboard, so the menu's F7 and Shift+F7 never see the key.
+        KeyCode = 0;
+        MNUNEXT[(Shift & ui::vbShiftMask) ? 1 : 0]->trigger();
     }
 }
 

@@ -8,7 +8,7 @@
 #include "sys/program_folder.h"
 
 #include <QSaveFile>
-#include <initializer_list>
+#include <cstddef>
 #include <QFileInfo>
 #include <QDir>
 
@@ -237,47 +237,80 @@ QString media_drive_of(const QString &path)
 
 namespace {
 
+// The book's contributors: the code its picture and song rows carry, the name the credits
+// under HELP list, and what the credit line adds after the name.
 struct Credit
 {
     const char *code;
-    const char *line;
+    const char *name;
+    const char *note;
+
+    QString line() const
+    {
+        return *note ? QString::fromLatin1(name) + QStringLiteral(", ") + QString::fromLatin1(note)
+                     : QString::fromLatin1(name);
+    }
+};
+
+const Credit kPhotoCredits[] = {
+    {"TV", "TORVEL Software", ""},
+    {"HM", "Hester Marwick", "Cold Spring Harbor Bird Club"},
+    {"RB", "Rowan Bellweather", "Lake Erie shore"},
+    {"JW", "Jonah Wexcombe", "Chesapeake field notes"},
+    {"LK", "Lena Kvist", "prairie wetland survey"},
+};
+
+const Credit kSongCredits[] = {
+    {"DS", "Delia Sorrensen", "Delaware Bay recordings"},
+    {"MG", "Marek Gallowan", "northern marsh sound survey"},
+    {"PA", "Priya Achterberg", "backyard song archive"},
+    {"TV", "TORVEL Software", "recorded and arranged for this book"},
 };
 
 // The contributor's line when the code is in the table (exact, case-sensitive), else the code
 // as stored; a Null code is an unknown contributor.
-QString credit_line(const QVariant &code, std::initializer_list<Credit> credits)
+template <std::size_t N>
+QString credit_line(const QVariant &code, const Credit (&credits)[N])
 {
     if (code.isNull())
         return QStringLiteral("unknown contributor");
     const QString text = code.toString();
     for (const Credit &c : credits) {
         if (text == QLatin1String(c.code))
-            return QString::fromLatin1(c.line);
+            return c.line();
     }
     return text;
+}
+
+template <std::size_t N>
+QStringList names_of(const Credit (&credits)[N])
+{
+    QStringList names;
+    for (const Credit &c : credits)
+        names << QString::fromLatin1(c.name);
+    return names;
 }
 
 } // namespace
 
 QString photo_credit(const QVariant &code)
 {
-    return credit_line(code, {
-                                 {"TV", "TORVEL Software"},
-                                 {"HM", "Hester Marwick, Cold Spring Harbor Bird Club"},
-                                 {"RB", "Rowan Bellweather, Lake Erie shore"},
-                                 {"JW", "Jonah Wexcombe, Chesapeake field notes"},
-                                 {"LK", "Lena Kvist, prairie wetland survey"},
-                             });
+    return credit_line(code, kPhotoCredits);
 }
 
 QString song_credit(const QVariant &code)
 {
-    return credit_line(code, {
-                                 {"TV", "TORVEL Software, recorded and arranged for this book"},
-                                 {"DS", "Delia Sorrensen, Delaware Bay recordings"},
-                                 {"MG", "Marek Gallowan, northern marsh sound survey"},
-                                 {"PA", "Priya Achterberg, backyard song archive"},
-                             });
+    return credit_line(code, kSongCredits);
+}
+
+QStringList photo_contributors()
+{
+    return names_of(kPhotoCredits);
+}
+
+QStringList song_contributors()
+{
+    return names_of(kSongCredits);
 }
 
 } // namespace refbook

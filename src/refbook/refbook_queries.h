@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -81,6 +82,9 @@ QString media_drive_of(const QString &path);
 // a Null one, as an unknown contributor) comes back as it should be shown.
 QString photo_credit(const QVariant &code);
 QString song_credit(const QVariant &code);
+// The names of the same contributors, in the order the book's credits list them.
+QStringList photo_contributors();
+QStringList song_contributors();
 
 // ---- Printing ------------------------------------------------------------------------------
 

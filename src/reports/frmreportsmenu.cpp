@@ -454,7 +454,11 @@ void FRMREPORTSMENU::CMDRUN_Click()
         for (const CheckStep &step : entry->checks) {
             run_check(step.check);
             if (!SELECTION_OK) {
-                if (QWidget *w = control(step.focus))
+                // A chooser opens as when reached any other way, though its window comes
+                // back from the check's message only after this.
+                if (auto *chooser = qobject_cast<ui::TwoColumnCombo *>(control(step.focus)))
+                    chooser->TakeFocus();
+                else if (QWidget *w = control(step.focus))
                     w->setFocus();
                 return;
             }

@@ -62,6 +62,27 @@ protected:
         }
         ADD_FAILURE() << "no row " << name.toStdString();
     }
+    // The pick list of a new census, the number prompt off, its species list focused for
+    // typing; nullptr when the hand-off did not open it.
+    ui::ListBox *species_list_for_typing()
+    {
+        if (!new_census_with_f2(QStringLiteral("Higbee Beach")) || !pick_list())
+            return nullptr;
+        pick_list()->CHKPROMPT->setChecked(false);
+        pick_list()->LSTSPECNAME->setFocus();
+        return pick_list()->LSTSPECNAME;
+    }
+    QStringList marked_rows()
+    {
+        QStringList rows;
+        for (int row = 0; row < pick_list()->LSTSPECNAME->ListCount(); ++row)
+            if (pick_list()->LSTSPECNAME->Selected(row))
+                rows << pick_list()->LSTSPECNAME->List(row);
+        return rows;
+    }
+    // A pause as a person makes between names: longer than the list's type-ahead.
+    static void pause() { QTest::qWait(QApplication::keyboardInputInterval() + 100); }
+
     QStringList species_rows()
     {
         QStringList rows;
@@ -174,44 +195,78 @@ TEST_F(PickListTest, WithoutTheNumberPromptEveryRowGetsOne)
 // every row the list jumped to on the way.
 TEST_F(PickListTest, TypingMovesToASpeciesAndOnlySpaceMarksIt)
 {
-    FRMCENSUSDATA *w = new_census_with_f2(QStringLiteral("Higbee Beach"));
-    ASSERT_NE(w, nullptr);
-    ASSERT_NE(pick_list(), nullptr);
-    pick_list()->CHKPROMPT->setChecked(false);
-    ui::ListBox *list = pick_list()->LSTSPECNAME;
-    list->setFocus();
-    const auto marked = [list] {
-        QStringList rows;
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->Selected(row))
-                rows << list->List(row);
-        return rows;
-    };
-    // A pause between words, as a person makes, so each word starts a search of its own.
+    ui::ListBox *list = species_list_for_typing();
+    ASSERT_NE(list, nullptr);
+    // A pause between words, so each word starts a search of its own.
     const auto type_word = [list](const QString &word) {
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        pause();
         QTest::keyClicks(list, word);
+    };
+    // Space after a pause, as a blank typed straight after a name belongs to the name.
+    const auto space = [list] {
+        pause();
+        QTest::keyClick(list, Qt::Key_Space);
     };
 
     type_word(QStringLiteral("Brant"));
     EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("Brant***7"));
-    EXPECT_TRUE(marked().isEmpty()); // "B" passed Black-bellied Whistling-Duck on the way
-    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(marked_rows().isEmpty()); // "B" passed Black-bellied Whistling-Duck on the way
+    space();
     type_word(QStringLiteral("Emperor"));
     EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("Emperor Goose***3"));
     type_word(QStringLiteral("Canada"));
-    QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(marked(), (QStringList{"Brant***7", "Canada Goose***9"}));
+    space();
+    EXPECT_EQ(marked_rows(), (QStringList{"Brant***7", "Canada Goose***9"}));
     // Space again unmarks.
     type_word(QStringLiteral("Brant"));
-    QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(marked(), QStringList{"Canada Goose***9"});
+    space();
+    EXPECT_EQ(marked_rows(), QStringList{"Canada Goose***9"});
     type_word(QStringLiteral("Brant"));
-    QTest::keyClick(list, Qt::Key_Space);
+    space();
 
     dlg_->expect(kLifer.arg(QStringLiteral("Brant")), QStringLiteral("A LIFER!"), ui::vbNo);
     pick_list()->CMDOK_Click();
     EXPECT_EQ(sightings(new_census_id()), (QStringList{"7,1,1", "9,1,1"}));
+}
+
+// A name with blanks typed whole: the blanks belong to the name while it is being typed,
+// so no row the list passes on the way is marked; after a pause Space marks the row found.
+TEST_F(PickListTest, ANameWithBlanksIsTypedWholeAndSpaceAfterAPauseMarksIt)
+{
+    // American Wigeon comes first of the names that begin "American".
+    for (int species : {20, 22})
+        add_row(QStringLiteral("SPECIES_LIST"), {{QStringLiteral("LIST_ID"), QStringLiteral("TST")},
+                                                 {QStringLiteral("SPECIES_ID"), species}});
+    ui::ListBox *list = species_list_for_typing();
+    ASSERT_NE(list, nullptr);
+
+    // "American" stops on American Wigeon, and the name typed on goes past it.
+    QTest::keyClicks(list, QStringLiteral("American"));
+    EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("American Wigeon***20"));
+    QTest::keyClicks(list, QStringLiteral(" Black Duck"));
+    EXPECT_EQ(list->List(list->ListIndex()), QStringLiteral("American Black Duck***22"));
+    EXPECT_TRUE(marked_rows().isEmpty());
+    pause();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked_rows(), QStringList{"American Black Duck***22"});
+
+    // A second name after a pause; Space straight after typing it is still part of it.
+    pause();
+    QTest::keyClicks(list, QStringLiteral("Canada"));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked_rows(), QStringList{"American Black Duck***22"});
+    pause();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked_rows(), (QStringList{"Canada Goose***9", "American Black Duck***22"}));
+    // Two Spaces in a row with no name typed mark and unmark.
+    pause();
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(marked_rows(), (QStringList{"Canada Goose***9", "American Black Duck***22"}));
+
+    dlg_->expect(kLifer.arg(QStringLiteral("American Black Duck")), QStringLiteral("A LIFER!"), ui::vbNo);
+    pick_list()->CMDOK_Click();
+    EXPECT_EQ(sightings(new_census_id()), (QStringList{"9,1,1", "22,1,1"}));
 }
 
 TEST_F(PickListTest, OkWithNothingMarkedOpensTheObservationWindowAdding)

@@ -3,6 +3,7 @@
 
 #include "data/brelmond.h"
 #include "data/version.h"
+#include "refbook/refbook_queries.h"
 #include "sys/shell.h"
 #include "ui/data_control.h"
 #include "ui/help_window.h"
@@ -71,6 +72,60 @@ TEST_F(RefBookTest, CreditsNameTheirContents)
     EXPECT_EQ(dlg_->shown()[2].title, "SPECIES MAPS");
     EXPECT_TRUE(dlg_->shown()[3].text.contains("TORVEL Software"));
     EXPECT_EQ(dlg_->shown()[3].title, "SPECIES PHOTOGRAPHS");
+}
+
+// The contributors the credits name are exactly those the sample book's songs and pictures
+// credit: nobody named who appears on no song or picture, nobody credited who is not named.
+TEST_F(RefBookTest, TheCreditsNameTheContributorsOfTheSongsAndPictures)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    const struct
+    {
+        const char *title;
+        void (refbook::FRMREFBOOK::*command)();
+        const char *lead;
+        const char *tail;
+        const char *table;
+        QString (*credit)(const QVariant &);
+    } cases[] = {
+        {"SPECIES SONGS", &refbook::FRMREFBOOK::MNUMORE2_Click,
+         "Songs featured in the Plumevault are provided courtesy of ",
+         ", and others.  When you play each song, the contributor's name is also displayed on the form.",
+         "SONG_INDEX", &refbook::song_credit},
+        {"SPECIES PHOTOGRAPHS", &refbook::FRMREFBOOK::MNUMORE4_Click,
+         "Photographs featured in the Plumevault are provided by ",
+         ", and other contributors.  The name of each photograph's contributor is shown beneath it "
+         "in the field viewer.",
+         "IMAGE_INDEX", &refbook::photo_credit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        dlg_->answer(ui::vbOK);
+        (b.*c.command)();
+        EXPECT_EQ(dlg_->last().title, c.title);
+        const QString text = dlg_->last().text;
+        ASSERT_TRUE(text.startsWith(c.lead)) << text.toStdString();
+        ASSERT_TRUE(text.endsWith(c.tail)) << text.toStdString();
+        QStringList named = text.mid(qsizetype(strlen(c.lead)), text.size() - qsizetype(strlen(c.lead))
+                                                                    - qsizetype(strlen(c.tail)))
+                                .split(QStringLiteral(", "));
+        EXPECT_TRUE(named.contains("TORVEL Software"));
+
+        // Every credit line of a known code starts with its contributor's name.
+        const QStringList codes =
+            value("BMREF.MDB", QStringLiteral("SELECT GROUP_CONCAT(DISTINCT COPYRIGHT) FROM %1").arg(c.table))
+                .toString()
+                .split(QLatin1Char(','));
+        QStringList credited;
+        for (const QString &code : codes) {
+            const QString line = c.credit(code);
+            if (line != code && !credited.contains(line.section(QStringLiteral(", "), 0, 0)))
+                credited << line.section(QStringLiteral(", "), 0, 0);
+        }
+        named.sort();
+        credited.sort();
+        EXPECT_EQ(named, credited);
+    }
 }
 
 TEST_F(RefBookTest, TheHomePageIsTheFixedAddress)

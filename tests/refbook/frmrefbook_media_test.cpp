@@ -7,6 +7,7 @@
 #include "refbook/frmfieldviewer.h"
 #include "refbook/refbook_queries.h"
 #include "sys/settings_store.h"
+#include "ui/bound_memo_box.h"
 
 #include <QApplication>
 #include <QFile>
@@ -216,6 +217,40 @@ TEST(MediaDriveNames, OnlyBareFileNamesAndSingleLetters)
         EXPECT_TRUE(refbook::is_drive_letter(d)) << d;
     for (const char *d : {"", "a", "1", "DE", "\\", "["})
         EXPECT_FALSE(refbook::is_drive_letter(d)) << d;
+}
+
+// The buttons take the focus by Tab as buttons do, so the key can be pressed on button 0;
+// pressed wherever else Tab stops on the way, it does nothing.
+TEST_F(RefBookMediaTest, TheHiddenKeyWorksOnButtonZeroReachedByTab)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    b.TXTRECORD[0]->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> stops;
+    while (QApplication::focusWidget() != b.CMDMAINMENU[0] && stops.size() < 30) {
+        QWidget *stop = QApplication::focusWidget();
+        ASSERT_NE(stop, nullptr);
+        stops << stop;
+        QTest::keyClick(stop, Qt::Key_U, all);
+        EXPECT_EQ(CD_DRIVE, "D") << stop->objectName().toStdString();
+        QTest::keyClick(stop, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), b.CMDMAINMENU[0]);
+    QTest::keyClick(b.CMDMAINMENU[0], Qt::Key_Tab); // on to the next stop, and back
+    ASSERT_NE(QApplication::focusWidget(), b.CMDMAINMENU[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, all);
+    EXPECT_EQ(CD_DRIVE, "D");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), b.CMDMAINMENU[0]);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, all);
+    EXPECT_EQ(CD_DRIVE, "C");
+    EXPECT_EQ(sys::GetSetting("TORBRM", "USER", "CDDRIVE", ""), "C");
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_TRUE(b.CMDMAINMENU[0]->hasFocus());
 }
 
 TEST_F(RefBookMediaTest, TheHiddenKeySetsDriveCFromTheFirstButtonOnly)

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 
 using namespace BRELMOND;
 
@@ -117,6 +119,39 @@ TEST_F(RefBookTest, ThePickListAsksForARowAndEscLeavesTheSet)
     EXPECT_EQ(b.CBOLIST->ListCount(), 0);
     EXPECT_TRUE(b.MNUQUERY[1]->isChecked());
     EXPECT_FALSE(b.MNUQUERY[2]->isChecked());
+}
+
+// The open list holds the keyboard; F7 and Shift+F7 pressed in it still close it and move.
+TEST_F(RefBookTest, F7AndShiftF7InTheOpenPickListHideItAndMove)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    const QStringList names = set_names();
+    const QString first = shown_name();
+    const qsizetype at = names.indexOf(first);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, names.size());
+
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        QString after;
+    } cases[] = {{Qt::NoModifier, names.at(at + 1)}, {Qt::ShiftModifier, first}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        b.MNUQUERY_Click(2);
+        ASSERT_TRUE(b.pick_list_open());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b.CBOLIST->isDroppedDown(); }));
+        QTest::keyClick(b.CBOLIST->listView(), Qt::Key_F7, c.modifiers);
+        EXPECT_FALSE(b.CBOLIST->isDroppedDown());
+        EXPECT_FALSE(b.pick_list_open());
+        EXPECT_EQ(b.CBOLIST->ListCount(), 0);
+        EXPECT_EQ(shown_name(), c.after);
+        EXPECT_TRUE(b.MNUQUERY[1]->isChecked()); // the set is the one before the list
+    }
+    EXPECT_TRUE(dlg_->showed_nothing());
 }
 
 TEST_F(RefBookTest, ChoosingTheSameSetIsHarmlessAndAllSpeciesShowsEveryAccount)

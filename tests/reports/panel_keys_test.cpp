@@ -213,13 +213,87 @@ TEST_F(PanelKeys, EveryChooserButTheDateChooserOpensOnFocus)
     QTest::qWait(20);
     EXPECT_FALSE(w->CBODATE->isDroppedDown());
     w->CBOSITE_NAME->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w->CBOSITE_NAME->isDroppedDown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CBOSITE_NAME->isDroppedDown(); }));
     close_popups();
     w->CMDCANCEL_Click();
 
     choose("MNUMAX"); // the preparation's first focus opens the list too
-    QTRY_VERIFY(w->CBOSPECIES->isDroppedDown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CBOSPECIES->isDroppedDown(); }));
     close_popups();
+}
+
+// A message box as the desktop shows one: its own window takes the activation while it is
+// up, and the reports window gets it back only after the box has returned.
+class WindowedMessages : public ui::Dialogs
+{
+public:
+    explicit WindowedMessages(ScriptedDialogs &answers, QWidget *owner) : answers_(answers), owner_(owner)
+    {
+        box_.resize(200, 80);
+    }
+    int msgBox(const QString &text, int style, const QString &title) override
+    {
+        box_.show();
+        box_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box_));
+        const int result = answers_.msgBox(text, style, title);
+        box_.hide();
+        owner_->activateWindow(); // arrives through the event loop, after the caller goes on
+        return result;
+    }
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return answers_.inputBox(prompt, title, defaultText);
+    }
+    std::optional<QString> inputBoxOrCancel(const QString &prompt, const QString &title,
+                                            const QString &defaultText) override
+    {
+        return answers_.inputBoxOrCancel(prompt, title, defaultText);
+    }
+    void beep() override { answers_.beep(); }
+    QString openFile(const ui::FileDialogRequest &request) override { return answers_.openFile(request); }
+    QString saveFile(const ui::FileDialogRequest &request) override { return answers_.saveFile(request); }
+
+private:
+    ScriptedDialogs &answers_;
+    QWidget *owner_;
+    QWidget box_;
+};
+
+// The chooser a refused Run names opens as it does when reached any other way, though the
+// focus reaches it only with the window's activation after the message.
+TEST_F(PanelKeys, TheChooserOfARefusedRunOpensAfterTheMessage)
+{
+    const struct
+    {
+        const char *code;
+        const char *message;
+        ui::TwoColumnCombo *FRMREPORTSMENU::*chooser;
+    } cases[] = {
+        {"CHECKL", "A State or Province must first be selected.", &FRMREPORTSMENU::CBOSTATE},
+        {"SPECMIN2", "A Minor Area must first be selected.", &FRMREPORTSMENU::CBOMAJOR},
+    };
+    open_shown();
+    struct Installed
+    {
+        std::unique_ptr<ui::Dialogs> before;
+        ~Installed() { ui::install_dialogs(std::move(before)); }
+    } windowed{ui::install_dialogs(std::make_unique<WindowedMessages>(dialogs(), w))};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        choose_code(c.code);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
+        close_popups();
+        dialogs().expect(c.message, ui::vbOK);
+        QTest::mouseClick(w->CMDRUN, Qt::LeftButton);
+        EXPECT_EQ(dialogs().last().text, c.message);
+        ui::TwoColumnCombo *chooser = w->*c.chooser;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->isDroppedDown(); }));
+        EXPECT_EQ(focused(), chooser);
+        close_popups();
+        w->CMDCANCEL_Click();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/keys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -233,6 +234,12 @@ void ListBox::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+        if (keyAscii == vbKeySpace && typing_name()) {
+            // A blank inside a name being typed searches on; it marks nothing.
+            keyboardSearch(QStringLiteral(" "));
+            e->accept();
+            return;
+        }
         if (keyAscii != typed) {
             QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString(QChar(keyAscii)));
             QListWidget::keyPressEvent(&replaced);
@@ -242,8 +249,21 @@ void ListBox::keyPressEvent(QKeyEvent *e)
     QListWidget::keyPressEvent(e);
 }
 
+bool ListBox::typing_name() const
+{
+    return !typed_.isEmpty() && lastTyped_.isValid()
+           && lastTyped_.elapsed() <= QApplication::keyboardInputInterval();
+}
+
 void ListBox::keyboardSearch(const QString &search)
 {
+    // The view keeps its own text the same way; a name never starts with a blank, so the
+    // Space that marks a row starts no search.
+    const bool goesOn = typing_name() && !search.isEmpty();
+    if (!goesOn && search.trimmed().isEmpty() && !search.isEmpty())
+        return;
+    typed_ = goesOn ? typed_ + search : search;
+    lastTyped_.start();
     if (selectionMode() != QAbstractItemView::MultiSelection) {
         QListWidget::keyboardSearch(search);
         return;

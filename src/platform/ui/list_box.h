@@ -7,6 +7,7 @@
 // With click toggling on, every click on a row selects or unselects that row alone and
 // leaves the others as they are: a multiple choice made by clicking, with no key held.
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QVariant>
 
@@ -54,6 +55,9 @@ public:
 
     // Typing moves to the first row that starts with what was typed. In a multiple choice
     // it only moves there: rows are marked and unmarked by Space or a click, never by typing.
+    // Keys typed within the keyboard input interval of each other make one text, and while
+    // such a text is being typed a blank is part of it ("American Black Duck"): Space marks
+    // only when no name is being typed.
     void keyboardSearch(const QString &search) override;
 
 signals:
@@ -75,6 +79,10 @@ private:
     void apply_selection_mode();
     void apply_columns();
 
+    bool typing_name() const;
+
+    QString typed_;            // the text typed so far, as the view searches for it
+    QElapsedTimer lastTyped_;  // when its last key came
     bool sorted_ = false;
     MultiSelect multi_ = MultiSelectNone;
     bool clickToggles_ = false;

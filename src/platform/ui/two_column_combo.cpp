@@ -394,10 +394,18 @@ void TwoColumnCombo::mousePressEvent(QMouseEvent *e)
         lineEdit()->selectAll();
 }
 
+void TwoColumnCombo::TakeFocus()
+{
+    arriveWithWindow_ = !window()->isActiveWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
 void TwoColumnCombo::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
-    if (is_passing_focus_change(e->reason()))
+    const bool sentHere = e->reason() == Qt::ActiveWindowFocusReason && arriveWithWindow_;
+    arriveWithWindow_ = false;
+    if (is_passing_focus_change(e->reason()) && !sentHere)
         return;
     // Arriving at the list, the shown name is selected, so typing searches afresh
     // instead of adding to it (a click still puts the caret where it lands).

@@ -56,6 +56,10 @@ public:
     bool dropDownOnFocus() const { return dropDownOnFocus_; }
     void DropDown();
     bool isDroppedDown() const;
+    // Moves the focus here as an arrival (GotFocus, the list opening on focus), also while
+    // the window is inactive, as just after a message box: the focus then arrives with the
+    // window's activation, which would otherwise count as the focus coming back.
+    void TakeFocus();
 
     QTreeView *listView() const { return view_; }
 
@@ -90,6 +94,7 @@ private:
     QTreeView *view_;
     bool dropDownOnFocus_ = true;
     bool dropOnRelease_ = false; // focus came with a mouse press in the edit
+    bool arriveWithWindow_ = false; // TakeFocus while the window was inactive
     bool inKey_ = false;
     int quiet_ = 0;       // >0 while the program, not the user, changes the selection
     int committed_ = -1;  // the row SelChange last reported (or the program set)
