@@ -222,12 +222,14 @@ TEST_F(PanelKeys, EveryChooserButTheDateChooserOpensOnFocus)
     close_popups();
 }
 
-// A message box as the desktop shows one: its own window takes the activation while it is
-// up, and the reports window gets it back only after the box has returned.
+// A message box as a desktop shows one: its own window takes the activation while it is
+// up. A window manager gives the reports window its activation back, through the event loop,
+// after the box has returned; without one nothing does.
 class WindowedMessages : public ui::Dialogs
 {
 public:
-    explicit WindowedMessages(ScriptedDialogs &answers, QWidget *owner) : answers_(answers), owner_(owner)
+    WindowedMessages(ScriptedDialogs &answers, QWidget *owner, bool windowManager)
+        : answers_(answers), owner_(owner), windowManager_(windowManager)
     {
         box_.resize(200, 80);
     }
@@ -238,7 +240,8 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&box_));
         const int result = answers_.msgBox(text, style, title);
         box_.hide();
-        owner_->activateWindow(); // arrives through the event loop, after the caller goes on
+        if (windowManager_)
+            owner_->activateWindow();
         return result;
     }
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
@@ -257,11 +260,13 @@ public:
 private:
     ScriptedDialogs &answers_;
     QWidget *owner_;
+    bool windowManager_;
     QWidget box_;
 };
 
 // The chooser a refused Run names opens as it does when reached any other way, though the
-// focus reaches it only with the window's activation after the message.
+// focus reaches it only with the window's activation after the message, with a window
+// manager or without one.
 TEST_F(PanelKeys, TheChooserOfARefusedRunOpensAfterTheMessage)
 {
     const struct
@@ -269,30 +274,32 @@ TEST_F(PanelKeys, TheChooserOfARefusedRunOpensAfterTheMessage)
         const char *code;
         const char *message;
         ui::TwoColumnCombo *FRMREPORTSMENU::*chooser;
-    } cases[] = {
+    } checks[] = {
         {"CHECKL", "A State or Province must first be selected.", &FRMREPORTSMENU::CBOSTATE},
         {"SPECMIN2", "A Minor Area must first be selected.", &FRMREPORTSMENU::CBOMAJOR},
     };
     open_shown();
-    struct Installed
-    {
-        std::unique_ptr<ui::Dialogs> before;
-        ~Installed() { ui::install_dialogs(std::move(before)); }
-    } windowed{ui::install_dialogs(std::make_unique<WindowedMessages>(dialogs(), w))};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.code);
-        choose_code(c.code);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
-        close_popups();
-        dialogs().expect(c.message, ui::vbOK);
-        QTest::mouseClick(w->CMDRUN, Qt::LeftButton);
-        EXPECT_EQ(dialogs().last().text, c.message);
-        ui::TwoColumnCombo *chooser = w->*c.chooser;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->isDroppedDown(); }));
-        EXPECT_EQ(focused(), chooser);
-        close_popups();
-        w->CMDCANCEL_Click();
+    for (const bool windowManager : {true, false}) {
+        struct Installed
+        {
+            std::unique_ptr<ui::Dialogs> before;
+            ~Installed() { ui::install_dialogs(std::move(before)); }
+        } windowed{ui::install_dialogs(std::make_unique<WindowedMessages>(dialogs(), w, windowManager))};
+        for (const auto &c : checks) {
+            SCOPED_TRACE(std::string(c.code) + (windowManager ? " with a window manager" : " without one"));
+            choose_code(c.code);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
+            close_popups();
+            dialogs().expect(c.message, ui::vbOK);
+            QTest::mouseClick(w->CMDRUN, Qt::LeftButton);
+            EXPECT_EQ(dialogs().last().text, c.message);
+            ui::TwoColumnCombo *chooser = w->*c.chooser;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->isDroppedDown(); }));
+            EXPECT_TRUE(w->isActiveWindow());
+            EXPECT_EQ(focused(), chooser);
+            close_popups();
+            w->CMDCANCEL_Click();
+        }
     }
 }
 

@@ -397,6 +397,9 @@ void TwoColumnCombo::mousePressEvent(QMouseEvent *e)
 void TwoColumnCombo::TakeFocus()
 {
     arriveWithWindow_ = !window()->isActiveWindow();
+    // Without a window manager nothing else gives the window its activation back.
+    if (arriveWithWindow_)
+        window()->activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -57,8 +57,8 @@ public:
     void DropDown();
     bool isDroppedDown() const;
     // Moves the focus here as an arrival (GotFocus, the list opening on focus), also while
-    // the window is inactive, as just after a message box: the focus then arrives with the
-    // window's activation, which would otherwise count as the focus coming back.
+    // the window is inactive, as just after a message box: the window is activated, and the
+    // focus that arrives with the activation counts as an arrival, not as coming back.
     void TakeFocus();
 
     QTreeView *listView() const { return view_; }
