@@ -2,8 +2,8 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
-#include "data/window_names.h"
 #include "data/user_settings.h"
+#include "data/window_names.h"
 #include "documentation/doc_fields.h"
 #include "documentation/doc_printer.h"
 #include "documentation/doc_queries.h"

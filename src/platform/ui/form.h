@@ -72,7 +72,8 @@ using FormFactory = std::function<Form *()>;
 // them all registered before the first window opens.
 void register_form(const QString &name, FormFactory factory);
 // A window made by the program itself (the main menu) puts itself in the registry under its
-// name when it loads, so that the windows it opens go back to it by name. A name with an instance but no factory makes no new window.
+// name when it loads, so that the windows it opens go back to it by name. A name with an
+// instance but no factory makes no new window.
 void register_form_instance(const QString &name, Form *instance);
 
 // The loaded instance of a registered window, or a new (not yet loaded) one; nullptr when
