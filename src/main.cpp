@@ -1,11 +1,11 @@
 // Brelmonde: the program starts with its start-up window, which hands over to the main menu.
-#include "ui/form.h"
+#include "app/app_forms.h"
 #include "app/frmtorphoto.h"
 #include "documentation/documentation_forms.h"
 #include "entry/entry_forms.h"
 #include "refbook/refbook_forms.h"
-#include "refdata/frmrefdata.h"
-#include "reports/frmreportsmenu.h"
+#include "refdata/refdata_forms.h"
+#include "reports/reports_forms.h"
 #include "sys/program_folder.h"
 
 #include <QApplication>
@@ -18,13 +18,15 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     sys::set_program_folder(QCoreApplication::applicationDirPath());
 
-    // The windows the main menu opens, by name (see ui/form.h); a button whose window is
-    // not registered opens nothing.
+    // The windows reach each other by name (data/window_names.h) and through the interfaces
+    // of data/window_links.h: here every part of the program registers its windows, so no
+    // feature folder needs another's window headers.
+    app::register_forms();
     entry::register_forms();
     documentation::register_forms();
-    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    refdata::register_forms();
+    reports::register_forms();
     refbook::register_forms();
-    ui::register_form(QStringLiteral("FRMREPORTSMENU"), [] { return new reports::FRMREPORTSMENU; });
 
     (new app::FRMTORPHOTO)->Load();
     return QApplication::exec();

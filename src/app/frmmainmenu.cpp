@@ -7,6 +7,8 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "data/user_settings.h"
+#include "data/window_links.h"
+#include "data/window_names.h"
 #include "sys/files.h"
 #include "ui/help_window.h"
 #include "sys/program_folder.h"
@@ -260,7 +262,7 @@ bool FRMMAINMENU::Form_Load()
 
     the_main_menu = this;
     // The windows it opens come back to it by name and have it show their new life-list total.
-    ui::register_form_instance(QStringLiteral("FRMMAINMENU"), this);
+    ui::register_form_instance(windows::kMainMenu, this);
     set_life_list_display([this] { SHOW_LIFE_LIST_TOTAL(); });
     adjustSize();
     ui::center_window(this);
@@ -345,14 +347,15 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
     case 0: {
         CMDMAINMENU[4]->setFocus();
         ui::hourglass();
-        ui::Form *census = ui::form(QStringLiteral("FRMCENSUSDATA"));
+        ui::Form *census = ui::form(windows::kCensusData);
         if (!census || !census->Show()) {
             ui::arrow();
             return;
         }
         ui::arrow();
         hide();
-        QMetaObject::invokeMethod(census, "FORMATDATE");
+        if (auto *dates = ui::link<windows::CensusLink>(census))
+            dates->FORMATDATE();
         if (!Label1->isHidden())
             ui::MsgBox(QStringLiteral(
                            "Remember, in the data entry forms, if existing records are on display "
@@ -366,7 +369,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
     case 1:
         CMDMAINMENU[4]->setFocus();
         ui::hourglass();
-        if (ui::show_form(QStringLiteral("FRMREFDATA")))
+        if (ui::show_form(windows::kRefData))
             hide();
         ui::arrow();
         return;
@@ -377,7 +380,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
         }
         ui::hourglass();
         CMDMAINMENU[4]->setFocus();
-        if (ui::show_form(QStringLiteral("FRMREPORTSMENU")))
+        if (ui::show_form(windows::kReportsMenu))
             hide();
         ui::arrow();
         return;
@@ -397,7 +400,7 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
         ui::hourglass();
         if (advanced_mode())
             switch_to_basic();
-        if (ui::show_form(QStringLiteral("FRMREFBOOK"))) {
+        if (ui::show_form(windows::kRefBook)) {
             ui::arrow();
             hide();
         } else {

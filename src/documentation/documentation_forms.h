@@ -3,7 +3,8 @@
 
 namespace documentation {
 
-// Registers "FRMDOCUMENTATION" with ui::register_form: the observation window's F4 opens it.
+// Registers the documentation window under its name (data/window_names.h): the observation
+// window's F4 opens it.
 void register_forms();
 
 } // namespace documentation

@@ -3,6 +3,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "data/user_settings.h"
+#include "data/window_names.h"
 #include "documentation/doc_fields.h"
 #include "documentation/doc_printer.h"
 #include "documentation/doc_queries.h"
@@ -78,7 +79,7 @@ const FRMDOCUMENTATION::Box &FRMDOCUMENTATION::box(const char *name) const
 FRMDOCUMENTATION::FRMDOCUMENTATION(QWidget *parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FRMDOCUMENTATION"));
+    setObjectName(windows::kDocumentation);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: DOCUMENTATION FORM"));
     build_window();
 
@@ -287,10 +288,8 @@ void FRMDOCUMENTATION::Form_Unload()
 
 int FRMDOCUMENTATION::observation_species()
 {
-    int speciesId = 0;
-    if (ui::Form *observations = ui::form(QStringLiteral("FRMSIGHTINGDATA")))
-        QMetaObject::invokeMethod(observations, "current_species_id", Q_RETURN_ARG(int, speciesId));
-    return speciesId;
+    const auto *observations = ui::form_as<windows::ObservationLink>(windows::kSightingData);
+    return observations ? observations->current_species_id() : 0;
 }
 
 void FRMDOCUMENTATION::FORMLOAD2()
@@ -516,7 +515,7 @@ void FRMDOCUMENTATION::leave_window()
 {
     ui::hourglass();
     // The observation window comes back as it was left: no new binding.
-    if (ui::Form *observations = ui::form(QStringLiteral("FRMSIGHTINGDATA")))
+    if (ui::Form *observations = ui::form(windows::kSightingData))
         observations->Show();
     Unload();
     ui::arrow();

@@ -7,11 +7,13 @@
 // boxes are made from the field table (doc_fields.h); F12 in a dark blue box opens the
 // long-field editor (frmdocfieldeditor.h).
 //
-// The observation window reaches it by name ("FRMDOCUMENTATION", documentation_forms.h) and
-// calls FORMLOAD2 through the meta-object system; it reads that window the same way.
+// The observation window reaches it by name (data/window_names.h, registered in
+// documentation_forms.cpp) and calls FORMLOAD2 through windows::DocumentationLink; it reads
+// that window through windows::ObservationLink.
 
 #include "ui/form.h"
 #include "data/editing_protocol.h"
+#include "data/window_links.h"
 
 #include <QString>
 #include <array>
@@ -33,7 +35,10 @@ namespace documentation {
 
 struct DocField;
 
-class FRMDOCUMENTATION : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
+class FRMDOCUMENTATION : public ui::Form,
+                         public data::RecordsMenuItems,
+                         public windows::DocumentationLink,
+                         private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -45,9 +50,9 @@ public:
 
     // Shows the record of the observation window's current species on CURRENT_CENSUS_DATE,
     // or starts a new one filled with them and the observer's identity.
-    Q_INVOKABLE void FORMLOAD2();
+    void FORMLOAD2() override;
     // Writes the current record's date into the date box as M/D/YYYY, unchanged.
-    Q_INVOKABLE void FORMATDOCDATE();
+    void FORMATDOCDATE();
     // The species name beside the code box.
     void SHOW_DOC_SPECIES_NAME();
 

@@ -3,8 +3,9 @@
 
 namespace entry {
 
-// Registers "FRMCENSUSDATA" (the main menu's add/edit button opens it) and "FRMSIGHTINGDATA"
-// (the live observation window, for the documentation window) with ui::register_form.
+// Registers the census window (the main menu's add/edit button opens it) and the observation
+// window (the live one, read by the documentation window) under their names
+// (data/window_names.h).
 void register_forms();
 
 } // namespace entry

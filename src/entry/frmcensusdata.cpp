@@ -3,6 +3,7 @@
 #include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "data/window_names.h"
 #include "entry/entry_queries.h"
 #include "entry/entry_windows.h"
 #include "entry/frmsightingdata.h"
@@ -45,7 +46,7 @@ const QString kInvalidDate =
 FRMCENSUSDATA::FRMCENSUSDATA(QWidget *parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FRMCENSUSDATA"));
+    setObjectName(windows::kCensusData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: CENSUS FORM"));
     build_window();
 
@@ -509,7 +510,7 @@ void FRMCENSUSDATA::leave_window()
     } catch (const dao::DbError &) {
         // leaving anyway
     }
-    ui::show_form(QStringLiteral("FRMMAINMENU"));
+    ui::show_form(windows::kMainMenu);
     if (FRMSIGHTINGDATA *sightings = FRMSIGHTINGDATA::instance())
         sightings->Unload();
     Unload();

@@ -6,12 +6,13 @@
 // observation window (census_handoff.cpp); F4 opens the observation window for a saved
 // census. Editing follows the data windows' shared protocol; this class supplies its steps.
 //
-// The main menu opens it by name ("FRMCENSUSDATA", see entry_forms.h): Show() answers false
-// when the window refused to load (no species, sites or site locations yet), and the menu
-// then calls FORMATDATE through the meta-object system.
+// The main menu opens it by name (data/window_names.h, registered in entry_forms.cpp): Show()
+// answers false when the window refused to load (no species, sites or site locations yet),
+// and the menu then calls FORMATDATE through windows::CensusLink.
 
 #include "ui/form.h"
 #include "data/editing_protocol.h"
+#include "data/window_links.h"
 
 #include <QString>
 #include <array>
@@ -28,7 +29,10 @@ class TwoColumnCombo;
 
 namespace entry {
 
-class FRMCENSUSDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
+class FRMCENSUSDATA : public ui::Form,
+                      public data::RecordsMenuItems,
+                      public windows::CensusLink,
+                      private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -39,7 +43,7 @@ public:
     static FRMCENSUSDATA *instance();
 
     // Writes the current census's date into the date box as M/D/YYYY, unchanged.
-    Q_INVOKABLE void FORMATDATE();
+    void FORMATDATE() override;
 
     // ---- Controls ----------------------------------------------------------------------------
     QLabel *LBLSITE_NAME = nullptr;

@@ -3,6 +3,7 @@
 #include "sys/basic_text.h"
 #include "ui/layout.h"
 #include "data/services.h"
+#include "data/window_names.h"
 #include "entry/entry_queries.h"
 #include "entry/entry_windows.h"
 #include "entry/frmcensusdata.h"
@@ -129,7 +130,7 @@ void SHOW_CENSUS_SIGHTINGS()
 FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent)
     : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FRMSIGHTINGDATA"));
+    setObjectName(windows::kSightingData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: OBSERVATION FORM"));
     build_window();
 
@@ -652,13 +653,11 @@ void FRMSIGHTINGDATA::NextWindow()
     if (refuse_leaving(AccessDeniedForms, true))
         return;
     ui::hourglass();
-    // The documentation window, when the program has one.
-    if (ui::form_registered(QStringLiteral("FRMDOCUMENTATION"))) {
-        ui::Form *documentation = ui::form(QStringLiteral("FRMDOCUMENTATION"));
-        if (documentation && documentation->Show()) {
-            QMetaObject::invokeMethod(documentation, "FORMLOAD2");
-            hide();
-        }
+    ui::Form *documentation = ui::form(windows::kDocumentation);
+    if (documentation && documentation->Show()) {
+        if (auto *record = ui::link<windows::DocumentationLink>(documentation))
+            record->FORMLOAD2();
+        hide();
     }
     ui::arrow();
 }

@@ -13,6 +13,7 @@
 #include "ui/form.h"
 #include "data/brelmond.h"
 #include "data/editing_protocol.h"
+#include "data/window_links.h"
 
 #include <QString>
 #include <array>
@@ -38,7 +39,10 @@ namespace entry {
 // Engine errors are thrown to the caller, which reports them.
 void SHOW_CENSUS_SIGHTINGS();
 
-class FRMSIGHTINGDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
+class FRMSIGHTINGDATA : public ui::Form,
+                        public data::RecordsMenuItems,
+                        public windows::ObservationLink,
+                        private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -49,7 +53,7 @@ public:
     static FRMSIGHTINGDATA *instance();
 
     // The species of the current row (read by the documentation window).
-    Q_INVOKABLE int current_species_id() const;
+    int current_species_id() const override;
 
     // ---- Controls ----------------------------------------------------------------------------
     QLabel *LBLDATE = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "data/window_names.h"
 #include "output/report_template.h"
 #include "refbook/refbook_queries.h"
 #include "refbook/songs.h"
@@ -64,7 +65,7 @@ QList<QAction *> menu_items(const QMenu *menu)
 FRMREFBOOK::FRMREFBOOK(QWidget *parent)
     : ui::Form(parent), CRYREP(std::make_unique<output::ReportEngine>())
 {
-    setObjectName(QStringLiteral("FRMREFBOOK"));
+    setObjectName(windows::kRefBook);
     setWindowTitle(QStringLiteral("TORVEL Software's Plumevault"));
     build_window();
     build_menus();
@@ -607,7 +608,7 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
     case 2:
         ui::hourglass();
         // The main menu kept the focus on its reference-book button while the book was up.
-        ui::show_form(QStringLiteral("FRMMAINMENU"));
+        ui::show_form(windows::kMainMenu);
         Unload();
         ui::arrow();
         return;

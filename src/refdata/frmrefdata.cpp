@@ -3,6 +3,7 @@
 #include "ui/layout.h"
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "data/window_names.h"
 #include "refdata/ref_tables.h"
 #include "refdata/species_lists.h"
 #include "ui/bound_label.h"
@@ -77,7 +78,7 @@ ui::TwoColumnCombo *make_list(QWidget *parent, const char *name)
 
 FRMREFDATA::FRMREFDATA(QWidget *parent) : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("FRMREFDATA"));
+    setObjectName(windows::kRefData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));
     build_window();
     build_menus();
@@ -390,7 +391,7 @@ bool FRMREFDATA::confirm_exit_unchanged()
 
 void FRMREFDATA::show_main_menu()
 {
-    ui::show_form(QStringLiteral("FRMMAINMENU"));
+    ui::show_form(windows::kMainMenu);
 }
 
 void FRMREFDATA::leave_window()

@@ -13,11 +13,12 @@
 //   frmrefdata_split.cpp    species split and merge
 //   new_site_wizard.cpp     the editor's side of the new-site wizard and the site details
 //
-// The main menu opens it by name ("FRMREFDATA", see ui/form.h); Exit shows the main menu
-// again and unloads it.
+// The main menu opens it by name (data/window_names.h, registered in refdata_forms.cpp); Exit
+// shows the main menu again and unloads it.
 
 #include "ui/form.h"
 #include "data/editing_protocol.h"
+#include "data/window_links.h"
 #include "db/dao.h"
 
 #include <QString>
@@ -50,7 +51,10 @@ inline constexpr int kValueLeft = 3000;
 inline constexpr int kValueWidth = 4000;
 } // namespace editor_layout
 
-class FRMREFDATA : public ui::Form, public data::RecordsMenuItems, private data::EditingProtocol
+class FRMREFDATA : public ui::Form,
+                   public data::RecordsMenuItems,
+                   public windows::SiteEditorLink,
+                   private data::EditingProtocol
 {
     Q_OBJECT
 public:
@@ -60,10 +64,10 @@ public:
     // ---- Public methods of the window ------------------------------------------------------
 
     // Puts the caret on the first field of the current table.
-    Q_INVOKABLE void REF_RESET_FOCUS();
+    void REF_RESET_FOCUS();
     // The site windows hand control back: "OK" (wizard ended, details closed) or "STOP" (the
     // new site was cancelled in its second step).
-    Q_INVOKABLE void RETURNER(const QString &status);
+    void RETURNER(const QString &status) override;
 
     // ---- Controls ----------------------------------------------------------------------------
 

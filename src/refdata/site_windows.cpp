@@ -3,6 +3,8 @@
 #include "ui/form.h"
 #include "ui/layout.h"
 #include "data/brelmond.h"
+#include "data/window_links.h"
+#include "data/window_names.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 #include "ui/screen.h"
@@ -10,28 +12,21 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPalette>
-#include <QMetaObject>
 
 namespace refdata {
 
 using namespace BRELMOND;
 
-namespace {
-
-const QString kEditor = QStringLiteral("FRMREFDATA");
-
-} // namespace
-
 void show_editor()
 {
-    if (ui::Form *editor = ui::form(kEditor))
+    if (ui::Form *editor = ui::form(windows::kRefData))
         editor->Show();
 }
 
 void editor_returner(const QString &status)
 {
-    if (ui::Form *editor = ui::form(kEditor))
-        QMetaObject::invokeMethod(editor, "RETURNER", Qt::DirectConnection, Q_ARG(QString, status));
+    if (auto *editor = ui::form_as<windows::SiteEditorLink>(windows::kRefData))
+        editor->RETURNER(status);
 }
 
 QString site_name_of(const QString &siteId)

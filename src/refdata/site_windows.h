@@ -5,7 +5,7 @@
 // The two windows are children of the reference-data editor: they work on the database and
 // the table recordsets the editor opened, stay loaded (hidden) between uses, and are
 // unloaded by the editor's unload. They reach the editor through the form registry and
-// its public method RETURNER, so they depend on nothing else of it.
+// windows::SiteEditorLink (data/window_links.h), so they depend on nothing else of it.
 
 #include <QString>
 #include <QWidget>

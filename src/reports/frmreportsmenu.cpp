@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "data/window_names.h"
 #include "output/report_output.h"
 #include "reports/stats/one_number.h"
 #include "ui/bound_text_box.h"
@@ -310,7 +311,7 @@ void FRMREPORTSMENU::CMDEXIT_Click()
 void FRMREPORTSMENU::return_to_main_menu()
 {
     // The main menu keeps the focus on its button 4 while the windows it opened are up.
-    ui::show_form(QStringLiteral("FRMMAINMENU"));
+    ui::show_form(windows::kMainMenu);
 }
 
 bool FRMREPORTSMENU::eventFilter(QObject *watched, QEvent *event)

@@ -6,7 +6,7 @@
 // or the printer. Cancel and Esc on a screen list bring back the idle window; Exit returns to
 // the main menu.
 //
-// The main menu opens it by name ("FRMREPORTSMENU", see ui/form.h).
+// The main menu opens it by name (data/window_names.h, registered in reports_forms.cpp).
 
 #include "output/report_output.h"
 #include "reports/report_catalogue.h"

@@ -2,6 +2,7 @@
 // A stand-in for the windows the main menu opens: it records its loads and the database
 // path it would open, and can refuse to load the way a window without its data does.
 
+#include "data/window_links.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -15,14 +16,14 @@ struct FakeWindowLog
     bool refuse = false; // tells the user why, then unloads itself during its load
 };
 
-class FakeWindow : public ui::Form
+class FakeWindow : public ui::Form, public windows::CensusLink
 {
     Q_OBJECT
 public:
     explicit FakeWindow(FakeWindowLog *log);
     ~FakeWindow() override;
 
-    Q_INVOKABLE void FORMATDATE() { ++log_->formatDateCalls; }
+    void FORMATDATE() override { ++log_->formatDateCalls; }
 
     // Every fake window still alive, so a test can clean up what it opened.
     static std::vector<FakeWindow *> &alive();

@@ -5,6 +5,8 @@
 
 #include "ui/form.h"
 #include "data/brelmond.h"
+#include "data/window_links.h"
+#include "data/window_names.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmpicklist.h"
 #include "entry/frmsightingdata.h"
@@ -36,13 +38,13 @@ const QString kAccessDenied = QStringLiteral(
 const QString kNoRecords = QStringLiteral("There are currently no records for this Census.");
 
 // A documentation window stand-in that records what the observation window asked of it.
-class FakeDocumentation : public ui::Form
+class FakeDocumentation : public ui::Form, public windows::DocumentationLink
 {
     Q_OBJECT
 public:
     static inline int loads = 0;
     static inline int species = -1;
-    Q_INVOKABLE void FORMLOAD2()
+    void FORMLOAD2() override
     {
         if (FRMSIGHTINGDATA *s = FRMSIGHTINGDATA::instance())
             species = s->current_species_id();
@@ -708,16 +710,16 @@ TEST_F(SightingTest, F4HandsASavedRowToTheDocumentationWindow)
     ASSERT_NE(s, nullptr);
     FakeDocumentation::loads = 0;
     FakeDocumentation::species = -1;
-    ui::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return new FakeDocumentation; });
+    ui::register_form(windows::kDocumentation, [] { return new FakeDocumentation; });
 
     press(s, Qt::Key_F4);
 
     EXPECT_EQ(FakeDocumentation::loads, 1);
     EXPECT_EQ(FakeDocumentation::species, 5);
     EXPECT_TRUE(s->isHidden());
-    if (ui::Form *doc = ui::form(QStringLiteral("FRMDOCUMENTATION")))
+    if (ui::Form *doc = ui::form(windows::kDocumentation))
         doc->Unload();
-    ui::register_form(QStringLiteral("FRMDOCUMENTATION"), [] { return nullptr; });
+    ui::register_form(windows::kDocumentation, [] { return nullptr; });
 }
 
 // ---- Faults mended --------------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include "app/frmmainmenu.h"
 #include "app/frmtorphoto.h"
 #include "data/brelmond.h"
+#include "data/window_names.h"
 #include "refdata/frmrefdata.h"
+#include "refdata/refdata_forms.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
 
@@ -26,7 +28,7 @@ int main(int argc, char *argv[])
     const QString table = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     sys::set_program_folder(folder);
     sys::set_settings_folder(QDir(folder).filePath(QStringLiteral("settings")));
-    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    refdata::register_forms();
     app::FRMTORPHOTO::wait_ms = 300;
     (new app::FRMTORPHOTO)->Load();
 
@@ -38,7 +40,7 @@ int main(int argc, char *argv[])
         poll->stop();
         BRELMOND::DB_PATH = QDir(folder).filePath(QStringLiteral("TUTORIAL.DTB"));
         menu->CMDMAINMENU_Click(1);
-        auto *editor = qobject_cast<refdata::FRMREFDATA *>(ui::form(QStringLiteral("FRMREFDATA")));
+        auto *editor = qobject_cast<refdata::FRMREFDATA *>(ui::form(windows::kRefData));
         if (!editor || table.isEmpty())
             return;
         if (table == QLatin1String("DEFAULT")) {

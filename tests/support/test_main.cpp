@@ -1,3 +1,6 @@
+#include "data/window_names.h"
+#include "ui/form.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QStandardPaths>
@@ -9,6 +12,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Settings a test forgets to redirect land in a test folder, never in the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    // A test program has none of the program's windows until a test registers one (often a
+    // stand-in): a window that goes back to the main menu, say, finds no window there.
+    for (const QString &name : windows::kAll)
+        ui::register_form(name, [] { return nullptr; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

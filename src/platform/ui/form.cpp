@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QtGlobal>
 #include <QPointer>
 
 namespace ui {
@@ -103,20 +104,28 @@ void register_form_instance(const QString &name, Form *instance)
     registry()[name].instance = instance;
 }
 
-bool form_registered(const QString &name)
-{
-    return registry().contains(name);
-}
-
 Form *form(const QString &name)
 {
     auto it = registry().find(name);
-    if (it == registry().end())
+    if (it == registry().end()) {
+#ifndef NDEBUG
+        qFatal("ui::form: no window is registered as \"%s\"", qUtf8Printable(name));
+#endif
         return nullptr;
+    }
     if (!it->instance && it->factory)
         it->instance = it->factory();
     return it->instance;
 }
+
+namespace detail {
+
+void missing_link(const Form *window, const char *link)
+{
+    qFatal("ui::link: window %s does not implement %s", window->metaObject()->className(), link);
+}
+
+} // namespace detail
 
 bool show_form(const QString &name)
 {

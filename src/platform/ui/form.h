@@ -16,13 +16,15 @@
 // true, and when it returned false it simply stays in front.
 //
 // Windows are reached by name through the registry, so the window that opens another need
-// not depend on its class: the program registers a factory for each window it has; a window
-// that is not registered opens nothing. Public methods called on a window without knowing its
-// class are declared Q_INVOKABLE by that window and called with QMetaObject::invokeMethod.
+// not depend on its class: the program registers a factory for each window it has. A name
+// nobody registered is a wiring fault: a debug build stops at its look-up, a release build
+// opens nothing. What one window asks of another beyond being shown is a small abstract
+// class the called window implements, reached with link<>() on the registered window.
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <typeinfo>
 
 namespace ui {
 
@@ -66,20 +68,47 @@ private:
 
 using FormFactory = std::function<Form *()>;
 
-// main() registers each top-level window the program has under its own name.
+// Each part of the program registers its top-level windows under their names; main() has
+// them all registered before the first window opens.
 void register_form(const QString &name, FormFactory factory);
 // A window made by the program itself (the main menu) puts itself in the registry under its
-// name when it loads, so that the windows it opens go back to it by name:
-// ui::show_form("FRMMAINMENU"). A name with an instance but no factory makes no new window.
+// name when it loads, so that the windows it opens go back to it by name. A name with an
+// instance but no factory makes no new window.
 void register_form_instance(const QString &name, Form *instance);
-bool form_registered(const QString &name);
 
 // The loaded instance of a registered window, or a new (not yet loaded) one; nullptr when
-// no window of that name is registered.
+// its factory makes none. A name nobody registered stops a debug build; a release build
+// answers nullptr.
 Form *form(const QString &name);
 
-// Show() on the registered window of that name; false when it is not registered or its
+// Show() on the registered window of that name; false when there is no such window or its
 // load refused.
 bool show_form(const QString &name);
+
+namespace detail {
+[[noreturn]] void missing_link(const Form *window, const char *link);
+} // namespace detail
+
+// The window seen through an interface it implements; nullptr for no window. A window that
+// does not implement it stops a debug build and gives nullptr in a release build.
+template <class Link>
+Link *link(Form *window)
+{
+    if (!window)
+        return nullptr;
+    auto *implemented = dynamic_cast<Link *>(window);
+#ifndef NDEBUG
+    if (!implemented)
+        detail::missing_link(window, typeid(Link).name());
+#endif
+    return implemented;
+}
+
+// link<>() on the registered window of that name.
+template <class Link>
+Link *form_as(const QString &name)
+{
+    return link<Link>(form(name));
+}
 
 } // namespace ui

@@ -91,7 +91,6 @@ TEST(WindowSlot, OneLoadedInstanceUntilItsUnload)
 TEST(FormRegistry, AWindowThatRegistersItselfIsFoundByNameAndNeverMadeAgain)
 {
     const QString name = QStringLiteral("KITMENU");
-    EXPECT_FALSE(ui::show_form(name));
     auto *menu = new SlotWindow;
     ASSERT_TRUE(menu->Load());
     ui::register_form_instance(name, menu);
@@ -102,6 +101,64 @@ TEST(FormRegistry, AWindowThatRegistersItselfIsFoundByNameAndNeverMadeAgain)
     EXPECT_EQ(ui::form(name), nullptr);
     EXPECT_FALSE(ui::show_form(name));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What one window asks of another, as a plain interface the called window implements.
+class Counter
+{
+public:
+    virtual void bump() = 0;
+
+protected:
+    ~Counter() = default;
+};
+
+class CountingWindow : public ui::Form, public Counter
+{
+public:
+    int bumps = 0;
+    void bump() override { ++bumps; }
+};
+
+TEST(FormRegistry, AWindowIsReachedByNameThroughTheInterfaceItImplements)
+{
+    const QString name = QStringLiteral("KITCOUNTER");
+    ui::register_form(name, [] { return new CountingWindow; });
+    Counter *counter = ui::form_as<Counter>(name);
+    ASSERT_NE(counter, nullptr);
+    counter->bump();
+    auto *window = dynamic_cast<CountingWindow *>(ui::form(name));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->bumps, 1); // the registered instance, not a second one
+    EXPECT_EQ(ui::link<Counter>(window), counter);
+    EXPECT_EQ(ui::link<Counter>(nullptr), nullptr);
+
+    // A window the program does not have (its factory makes none) offers nothing.
+    delete window;
+    ui::register_form(name, [] { return nullptr; });
+    EXPECT_EQ(ui::form_as<Counter>(name), nullptr);
+    EXPECT_FALSE(ui::show_form(name));
+}
+
+// An unknown name or a window without the interface asked for is a wiring fault: a debug
+// build stops there; a release build opens nothing and goes on, as the program always has.
+TEST(FormRegistry, AnUnknownNameOrAMissingInterfaceStopsADebugBuild)
+{
+    const QString plain = QStringLiteral("KITPLAIN");
+    const QString unknown = QStringLiteral("KITNEVERREGISTERED");
+    ui::register_form(plain, [] { return new SlotWindow; });
+#ifdef NDEBUG
+    EXPECT_EQ(ui::form(unknown), nullptr);
+    EXPECT_FALSE(ui::show_form(unknown));
+    EXPECT_EQ(ui::form_as<Counter>(unknown), nullptr);
+    EXPECT_EQ(ui::form_as<Counter>(plain), nullptr);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ui::form(unknown), "no window is registered as \"KITNEVERREGISTERED\"");
+    EXPECT_DEATH(ui::show_form(unknown), "KITNEVERREGISTERED");
+    EXPECT_DEATH(ui::form_as<Counter>(plain), "does not implement");
+#endif
+    delete ui::form(plain);
 }
 
 TEST(CommandButtons, ARowKeepsTheKeyboardOffUnlessAsked)

@@ -7,7 +7,7 @@
 #include "app/frmtorphoto.h"
 #include "data/brelmond.h"
 #include "entry/entry_forms.h"
-#include "refdata/frmrefdata.h"
+#include "refdata/refdata_forms.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     sys::set_program_folder(folder);
     sys::set_settings_folder(QDir(folder).filePath(QStringLiteral("settings")));
-    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new refdata::FRMREFDATA; });
+    refdata::register_forms();
     entry::register_forms();
     app::FRMTORPHOTO::wait_ms = 300;
     (new app::FRMTORPHOTO)->Load();

@@ -1,5 +1,6 @@
 #include "sites_fixture.h"
 
+#include "data/window_names.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 
@@ -27,9 +28,9 @@ void SitesTest::SetUp()
 
 void SitesTest::register_editor()
 {
-    ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FakeEditor; });
+    ui::register_form(windows::kRefData, [] { return new FakeEditor; });
     open_editor_recordsets();
-    ASSERT_TRUE(ui::form(QStringLiteral("FRMREFDATA"))->Load());
+    ASSERT_TRUE(ui::form(windows::kRefData)->Load());
 }
 
 void SitesTest::open_editor_recordsets()
@@ -54,7 +55,7 @@ void SitesTest::TearDown()
         w->Unload();
     if (auto *w = refdata::FRMPLACEDATA::instance())
         w->Unload();
-    if (ui::Form *f = ui::form(QStringLiteral("FRMREFDATA")); f && f->loaded())
+    if (ui::Form *f = ui::form(windows::kRefData); f && f->loaded())
         f->Unload();
     close_all_databases();
     flush_deletes();
@@ -68,7 +69,7 @@ void SitesTest::flush_deletes()
 
 FakeEditor *SitesTest::editor() const
 {
-    return qobject_cast<FakeEditor *>(ui::form(QStringLiteral("FRMREFDATA")));
+    return qobject_cast<FakeEditor *>(ui::form(windows::kRefData));
 }
 
 void SitesTest::exec_raw(const QString &sql)

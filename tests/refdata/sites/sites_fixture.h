@@ -5,6 +5,7 @@
 
 #include "ui/form.h"
 #include "data/brelmond.h"
+#include "data/window_links.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
 
@@ -13,11 +14,11 @@
 #include <gtest/gtest.h>
 
 // Stands in for the reference-data editor the site windows hand back to.
-class FakeEditor : public ui::Form
+class FakeEditor : public ui::Form, public windows::SiteEditorLink
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void RETURNER(const QString &status) { statuses << status; }
+    void RETURNER(const QString &status) override { statuses << status; }
 
     QStringList statuses; // RETURNER calls, oldest first
     int shows = 0;
