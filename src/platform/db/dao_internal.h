@@ -4,7 +4,7 @@
 
 #include "dao.h"
 #include "sql_shape.h"
-#include "sqlite_handle.h"
+#include "sqlite_connection.h"
 
 #include <map>
 #include <unordered_map>

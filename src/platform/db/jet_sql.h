@@ -6,8 +6,6 @@
 #include <QDate>
 #include <QString>
 
-struct sqlite3;
-
 namespace jet {
 
 // A whole SELECT statement in the desktop dialect -> SQLite. Throws dao::DbError 3075 on
@@ -28,13 +26,5 @@ QString like_escape(const QString &text);
 
 // Date <-> the stored ISO form and the desktop literal.
 QString date_literal(const QDate &date);   // #7/4/1999#; an invalid date gives Null
-
-// FORMAT$ of a date with a desktop pattern ("YYYY", "MMM", "MM/DD", "M/D/YYYY",
-// "dd mmmm"...): letters case-insensitive, English month and day names. The queries'
-// FORMAT$ calls run through this.
-QString format_date(const QDate &date, const QString &pattern);
-
-// Registers the functions the translated queries call (FORMAT$, the LIKE matcher, ...).
-void register_functions(sqlite3 *db);
 
 } // namespace jet

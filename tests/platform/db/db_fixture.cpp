@@ -1,6 +1,6 @@
 #include "db_fixture.h"
 
-#include "db/sqlite_handle.h"
+#include "db/sqlite_connection.h"
 
 namespace dbtest {
 

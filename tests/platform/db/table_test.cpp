@@ -2,7 +2,7 @@
 
 #include "db_fixture.h"
 
-#include "db/sqlite_handle.h"
+#include "db/sqlite_connection.h"
 
 using namespace dao;
 using namespace dbtest;

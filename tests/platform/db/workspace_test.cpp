@@ -3,7 +3,7 @@
 
 #include "db_fixture.h"
 
-#include "db/sqlite_handle.h"
+#include "db/sqlite_connection.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -3,6 +3,7 @@
 // yes/no as 1/0), with the translator's functions installed.
 
 #include "db/dao.h"
+#include "db/jet_functions.h"
 #include "db/jet_sql.h"
 #include "qstring_print.h"
 

@@ -1,6 +1,6 @@
 #include "query_catalogue.h"
 
-#include "db/jet_sql.h"
+#include "db/jet_functions.h"
 #include "data/brelmond.h"
 #include "reports/report_catalogue.h"
 

@@ -7,6 +7,7 @@
 
 #include "query_catalogue.h"
 
+#include "db/jet_functions.h"
 #include "db/jet_sql.h"
 #include "program_folder.h"
 #include "qstring_print.h"
