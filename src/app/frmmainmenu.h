@@ -160,7 +160,6 @@ private:
     void build_settings_panel();
     void switch_to_advanced();
     void switch_to_basic();
-    void open_work_window(int index);
     // One page check for the page being left, OK and Apply; false refuses.
     bool check_current_page();
     // Focus and key events of the identity and drive boxes; true drops the event.

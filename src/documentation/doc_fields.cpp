@@ -65,15 +65,6 @@ std::span<const DocField> doc_fields()
     return kFields;
 }
 
-const DocField *doc_field(const QString &box)
-{
-    for (const DocField &f : kFields) {
-        if (box == QLatin1String(f.box))
-            return &f;
-    }
-    return nullptr;
-}
-
 int stored_limit(const DocField &field)
 {
     return field.editorLimit > 0 ? field.editorLimit : 255;

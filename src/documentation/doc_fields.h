@@ -34,8 +34,6 @@ struct DocField
 
 // Every box, in check order (species first, light and weather last).
 std::span<const DocField> doc_fields();
-// The row of a box, by its name; nullptr for none.
-const DocField *doc_field(const QString &box);
 
 // The most characters a field may hold once saved, line breaks counted as two: the editor's
 // limit for a long field, the column's 255 for the others.

@@ -95,16 +95,6 @@ void Statement::bind_null(int index)
     sqlite3_bind_null(st_, index);
 }
 
-int Statement::parameter_count() const
-{
-    return sqlite3_bind_parameter_count(st_);
-}
-
-int Statement::parameter_index(const char *name) const
-{
-    return sqlite3_bind_parameter_index(st_, name);
-}
-
 bool Statement::step()
 {
     const int rc = sqlite3_step(st_);

@@ -63,8 +63,6 @@ public:
     void bind_int64(int index, qint64 v);
     void bind_text(int index, const QString &v);
     void bind_null(int index);
-    int parameter_count() const;
-    int parameter_index(const char *name) const;
 
     bool step();  // true while a row is there; throws DbError on failure (and resets)
     void reset(); // keeps the bindings

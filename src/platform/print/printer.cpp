@@ -126,12 +126,6 @@ void Printer::Tab(int column)
     x_ = target;
 }
 
-void Printer::Spc(int n)
-{
-    if (n > 0)
-        x_ += n * column_width();
-}
-
 void Printer::NewPage()
 {
     if (open_) {

@@ -87,8 +87,6 @@ public:
     // Moves to 1-based character column n of the current font; when the line is already
     // past it, to column n of the next line.
     void Tab(int column);
-    // n blanks.
-    void Spc(int n);
 
     void NewPage();
     // Sends the document to the printer.

@@ -205,11 +205,6 @@ std::optional<QDate> parse_date(const QString &text, int currentYear)
     return d;
 }
 
-bool IsDate(const QString &text)
-{
-    return parse_date(text).has_value();
-}
-
 namespace {
 
 const char *const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",

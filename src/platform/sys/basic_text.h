@@ -47,7 +47,6 @@ QString Str(const QVariant &v);
 // second part cannot be a day. Anything else, or an impossible date, gives nothing.
 // currentYear 0 means this year.
 std::optional<QDate> parse_date(const QString &text, int currentYear = 0);
-bool IsDate(const QString &text);
 
 // Format with a date pattern, case-insensitive: d dd ddd dddd, m mm mmm mmmm (minutes right
 // after h), n nn, yy yyyy, h hh, s ss, AM/PM am/pm A/P; "/" and ":" are written as they are,

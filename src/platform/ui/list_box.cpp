@@ -89,12 +89,6 @@ QVariant ListBox::ItemData(int row) const
     return it ? it->data(DataRole) : QVariant();
 }
 
-void ListBox::setItemData(int row, const QVariant &data)
-{
-    if (QListWidgetItem *it = item(row))
-        it->setData(DataRole, data);
-}
-
 void ListBox::setSorted(bool sorted)
 {
     sorted_ = sorted;

@@ -28,7 +28,6 @@ public:
     int ListCount() const;
     QString List(int row) const;
     QVariant ItemData(int row) const;
-    void setItemData(int row, const QVariant &data);
 
     void setSorted(bool sorted);
     bool Sorted() const { return sorted_; }

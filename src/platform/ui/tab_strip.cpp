@@ -1,7 +1,5 @@
 #include "ui/tab_strip.h"
 
-#include "ui/screen.h"
-
 #include <QFrame>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -92,10 +90,5 @@ QRect TabStrip::clientGeometry() const
     r.translate(pos());
     return r;
 }
-
-int TabStrip::ClientLeft() const { return pixels_to_twips_x(clientGeometry().left()); }
-int TabStrip::ClientTop() const { return pixels_to_twips_y(clientGeometry().top()); }
-int TabStrip::ClientWidth() const { return pixels_to_twips_x(clientGeometry().width()); }
-int TabStrip::ClientHeight() const { return pixels_to_twips_y(clientGeometry().height()); }
 
 } // namespace ui

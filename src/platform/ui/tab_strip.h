@@ -31,11 +31,6 @@ public:
 
     // The client area below the tabs, in the parent's coordinates.
     QRect clientGeometry() const;
-    // The same in twips, as the windows place their pages.
-    int ClientLeft() const;
-    int ClientTop() const;
-    int ClientWidth() const;
-    int ClientHeight() const;
 
     QTabBar *tabBar() const { return bar_; }
 

@@ -209,11 +209,6 @@ void TwoColumnCombo::setKeyColumnHidden(bool hidden)
     view_->setColumnHidden(KeyColumn, hidden);
 }
 
-bool TwoColumnCombo::keyColumnHidden() const
-{
-    return view_->isColumnHidden(KeyColumn);
-}
-
 void TwoColumnCombo::DropDown()
 {
     if (!isDroppedDown())

@@ -51,7 +51,6 @@ public:
     QString columnHeader(int column) const;
     void setHeadersVisible(bool visible);
     void setKeyColumnHidden(bool hidden);
-    bool keyColumnHidden() const;
     void setDropDownOnFocus(bool on) { dropDownOnFocus_ = on; }
     bool dropDownOnFocus() const { return dropDownOnFocus_; }
     void DropDown();

@@ -1,4 +1,3 @@
-#include "ui/screen.h"
 #include "ui/tab_strip.h"
 
 #include <QSignalSpy>
@@ -91,5 +90,4 @@ TEST_F(Tabs, ClientAreaLiesUnderTheTabsInsideTheStrip)
     EXPECT_GE(client.top(), outer.top() + strip->tabBar()->height());
     EXPECT_GT(client.height(), 100);
     EXPECT_NEAR(client.width(), outer.width(), 6);
-    EXPECT_EQ(strip->ClientTop(), ui::pixels_to_twips_y(client.top()));
 }
