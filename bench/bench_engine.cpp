@@ -8,7 +8,7 @@
 // --only runs the cases whose name contains the text; --engine-only skips the raw side
 // (for profiling the engine alone).
 
-#include "dao.h"
+#include "db/dao.h"
 
 #include "raw_sqlite.h"
 

@@ -8,7 +8,7 @@
 // Engine objects are owning handles: the window whose load opened them closes them in its
 // unload (close_quietly below), and end_program() closes whatever is still open.
 
-#include "platform/db/dao.h"
+#include "db/dao.h"
 
 #include <QDate>
 #include <QString>

@@ -48,7 +48,7 @@
 // Save during the new-site wizard, the site-areas window's Exit) overrides it and calls
 // the protocol's version for the common part.
 
-#include "platform/db/dao.h"
+#include "db/dao.h"
 #include "ui/menu_items.h"
 
 #include <QPointer>

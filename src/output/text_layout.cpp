@@ -1,6 +1,6 @@
 #include "output/text_layout.h"
 
-#include "db/db_error.h"
+#include "basic_error.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // Values are QVariant: a null QVariant is Null (distinct from the empty text); date fields
 // read as QDate; whole numbers as qint64 (ids are 32-bit); CLO and other reals as double.
 
-#include "db/db_error.h"
+#include "basic_error.h"
 
 #include <QByteArray>
 #include <QDate>

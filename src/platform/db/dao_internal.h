@@ -2,9 +2,9 @@
 // What the engine's pieces share: the workspace, database and recordset internals. Only
 // the engine's own .cpp files include this.
 
-#include "dao.h"
-#include "sql_shape.h"
-#include "sqlite_connection.h"
+#include "db/dao.h"
+#include "db/sql_shape.h"
+#include "db/sqlite_connection.h"
 
 #include <map>
 #include <unordered_map>

@@ -3,8 +3,8 @@
 // table of the query; rows it adds go to the end, rows deleted anywhere are skipped.
 // Grouped or distinct queries and snapshots keep a copy of their rows and are read-only.
 
-#include "dao_internal.h"
-#include "jet_sql.h"
+#include "db/dao_internal.h"
+#include "db/jet_sql.h"
 
 #include <QRegularExpression>
 

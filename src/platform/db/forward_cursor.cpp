@@ -7,7 +7,7 @@
 // running query does. A change made through the same connection (a write, a rollback) lets
 // go of it; the next move runs the query again and steps over the rows already read.
 
-#include "dao_internal.h"
+#include "db/dao_internal.h"
 
 namespace dao {
 

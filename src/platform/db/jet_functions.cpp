@@ -1,7 +1,7 @@
-#include "jet_functions.h"
+#include "db/jet_functions.h"
 
-#include "jet_pattern.h"
-#include "jet_rewrite.h"
+#include "db/jet_pattern.h"
+#include "db/jet_rewrite.h"
 
 #include <sqlite3.h>
 

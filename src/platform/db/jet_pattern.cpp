@@ -1,4 +1,4 @@
-#include "jet_pattern.h"
+#include "db/jet_pattern.h"
 
 namespace jet::detail {
 

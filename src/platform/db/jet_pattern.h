@@ -3,7 +3,7 @@
 // [abc] [a-z] [!abc] one character of (or not of) a set; everything else matches itself,
 // ignoring case.
 
-#include "jet_tokens.h"
+#include "db/jet_tokens.h"
 
 #include <QChar>
 #include <QString>

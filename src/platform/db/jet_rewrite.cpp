@@ -1,6 +1,6 @@
-#include "jet_rewrite.h"
+#include "db/jet_rewrite.h"
 
-#include "jet_pattern.h"
+#include "db/jet_pattern.h"
 
 namespace jet::detail {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rewrites that reshape a token list before it is written out in SQLite form.
 
-#include "jet_tokens.h"
+#include "db/jet_tokens.h"
 
 namespace jet::detail {
 

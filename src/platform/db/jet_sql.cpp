@@ -1,6 +1,6 @@
-#include "jet_sql.h"
+#include "db/jet_sql.h"
 
-#include "jet_rewrite.h"
+#include "db/jet_rewrite.h"
 
 #include <sqlite3.h>
 

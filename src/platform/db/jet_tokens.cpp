@@ -1,6 +1,6 @@
-#include "jet_tokens.h"
+#include "db/jet_tokens.h"
 
-#include "dao.h"
+#include "db/dao.h"
 
 #include <QRegularExpression>
 #include <QSet>

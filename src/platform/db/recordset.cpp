@@ -1,4 +1,4 @@
-#include "dao_internal.h"
+#include "db/dao_internal.h"
 
 #include <atomic>
 #include <cstring>

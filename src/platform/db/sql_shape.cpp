@@ -1,4 +1,4 @@
-#include "sql_shape.h"
+#include "db/sql_shape.h"
 
 #include <QSet>
 

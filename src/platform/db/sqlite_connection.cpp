@@ -1,7 +1,7 @@
-#include "sqlite_connection.h"
+#include "db/sqlite_connection.h"
 
-#include "dao.h"
-#include "jet_functions.h"
+#include "db/dao.h"
+#include "db/jet_functions.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 // The one owner of the raw SQLite handle. Only the engine's sqlite_*.cpp files touch the C
 // API (the dialect's SQL functions aside).
 
-#include "sqlite_schema.h"
-#include "sqlite_statement.h"
+#include "db/sqlite_schema.h"
+#include "db/sqlite_statement.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "sqlite_errors.h"
+#include "db/sqlite_errors.h"
 
-#include "dao.h"
+#include "db/dao.h"
 
 #include <sqlite3.h>
 

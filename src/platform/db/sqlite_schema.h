@@ -1,7 +1,7 @@
 #pragma once
 // What a connection knows of its file's tables and indexes.
 
-#include "sqlite_values.h"
+#include "db/sqlite_values.h"
 
 #include <QHash>
 #include <QString>

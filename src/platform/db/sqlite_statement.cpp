@@ -1,6 +1,6 @@
-#include "sqlite_statement.h"
+#include "db/sqlite_statement.h"
 
-#include "dao.h"
+#include "db/dao.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A prepared statement, and the rows copied out of one.
 
-#include "sqlite_errors.h"
-#include "sqlite_values.h"
+#include "db/sqlite_errors.h"
+#include "db/sqlite_values.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "sqlite_values.h"
+#include "db/sqlite_values.h"
 
-#include "dao.h"
-#include "sqlite_errors.h"
+#include "db/dao.h"
+#include "db/sqlite_errors.h"
 
 #include <QDate>
 #include <QRegularExpression>

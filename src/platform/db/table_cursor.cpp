@@ -4,7 +4,7 @@
 // Until a field outside the index is read, rows are read from the index alone (a walk that
 // only looks at its keys never touches the table); from then on the cursor reads whole rows.
 
-#include "dao_internal.h"
+#include "db/dao_internal.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "print/qt_print_device.h"
 
-#include "db/db_error.h"
+#include "basic_error.h"
 
 #include <cmath>
 

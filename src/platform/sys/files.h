@@ -6,7 +6,7 @@
 //   61 disk full, 62 input past end of file, 67 too many files, 70 permission denied,
 //   75 path/file access error, 76 path not found.
 
-#include "db/db_error.h"
+#include "basic_error.h"
 
 #include <QString>
 

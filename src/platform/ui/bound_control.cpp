@@ -1,8 +1,8 @@
-#include "bound_control.h"
+#include "ui/bound_control.h"
 
-#include "data_control.h"
-#include "dialogs.h"
-#include "keys.h"
+#include "ui/data_control.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
 
 #include <QAction>
 #include <QDate>

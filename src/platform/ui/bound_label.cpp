@@ -1,4 +1,4 @@
-#include "bound_label.h"
+#include "ui/bound_label.h"
 
 namespace ui {
 

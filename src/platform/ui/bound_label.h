@@ -3,7 +3,7 @@
 // set by code (the site code of a new row, a code taken from a drop-down list) marks it
 // changed and is written into the field by the next update.
 
-#include "bound_control.h"
+#include "ui/bound_control.h"
 
 #include <QLabel>
 

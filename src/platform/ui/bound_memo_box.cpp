@@ -1,7 +1,7 @@
-#include "bound_memo_box.h"
+#include "ui/bound_memo_box.h"
 
-#include "dialogs.h"
-#include "keys.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

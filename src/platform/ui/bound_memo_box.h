@@ -7,7 +7,7 @@
 // (the typed limit, a paste, StoredLength()) counts a line break as two characters, so a
 // text that fits the box also fits its field.
 
-#include "bound_control.h"
+#include "ui/bound_control.h"
 
 #include <QPlainTextEdit>
 

@@ -1,7 +1,7 @@
-#include "bound_text_box.h"
+#include "ui/bound_text_box.h"
 
-#include "dialogs.h"
-#include "keys.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
 
 #include <QAction>
 #include <QApplication>

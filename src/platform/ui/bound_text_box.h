@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text box bound to a field of a data control's row.
 
-#include "bound_control.h"
+#include "ui/bound_control.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "data_control.h"
+#include "ui/data_control.h"
 
-#include "bound_control.h"
-#include "dialogs.h"
-#include "keys.h"
-#include "screen.h"
+#include "ui/bound_control.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

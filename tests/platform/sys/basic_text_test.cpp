@@ -1,6 +1,6 @@
 // Val, the standard number-to-text conversion, date reading and Format patterns.
 #include "qstring_print.h"
-#include "db/db_error.h"
+#include "basic_error.h"
 #include "sys/basic_text.h"
 
 #include <QLocale>
