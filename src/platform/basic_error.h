@@ -1,7 +1,8 @@
 #pragma once
 // The one error type of the program: a number the callers tell apart and the text shown
-// with it. Header only, so the file, printer and media layers raise numbered errors without
-// linking the database engine.
+// with it. Header only and at the platform's root, so the settings, file and printer layers
+// raise numbered errors without depending on the database engine. Its namespace is the
+// engine's, whose numbers most of them are.
 
 #include <QString>
 #include <stdexcept>
