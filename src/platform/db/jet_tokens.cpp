@@ -1,6 +1,6 @@
 #include "db/jet_tokens.h"
 
-#include "db/dao.h"
+#include "basic_error.h"
 
 #include <QRegularExpression>
 #include <QSet>

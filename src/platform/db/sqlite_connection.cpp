@@ -1,6 +1,6 @@
 #include "db/sqlite_connection.h"
 
-#include "db/dao.h"
+#include "basic_error.h"
 #include "db/jet_functions.h"
 
 #include <sqlite3.h>
