@@ -45,12 +45,6 @@ bool FakeWindow::Form_Load()
 
 AppTest::AppTest()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
-    BRELMOND::LOADING = false;
-    BRELMOND::LIFE_LIST_SHOWN = false;
-    BRELMOND::LIFE_LIST_TOTAL = 0;
     savedWait_ = app::FRMTORPHOTO::wait_ms;
     app::FRMTORPHOTO::wait_ms = 20;
     for (const char *name : {"FRMCENSUSDATA", "FRMREFDATA", "FRMREPORTSMENU", "FRMREFBOOK"})
@@ -63,13 +57,7 @@ AppTest::~AppTest()
         delete FakeWindow::alive().back();
     menu_.reset();
     delete app::FRMMAINMENU::instance();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    BRELMOND::close_all_databases();
-    BRELMOND::set_end_hook({});
     app::FRMTORPHOTO::wait_ms = savedWait_;
-    ui::arrow();
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 FakeWindowLog &AppTest::fake(const QString &name)

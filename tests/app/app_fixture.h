@@ -1,26 +1,18 @@
 #pragma once
-// What every test of the application shell starts from: a temporary program folder and
-// settings store, the scripted dialogs, an end of the program that throws instead of
-// ending the test run, and fake windows behind the main menu's buttons.
+// What every test of the application shell starts from: the program folder, settings store,
+// scripted dialogs and throwing end of ProgramTest, and fake windows behind the main menu's
+// buttons.
 
 #include "app/frmmainmenu.h"
 #include "db/dao.h"
 #include "fake_window.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
 #include <map>
 #include <memory>
 
-// Thrown by the test's end of the program.
-struct ProgramEnded
-{
-};
-
-class AppTest : public ::testing::Test
+class AppTest : public ProgramTest
 {
 protected:
     AppTest();
@@ -41,10 +33,6 @@ protected:
     std::unique_ptr<dao::Database> open_db(const QString &file);
     // The first column of the first row of a query on it.
     QVariant query_value(const QString &file, const QString &sql);
-
-    TestProgramFolder folder_;
-    QTemporaryDir settings_;
-    ScriptedDialogsGuard dlg_;
 
 private:
     std::map<QString, std::unique_ptr<FakeWindowLog>> logs_;

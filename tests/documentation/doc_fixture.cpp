@@ -22,7 +22,6 @@ using namespace BRELMOND;
 DocumentationTest::DocumentationTest()
 {
     DB_PATH = folder_.file(QStringLiteral("TUTORIAL.DTB"));
-    DEFAULT_LIST_ID = QStringLiteral("NA");
     entry::register_forms();
     documentation::register_forms();
     open_database(DB_PATH);
@@ -36,7 +35,6 @@ DocumentationTest::~DocumentationTest()
         s->Unload();
     if (auto *c = entry::FRMCENSUSDATA::instance())
         c->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 entry::FRMSIGHTINGDATA *DocumentationTest::observations(const QDate &censusDate, int speciesId)

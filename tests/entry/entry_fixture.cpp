@@ -19,16 +19,11 @@ EntryTest::EntryTest()
 {
     DB_PATH = folder_.file(QStringLiteral("BRELMOND.DTB"));
     DEFAULT_LIST_ID = QStringLiteral("TST");
-    PROMPT_FOR_NUMBER = true;
-    LIFE_LIST_SHOWN = false;
-    LIFE_LIST_TOTAL = 0;
-    REPEAT_REMARKS_TEXT.clear();
-    SINGLE_MINOR_AREA = false;
-    CURRENT_CENSUS_ID = 0;
-    CURRENT_SITE_ID.clear();
-    CURRENT_SITE_NAME.clear();
+    PROMPT_FOR_NUMBER = true; // as the main menu's load sets it
     open_database(DB_PATH);
+    dao::Transaction together;
     build_fixture();
+    together.commit();
 }
 
 EntryTest::~EntryTest()
@@ -40,7 +35,6 @@ EntryTest::~EntryTest()
     if (entry::FRMCENSUSDATA *c = entry::FRMCENSUSDATA::instance())
         c->Unload();
     FRMPLEASEWAIT::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QStringList EntryTest::sightings(int censusId)

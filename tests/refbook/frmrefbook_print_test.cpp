@@ -1,6 +1,7 @@
 // Printing the account on display through the report template SPECIES.RPT.
 #include "refbook_fixture.h"
 
+#include "error_of.h"
 #include "data/brelmond.h"
 #include "output/report_template.h"
 #include "print/recording_device.h"
@@ -82,19 +83,11 @@ TEST_F(RefBookPrintTest, PrintFailuresAreReportedAndNothingIsPrinted)
 
 TEST(ReportTemplate, FormulasAndTemplatesItCannotReadAreRefused)
 {
-    const auto formula_error = [](const QString &formula) {
-        try {
-            output::parse_selection_formula(formula);
-        } catch (const dao::DbError &err) {
-            return err.number();
-        }
-        return 0;
-    };
     EXPECT_EQ(output::parse_selection_formula("{SPECIES.KEY_ID} =  42"),
               (std::pair<QString, QVariant>{"SPECIES.KEY_ID = ?", QVariant(42LL)}));
     EXPECT_EQ(output::parse_selection_formula("{STATE.STATE_ID} = 'NJ'").second, QVariant("NJ"));
     for (const char *bad : {"{SPECIES.KEY_ID} = 1 OR 1=1", "{SPECIES.KEY_ID; DROP} = 1", "", "KEY_ID = 1"})
-        EXPECT_EQ(formula_error(bad), output::ErrBadFormula) << bad;
+        EXPECT_EQ(error_of([&] { output::parse_selection_formula(bad); }), output::ErrBadFormula) << bad;
 
     for (const char *bad : {"@title no source", "@source SELECT 1\n@frobnicate", "@source SELECT 1\n@wrap 5 {X}",
                             "@source SELECT 1\n@line Family"}) {

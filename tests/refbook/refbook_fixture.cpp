@@ -19,9 +19,6 @@
 
 RefBookTest::RefBookTest()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
     BRELMOND::HELP_PATH = folder_.file(QStringLiteral("BRELMOND.HLP"));
     BRELMOND::WINHELP_FILE = BRELMOND::HELP_PATH;
 }
@@ -31,14 +28,6 @@ RefBookTest::~RefBookTest()
     if (book_ && book_->loaded())
         book_->Unload();
     delete book_.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    BRELMOND::ROLLBACK_WORK();
-    BRELMOND::close_all_databases();
-    sys::CloseAll();
-    BRELMOND::set_end_hook({});
-    ui::arrow();
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 refbook::FRMREFBOOK &RefBookTest::open_book(const QString &dbFile)

@@ -1,22 +1,15 @@
 #pragma once
-// What the reference-book tests start from: a temporary program folder with the shipped
-// databases (the sample book among them), a temporary settings store, the scripted dialogs,
-// an end of the program that throws, and the book loaded on the tutorial database.
+// What the reference-book tests start from: the program folder (the shipped databases, the
+// sample book among them), settings store, scripted dialogs and throwing end of ProgramTest,
+// and the book loaded on the tutorial database.
 
 #include "db/dao.h"
-#include "program_folder.h"
+#include "program_test.h"
 #include "refbook/frmrefbook.h"
-#include "scripted_dialogs.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-struct ProgramEnded
-{
-};
-
-class RefBookTest : public ::testing::Test
+class RefBookTest : public ProgramTest
 {
 protected:
     RefBookTest();
@@ -42,10 +35,6 @@ protected:
     QVariant value(const QString &file, const QString &sql);
 
     QByteArray file_bytes(const QString &name) const;
-
-    TestProgramFolder folder_;
-    QTemporaryDir settings_;
-    ScriptedDialogsGuard dlg_;
 
 private:
     QPointer<refbook::FRMREFBOOK> book_;

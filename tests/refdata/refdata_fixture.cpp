@@ -16,14 +16,6 @@
 
 RefDataTest::RefDataTest()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
-    BRELMOND::DEFAULT_LIST_ID = QStringLiteral("NA");
-    BRELMOND::LIFE_LIST_SHOWN = false;
-    BRELMOND::LIFE_LIST_TOTAL = 0;
-    BRELMOND::NEW_SITE_MODE = false;
-    BRELMOND::ADD_PENDING = false;
     dbPath_ = folder_.file(QStringLiteral("TUTORIAL.DTB"));
 }
 
@@ -32,15 +24,6 @@ RefDataTest::~RefDataTest()
     if (editor_ && editor_->loaded())
         editor_->Unload();
     delete editor_.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    BRELMOND::ROLLBACK_WORK();
-    BRELMOND::close_all_databases();
-    sys::CloseAll();
-    BRELMOND::set_end_hook({});
-    BRELMOND::NEW_SITE_MODE = false;
-    ui::arrow();
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 refdata::FRMREFDATA &RefDataTest::open_editor(const QString &dbFile)

@@ -1,24 +1,17 @@
 #pragma once
-// What the reference-data tests start from: a temporary program folder with the shipped
-// databases and list files, a temporary settings store, the scripted dialogs, an end of
-// the program that throws, and the editor loaded on one of the databases.
+// What the reference-data tests start from: the program folder (shipped databases and list
+// files), settings store, scripted dialogs and throwing end of ProgramTest, and the editor
+// loaded on one of the databases.
 
 #include "db/dao.h"
-#include "program_folder.h"
+#include "program_test.h"
 #include "refdata/frmrefdata.h"
-#include "scripted_dialogs.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 #include <memory>
 
-struct ProgramEnded
-{
-};
-
-class RefDataTest : public ::testing::Test
+class RefDataTest : public ProgramTest
 {
 protected:
     RefDataTest();
@@ -48,9 +41,6 @@ protected:
     // A file in the program folder with exactly these bytes.
     QString write_file(const QString &name, const QByteArray &bytes);
 
-    TestProgramFolder folder_;
-    QTemporaryDir settings_;
-    ScriptedDialogsGuard dlg_;
     QString dbPath_;
 
 private:

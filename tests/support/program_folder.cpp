@@ -23,9 +23,10 @@ static void copy_tree(const QString &from, const QString &to, bool top = false)
     }
 }
 
-TestProgramFolder::TestProgramFolder()
+TestProgramFolder::TestProgramFolder(Contents contents)
 {
-    copy_tree(QString(BRELMONDE_SHIPPED_DIR), dir_.path(), true);
+    if (contents == Contents::Shipped)
+        copy_tree(QString(BRELMONDE_SHIPPED_DIR), dir_.path(), true);
 }
 
 void TestProgramFolder::copy_shipped(const QString &folder) const

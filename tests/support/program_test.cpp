@@ -2,22 +2,76 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "sys/files.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
 #include "ui/screen.h"
 
-using namespace BRELMOND;
+#include <QCoreApplication>
+#include <QEvent>
 
-ProgramTest::ProgramTest()
+void reset_program_state()
 {
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    set_end_hook([] { throw ProgramEnded{}; });
+    using namespace BRELMOND;
+    close_all_databases();
+
+    DB_PATH.clear();
+    HELP_PATH.clear();
+    WINHELP_FILE.clear();
+    WINHELP_RESULT = 0;
+    REF_DB_PATH.clear();
+
+    DEFAULT_LIST_ID = QStringLiteral("NA");
     DATA_ENTRY_MODE = QStringLiteral("L");
     SPECIES_ENTRY_MODE = QStringLiteral("C");
     OBS_LIST_MODE = QStringLiteral("D");
-    LOADING = RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
+    CD_DRIVE = QStringLiteral("D");
+
+    CURRENT_CENSUS_ID = 0;
+    CURRENT_CENSUS_DATE = QDate();
+    CURRENT_SITE_ID.clear();
+    CURRENT_SITE_NAME.clear();
+    SINGLE_MINOR_AREA = false;
+
+    RECORD_CHANGED = SAVE_OK = ADD_PENDING = LOADING = false;
+    PROMPT_FOR_NUMBER = AREA_COMBO_FILLING = false;
     REPEAT_REMARKS = false;
+    REPEAT_REMARKS_TEXT.clear();
+    NEW_SITE_MODE = false;
+    LINK_MODE.clear();
+    KEY_STATE.fill(0);
+
+    LIFE_LIST_TOTAL = 0;
+    LIFE_LIST_SHOWN = false;
+
+    OUTPUT_DEST.clear();
+    OUTPUT_PATH.clear();
+    OUTPUT_FILE = 0;
+    NO_RECORDS_FOUND = OUTPUT_ABORTED = false;
+    WRAP_TEXT.clear();
+    LONG_FIELD_TEXT.clear();
+    SQL_TEXT.clear();
+    SQL_TEXT2.clear();
+
+    EDITOR_CAPTION.clear();
+    EDITOR_TEXT.clear();
+    EDITOR_MAX_LEN = 0;
+    IMAGE_LIST = {};
+    IMAGE_COUNT = 0;
+    QUIZ_MODE = false;
+    QUIZ_ANSWER.clear();
+
+    MESSAGE_TEXT.clear();
+    INPUT_TEXT.clear();
+    SEPARATOR_POS = 0;
+}
+
+ProgramTest::ProgramTest(TestProgramFolder::Contents contents) : folder_(contents)
+{
+    reset_program_state();
+    sys::set_program_folder(folder_.path());
+    sys::set_settings_folder(settings_.path());
+    BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
 }
 
 ProgramTest::~ProgramTest()
@@ -28,8 +82,12 @@ ProgramTest::~ProgramTest()
         } catch (const dao::DbError &) {
         }
     }
-    close_all_databases();
-    set_end_hook({});
+    // Windows the fixture unloaded are deleted later; that happens before the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BRELMOND::ROLLBACK_WORK();
+    BRELMOND::close_all_databases();
+    sys::CloseAll();
+    BRELMOND::set_end_hook({});
     ui::arrow();
     sys::set_settings_folder({});
     sys::set_program_folder({});

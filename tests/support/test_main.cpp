@@ -1,5 +1,6 @@
 #include "data/window_names.h"
 #include "ui/form.h"
+#include "no_sync_vfs.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     // stand-in): a window that goes back to the main menu, say, finds no window there.
     for (const QString &name : windows::kAll)
         ui::register_form(name, [] { return nullptr; });
+    install_no_sync_vfs();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

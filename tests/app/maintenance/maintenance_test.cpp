@@ -4,8 +4,8 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "db/dao.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "error_of.h"
+#include "program_test.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -21,10 +21,6 @@
 #include <map>
 
 namespace {
-
-struct ProgramEnded
-{
-};
 
 QByteArray contents(const QString &path)
 {
@@ -52,14 +48,12 @@ void exec_sql(const QString &file, const char *sql)
     ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
-class MaintenanceTest : public ::testing::Test
+class MaintenanceTest : public ProgramTest
 {
 protected:
     MaintenanceTest()
     {
-        sys::set_program_folder(folder_.path());
         BRELMOND::DB_PATH = folder_.file("BRELMOND.DTB");
-        BRELMOND::set_end_hook([] { throw ProgramEnded{}; });
         host_.lock_menu = [this] {
             ++locks_;
             lockedPointer_ = ui::mouse_pointer();
@@ -71,13 +65,8 @@ protected:
     ~MaintenanceTest() override
     {
         app::set_compaction_steps({});
-        sys::CloseAll();
         BRELMOND::close_all_databases();
         dao::Workspace::Default().Close();
-        BRELMOND::set_end_hook({});
-        BRELMOND::DB_PATH.clear();
-        sys::set_program_folder({});
-        ui::arrow();
     }
 
     QString db() const { return BRELMOND::DB_PATH; }
@@ -122,8 +111,6 @@ protected:
         return false;
     }
 
-    TestProgramFolder folder_;
-    ScriptedDialogsGuard dlg_;
     app::MaintenanceHost host_;
     int locks_ = 0;
     int unlocks_ = 0;
@@ -562,18 +549,10 @@ TEST(FileSwap, KeepAsAndReplaceFile)
     EXPECT_EQ(contents(a), QByteArray("old"));
     EXPECT_EQ(contents(b), QByteArray("old"));
 
-    auto number_of = [](auto f) {
-        try {
-            f();
-        } catch (const dao::DbError &e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(number_of([&] { sys::KeepAs(a, b); }), sys::ErrFileAlreadyExists);
-    EXPECT_EQ(number_of([&] { sys::KeepAs(c, dir.filePath(QStringLiteral("d"))); }),
+    EXPECT_EQ(error_of([&] { sys::KeepAs(a, b); }), sys::ErrFileAlreadyExists);
+    EXPECT_EQ(error_of([&] { sys::KeepAs(c, dir.filePath(QStringLiteral("d"))); }),
               sys::ErrFileNotFound);
-    EXPECT_EQ(number_of([&] { sys::KeepAs(a, dir.filePath(QStringLiteral("no/d"))); }),
+    EXPECT_EQ(error_of([&] { sys::KeepAs(a, dir.filePath(QStringLiteral("no/d"))); }),
               sys::ErrPathNotFound);
 
     write_file(c, "new");
@@ -581,7 +560,7 @@ TEST(FileSwap, KeepAsAndReplaceFile)
     EXPECT_EQ(contents(a), QByteArray("new"));
     EXPECT_EQ(contents(b), QByteArray("old")); // the kept name still holds the old file
     EXPECT_FALSE(QFile::exists(c));
-    EXPECT_EQ(number_of([&] { sys::ReplaceFile(c, a); }), sys::ErrFileNotFound);
+    EXPECT_EQ(error_of([&] { sys::ReplaceFile(c, a); }), sys::ErrFileNotFound);
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include "frmtestdata.h"
 
 #include "data/brelmond.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 #include "shipped_areas.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
@@ -33,21 +32,17 @@ const QString MissingValues = QStringLiteral(
 TestTable families() { return family_table(); }
 TestTable countries() { return country_table(); }
 
-class ProtocolTest : public ::testing::Test
+class ProtocolTest : public ProgramTest
 {
 public:
+    using ProgramTest::dlg_; // the cases of the tables below answer the boxes
     void SetUp() override
     {
-        RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
-        db_ = dao::Workspace::Default().OpenDatabase(folder_.file(QStringLiteral("BRELMOND.DTB")));
+        open_database(folder_.file(QStringLiteral("BRELMOND.DTB")));
         // The COUNTRY cases start from an empty table.
-        remove_shipped_areas(*db_);
+        remove_shipped_areas(database());
     }
-    void TearDown() override
-    {
-        window_.reset();
-        db_->Close();
-    }
+    void TearDown() override { window_.reset(); }
 
     FRMTESTDATA &open(const TestTable &table, const data::RecordsMenu &menu = {})
     {
@@ -72,7 +67,7 @@ public:
 
     void add_country(const QString &id, const QString &name, const QString &continent)
     {
-        auto rs = db_->OpenRecordset(QStringLiteral("COUNTRY"), dao::RecordsetType::Table);
+        auto rs = database().OpenRecordset(QStringLiteral("COUNTRY"), dao::RecordsetType::Table);
         rs->AddNew();
         rs->SetField(QStringLiteral("COUNTRY_ID"), id);
         rs->SetField(QStringLiteral("NAME_OF_COUNTRY"), name);
@@ -80,18 +75,9 @@ public:
         rs->Update();
         rs->Close();
     }
-    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"))
-    {
-        auto rs = db_->OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
-            dao::RecordsetType::Snapshot);
-        const int n = rs->Field(0).toInt();
-        rs->Close();
-        return n;
-    }
     QString family_name(const QString &id)
     {
-        auto rs = db_->OpenRecordset(
+        auto rs = database().OpenRecordset(
             QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = '%1'").arg(id),
             dao::RecordsetType::Snapshot);
         const QString name = rs->Eof() ? QString() : rs->Field(0).toString();
@@ -99,9 +85,6 @@ public:
         return name;
     }
 
-    TestProgramFolder folder_;
-    ScriptedDialogsGuard dlg_;
-    std::unique_ptr<dao::Database> db_;
     std::unique_ptr<FRMTESTDATA> window_;
 };
 

@@ -1,8 +1,7 @@
 // The shared procedures against a real sighting database: clean-up after a report run,
 // rollback, and the fatal end closing the databases first.
 #include "data/services.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -11,20 +10,12 @@ using namespace BRELMOND;
 
 namespace {
 
-struct ProgramEnded
-{};
-
-class ServicesOnADatabase : public ::testing::Test
+class ServicesOnADatabase : public ProgramTest
 {
 protected:
     void SetUp() override
     {
         SIGHTING_DB = DB_WORKSPACE->OpenDatabase(folder_.file(QStringLiteral("BRELMOND.DTB")));
-    }
-    void TearDown() override
-    {
-        ROLLBACK_WORK();
-        close_all_databases();
     }
 
     bool list_exists(const QString &id)
@@ -36,8 +27,6 @@ protected:
         rs->Close();
         return found;
     }
-
-    TestProgramFolder folder_;
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 // The error policy, the fatal end, clean-up, rollback, minimise and the please-wait box.
 #include "data/frmpleasewait.h"
 #include "data/services.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 #include "sys/files.h"
 #include "ui/screen.h"
 
@@ -14,34 +13,22 @@ using namespace BRELMOND;
 
 namespace {
 
-struct ProgramEnded
-{};
-
 // The fatal paths end through a hook that throws, and record what was still open then.
-class Services : public ::testing::Test
+class Services : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        previous_ = set_end_hook([this] {
+        set_end_hook([this] {
             filesOpenAtEnd_ = sys::OpenFileCount();
             databaseOpenAtEnd_ = SIGHTING_DB != nullptr || REPORT_RS != nullptr;
             throw ProgramEnded{};
         });
     }
-    void TearDown() override
-    {
-        set_end_hook(previous_);
-        set_printer_killdoc(nullptr);
-        sys::CloseAll();
-        close_all_databases();
-        ui::arrow();
-    }
+    void TearDown() override { set_printer_killdoc(nullptr); }
 
-    EndHook previous_;
     int filesOpenAtEnd_ = -1;
     bool databaseOpenAtEnd_ = true;
-    ScriptedDialogsGuard dlg_;
 };
 
 const QString kSyntaxText = QStringLiteral("Syntax error in query expression 'X ='.");

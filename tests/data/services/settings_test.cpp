@@ -1,5 +1,6 @@
 // The user settings under TORBRM: the start-up load with its defaults, and the saves.
 #include "data/user_settings.h"
+#include "program_test.h"
 #include "qstring_print.h"
 #include "sys/settings_store.h"
 
@@ -11,16 +12,15 @@ using namespace BRELMOND;
 
 namespace {
 
-class UserSettings : public ::testing::Test
+class UserSettings : public ProgramTest
 {
 protected:
+    // Empty mirrors, so that what the load puts in them shows.
     void SetUp() override
     {
-        sys::set_settings_folder(dir_.path());
         for (QString *mirror : {&DEFAULT_LIST_ID, &DATA_ENTRY_MODE, &SPECIES_ENTRY_MODE, &OBS_LIST_MODE, &CD_DRIVE})
             mirror->clear();
     }
-    void TearDown() override { sys::set_settings_folder(QString()); }
 
     static QString stored(const char *section, const char *key)
     {
@@ -36,7 +36,6 @@ protected:
         return file.childGroups();
     }
 
-    QTemporaryDir dir_;
     QString introShow_;
 };
 

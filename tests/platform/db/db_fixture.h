@@ -4,6 +4,7 @@
 // yes/no as 1/0, length checks, foreign keys with the cascades the program relies on.
 
 #include "db/dao.h"
+#include "error_of.h"
 
 #include <QTemporaryDir>
 
@@ -41,17 +42,5 @@ protected:
     std::unique_ptr<dao::Workspace> ws_;
     std::unique_ptr<dao::Database> db_;
 };
-
-// Runs a call and returns the DbError number it raised, or 0.
-template <typename F>
-int error_of(F &&f)
-{
-    try {
-        f();
-    } catch (const dao::DbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace dbtest

@@ -2,7 +2,7 @@
 #include "print/qt_print_device.h"
 #include "print/recording_device.h"
 
-#include "basic_error.h"
+#include "error_of.h"
 #include "sys/program_folder.h"
 
 #include <QDir>
@@ -16,16 +16,6 @@ using print::RecordedDocument;
 using print::RecordingDevice;
 
 namespace {
-
-int error_of(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const dao::DbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class PrinterTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 // File operations by error number, numbered text files and the program folder.
+#include "error_of.h"
 #include "qstring_print.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -11,16 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-int error_of(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const dao::DbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class Files : public ::testing::Test
 {

@@ -18,10 +18,6 @@ void FakeEditor::showEvent(QShowEvent *event)
 
 void SitesTest::SetUp()
 {
-    NEW_SITE_MODE = false;
-    RECORD_CHANGED = SAVE_OK = ADD_PENDING = false;
-    CURRENT_SITE_ID.clear();
-    LINK_MODE.clear();
     DB_PATH = folder_.file(database_name());
     register_editor();
 }
@@ -59,7 +55,6 @@ void SitesTest::TearDown()
         f->Unload();
     close_all_databases();
     flush_deletes();
-    NEW_SITE_MODE = false;
 }
 
 void SitesTest::flush_deletes()

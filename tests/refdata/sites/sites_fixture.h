@@ -1,13 +1,13 @@
 #pragma once
-// What the site window tests share: a copy of the program folder, the sighting database and
-// the table recordsets the reference-data editor holds open for its site windows, a stand-in
-// editor that records how it was handed back to, and small database helpers.
+// What the site window tests share: the program folder and the rest of ProgramTest, the
+// sighting database and the table recordsets the reference-data editor holds open for its
+// site windows, a stand-in editor that records how it was handed back to, and small database
+// helpers.
 
 #include "ui/form.h"
 #include "data/brelmond.h"
 #include "data/window_links.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
 #include <QSet>
 #include <QStringList>
@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-class SitesTest : public ::testing::Test
+class SitesTest : public ProgramTest
 {
 protected:
     void SetUp() override;
@@ -60,7 +60,4 @@ protected:
 
     // Deferred deletes of unloaded windows, so the next test starts clean.
     static void flush_deletes();
-
-    TestProgramFolder folder_;
-    ScriptedDialogsGuard dlg_;
 };

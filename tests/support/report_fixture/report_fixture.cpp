@@ -51,23 +51,16 @@ void build_report_database(const QString &path)
                       + QStringLiteral("COMMIT;"));
 }
 
-ReportFixture::ReportFixture()
+ReportFixture::ReportFixture() : ProgramTest(TestProgramFolder::Contents::Empty)
 {
     using namespace BRELMOND;
-    sys::set_program_folder(folder_.path());
-    sys::set_settings_folder(settings_.path());
-    set_end_hook([] { throw ReportProgramEnded{}; });
     DB_PATH = sys::program_file(QStringLiteral("BRELMOND.DTB"));
     build_report_database(DB_PATH);
     // As the reports window makes it when it loads.
     QDir(folder_.path()).mkdir(QStringLiteral("REPORTS"));
-    dlg_ = std::make_unique<ScriptedDialogsGuard>();
     printer_ = new print::RecordingDevice;
     previousPrinter_ = print::install_print_device(std::unique_ptr<print::PrintDevice>(printer_));
     OUTPUT_DEST = QStringLiteral("S");
-    DEFAULT_LIST_ID = QStringLiteral("NA"); // the settings' default
-    NO_RECORDS_FOUND = false;
-    OUTPUT_ABORTED = false;
     reopen();
 }
 
@@ -77,10 +70,6 @@ ReportFixture::~ReportFixture()
     sys::CloseAll();
     close_all_databases();
     print::install_print_device(std::move(previousPrinter_));
-    dlg_.reset();
-    set_end_hook({});
-    sys::set_settings_folder({});
-    sys::set_program_folder({});
 }
 
 void ReportFixture::reopen()

@@ -1,30 +1,24 @@
 #pragma once
-// The report fixture every report test starts from: a temporary program folder whose
-// BRELMOND.DTB is the shipped schema with the rows of report_fixture.sql (see there), the
-// sighting database open in SIGHTING_DB, the scripted dialogs, the recording printer, a
-// temporary settings store and an end of the program that throws instead of ending the run.
+// The report fixture every report test starts from: ProgramTest on an empty program folder
+// whose BRELMOND.DTB is the shipped schema with the rows of report_fixture.sql (see there),
+// the sighting database open in SIGHTING_DB and the recording printer.
 //
 // add_life_species(n) adds n more species on the life list, enough to force page breaks.
 
 #include "print/recording_device.h"
-#include "program_folder.h"
-#include "scripted_dialogs.h"
+#include "program_test.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
-// Thrown by the tests' end of the program.
-struct ReportProgramEnded
-{
-};
+// The end of the program as the report tests name it.
+using ReportProgramEnded = ProgramEnded;
 
 // Builds the fixture database at path from the schema and the fixture rows.
 void build_report_database(const QString &path);
 
-class ReportFixture : public ::testing::Test
+class ReportFixture : public ProgramTest
 {
 protected:
     ReportFixture();
@@ -51,12 +45,9 @@ protected:
     static QString with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work);
 
     print::RecordingDevice &printed() { return *printer_; }
-    ScriptedDialogs &dialogs() { return dlg_->get(); }
+    ScriptedDialogs &dialogs() { return dlg_.get(); }
 
 private:
-    QTemporaryDir folder_;
-    QTemporaryDir settings_;
-    std::unique_ptr<ScriptedDialogsGuard> dlg_;
     print::RecordingDevice *printer_ = nullptr;
     std::unique_ptr<print::PrintDevice> previousPrinter_;
 };

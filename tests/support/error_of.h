@@ -1,0 +1,15 @@
+#pragma once
+// The number of the engine error a call raised, or 0 when it raised none.
+
+#include "basic_error.h"
+
+template <typename F>
+int error_of(F &&f)
+{
+    try {
+        f();
+    } catch (const dao::DbError &e) {
+        return e.number();
+    }
+    return 0;
+}
