@@ -2,13 +2,9 @@
 
 #include "app/frmtorphoto.h"
 #include "data/brelmond.h"
-#include "data/services.h"
 #include "db/dao.h"
-#include "sys/program_folder.h"
 #include "sys/settings_store.h"
-#include "ui/screen.h"
 
-#include <QCoreApplication>
 
 // ---- FakeWindow -----------------------------------------------------------------------------
 

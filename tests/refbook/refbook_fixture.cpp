@@ -1,18 +1,12 @@
 #include "refbook_fixture.h"
 
 #include "data/brelmond.h"
-#include "data/services.h"
-#include "sys/files.h"
-#include "sys/program_folder.h"
-#include "sys/settings_store.h"
 #include "ui/bound_label.h"
 #include "ui/data_control.h"
 #include "ui/keys.h"
-#include "ui/screen.h"
 #include "ui/two_column_combo.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <sqlite3.h>

@@ -1,16 +1,10 @@
 #include "refdata_fixture.h"
 
 #include "data/brelmond.h"
-#include "data/services.h"
 #include "db/jet_sql.h"
-#include "sys/files.h"
-#include "sys/program_folder.h"
 #include "shipped_areas.h"
-#include "sys/settings_store.h"
 #include "ui/data_control.h"
-#include "ui/screen.h"
 
-#include <QCoreApplication>
 #include <sqlite3.h>
 #include <QFile>
 

@@ -4,7 +4,6 @@
 #include "data/services.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
-#include "sys/settings_store.h"
 
 #include <QDir>
 #include <QFile>
