@@ -95,8 +95,12 @@ QString DbTest::path(const QString &name) const
 QString DbTest::make_database(const QString &name, bool withRows)
 {
     const QString file = path(name);
-    dao::detail::create_database(file, QString::fromUtf8(kSchema)
-                                           + (withRows ? QString::fromUtf8(kRows) : QString()));
+    // One transaction for the whole script: one commit, not one a statement. The foreign keys
+    // go on first, as a transaction ignores that setting.
+    dao::detail::create_database(file, QStringLiteral("PRAGMA foreign_keys = ON; BEGIN;")
+                                           + QString::fromUtf8(kSchema)
+                                           + (withRows ? QString::fromUtf8(kRows) : QString())
+                                           + QStringLiteral("COMMIT;"));
     return file;
 }
 
