@@ -9,7 +9,6 @@
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "refdata/frmrefdata.h"
-#include "sys/program_folder.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
@@ -44,17 +43,6 @@ const QString kAddHint = QStringLiteral(
 class WizardTest : public SitesTest
 {
 protected:
-    void SetUp() override
-    {
-        sys::set_program_folder(folder_.path());
-        SitesTest::SetUp();
-    }
-    void TearDown() override
-    {
-        SitesTest::TearDown();
-        sys::set_program_folder({});
-    }
-
     void register_editor() override
     {
         ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FRMREFDATA; });
