@@ -1,9 +1,10 @@
 #include "data/window_names.h"
+#include "no_disk_sync.h"
 #include "ui/form.h"
-#include "no_sync_vfs.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDebug>
 #include <QStandardPaths>
 
 int main(int argc, char **argv)
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     // stand-in): a window that goes back to the main menu, say, finds no window there.
     for (const QString &name : windows::kAll)
         ui::register_form(name, [] { return nullptr; });
-    install_no_sync_vfs();
+    if (!disk_sync_skipped())
+        qWarning("the test databases and settings wait for the disk: fsync is the system's");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
