@@ -5,7 +5,6 @@
 #include "db/dao.h"
 #include "sys/settings_store.h"
 
-
 // ---- FakeWindow -----------------------------------------------------------------------------
 
 FakeWindow::FakeWindow(FakeWindowLog *log)

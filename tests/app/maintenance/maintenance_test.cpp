@@ -550,10 +550,8 @@ TEST(FileSwap, KeepAsAndReplaceFile)
     EXPECT_EQ(contents(b), QByteArray("old"));
 
     EXPECT_EQ(error_of([&] { sys::KeepAs(a, b); }), sys::ErrFileAlreadyExists);
-    EXPECT_EQ(error_of([&] { sys::KeepAs(c, dir.filePath(QStringLiteral("d"))); }),
-              sys::ErrFileNotFound);
-    EXPECT_EQ(error_of([&] { sys::KeepAs(a, dir.filePath(QStringLiteral("no/d"))); }),
-              sys::ErrPathNotFound);
+    EXPECT_EQ(error_of([&] { sys::KeepAs(c, dir.filePath(QStringLiteral("d"))); }), sys::ErrFileNotFound);
+    EXPECT_EQ(error_of([&] { sys::KeepAs(a, dir.filePath(QStringLiteral("no/d"))); }), sys::ErrPathNotFound);
 
     write_file(c, "new");
     sys::ReplaceFile(c, a);

@@ -97,10 +97,9 @@ QString DbTest::make_database(const QString &name, bool withRows)
     const QString file = path(name);
     // One transaction for the whole script: one commit, not one a statement. The foreign keys
     // go on first, as a transaction ignores that setting.
-    dao::detail::create_database(file, QStringLiteral("PRAGMA foreign_keys = ON; BEGIN;")
-                                           + QString::fromUtf8(kSchema)
-                                           + (withRows ? QString::fromUtf8(kRows) : QString())
-                                           + QStringLiteral("COMMIT;"));
+    dao::detail::create_database(
+        file, QStringLiteral("PRAGMA foreign_keys = ON; BEGIN;") + QString::fromUtf8(kSchema)
+                  + (withRows ? QString::fromUtf8(kRows) : QString()) + QStringLiteral("COMMIT;"));
     return file;
 }
 
