@@ -13,7 +13,9 @@
 void reset_program_state()
 {
     using namespace BRELMOND;
-    close_all_databases();
+    close_all_databases(); // every engine object, recordsets first
+    DB_WORKSPACE = &dao::Workspace::Default();
+    NL = QStringLiteral("\r\n");
 
     DB_PATH.clear();
     HELP_PATH.clear();
