@@ -207,7 +207,7 @@ inline void early_late_by_year_file(raw::Db &db, const std::string &sql, const s
         out.lines = 0;
         out.centred(title);
         out.line();
-        out.line(std::string(9, ' ') + "YEAR  EARLY DATE    LATE DATE  ");
+        out.line(std::string(9, ' ') + "YEAR  EARLY DATE   LATE DATE  ");
         out.line(std::string(9, ' ') + "____ ____________ ____________");
     };
     header();
