@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <sqlite3.h>
 
 using namespace BRELMOND;
@@ -155,6 +156,25 @@ void make_reference_book(const QString &path, const std::vector<RefSpecies> &spe
 QString ref_path()
 {
     return sys::program_file(QStringLiteral("BMREF.MDB"));
+}
+
+// The rows of a query on a database file, the columns of each joined by a tab.
+QStringList query_rows(const QString &path, const char *sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+        rows << columns.join(QLatin1Char('\t'));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
 }
 
 class StateChecklist : public ReportFixture
@@ -374,6 +394,54 @@ TEST_F(StateChecklistWindow, TheChosenStateIsWrittenToTheFileOrPrintedAndTheWind
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
     EXPECT_FALSE(REF_DB);
+}
+
+TEST_F(StateChecklistWindow, TheShippedBookKeysItsStatesAsTheChooserDoesSoQuebecListsItsSpecies)
+{
+    ASSERT_TRUE(QFile::copy(TestProgramFolder::shipped(QStringLiteral("BMREF.MDB")), ref_path()));
+    open();
+    QMap<QString, QString> chooser; // name, code
+    for (int i = 0; i < w->CBOSTATE->ListCount(); ++i)
+        chooser.insert(w->CBOSTATE->List(i), w->CBOSTATE->List(i, ui::TwoColumnCombo::KeyColumn));
+
+    // Every state of the book the chooser offers has the chooser's code; the chooser offers
+    // no Hawaii and no Nunavut.
+    QStringList notOffered;
+    QStringList codes;
+    for (const QString &row :
+         query_rows(ref_path(), "SELECT STATE_NAME, STATE_ID FROM STATE ORDER BY STATE_NAME")) {
+        const QString name = row.section(QLatin1Char('\t'), 0, 0);
+        const QString code = row.section(QLatin1Char('\t'), 1);
+        codes << code;
+        if (chooser.contains(name))
+            EXPECT_EQ(code, chooser.value(name)) << name.toStdString();
+        else
+            notOffered << name;
+    }
+    EXPECT_EQ(notOffered, (QStringList{"Hawaii", "Nunavut"}));
+    // And every species is listed under one of those states.
+    for (const QString &code : query_rows(ref_path(), "SELECT DISTINCT STATE_ID FROM SPECIES_STATE"))
+        EXPECT_TRUE(codes.contains(code)) << code.toStdString();
+
+    // Quebec's check-list holds the species the book lists for Quebec, in its order.
+    const QStringList quebec = query_rows(ref_path(),
+                                          "SELECT SPECIES.SPECIES_ID, SPEC_NAME FROM SPECIES, SPECIES_STATE "
+                                          "WHERE SPECIES.KEY_ID = SPECIES_STATE.KEY_ID AND "
+                                          "STATE_ID = 'QU' ORDER BY CLO");
+    ASSERT_EQ(quebec.size(), 14);
+    QStringList lines;
+    for (const QString &row : quebec)
+        lines << QStringLiteral("%1%2  ______")
+                     .arg(row.section(QLatin1Char('\t'), 0, 0), -7)
+                     .arg(row.section(QLatin1Char('\t'), 1));
+    choose_state("QU");
+    dialogs().answer_file(report_path("QU.REP"));
+    w->CMDRUN_Click();
+    EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
+    const QByteArray file = read_file(report_path("QU.REP"));
+    EXPECT_TRUE(file.startsWith("Species List for QUEBEC\r\n"));
+    EXPECT_TRUE(file.endsWith("\r\n" + crlf_lines(lines))) << file.toStdString();
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(StateChecklistWindow, AMissingReferenceBookIsFileNotFoundAndTheWindowResets)
