@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace refbook {
@@ -588,8 +589,9 @@ void FRMREFBOOK::MNUQUIZER_Click(int index)
 
 void FRMREFBOOK::CMDMAINMENU_Click(int index)
 {
-    // While a song plays the book takes no command: no second song, no other account.
-    if (song_playing())
+    // While a song plays the book takes no command: no second song, no other account. Nor
+    // while one starts: painting its credit lets pending presses through, a repeated one too.
+    if (song_playing() || songStarting_)
         return;
     IMAGE_COUNT = 0;
     EDITOR_TEXT.clear();
@@ -612,9 +614,11 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
         Unload();
         ui::arrow();
         return;
-    case 3:
+    case 3: {
+        const QScopedValueRollback<bool> starting(songStarting_, true);
         PLAY_SONG();
         break;
+    }
     case 4:
         SHOW_PICTURES();
         break;
@@ -624,9 +628,11 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
     case 6:
         IMAGE_QUIZ();
         break;
-    case 7:
+    case 7: {
+        const QScopedValueRollback<bool> starting(songStarting_, true);
         SONG_QUIZ();
         break;
+    }
     default:
         break;
     }

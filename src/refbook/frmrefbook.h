@@ -252,6 +252,9 @@ private:
     // The menu items' enabled states while the sightings list has them disabled.
     std::vector<std::pair<QAction *, bool>> menuStates_;
     std::unique_ptr<dao::Recordset> SYNC_SPECIES_RS;
+    // A song (of the book or the song quiz) is being started: its credit is painted and the
+    // device opened before the controls are held, and a press meanwhile starts nothing.
+    bool songStarting_ = false;
 };
 
 } // namespace refbook

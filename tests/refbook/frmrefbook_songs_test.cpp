@@ -1,6 +1,7 @@
 // Songs of the reference book through the recording media interface: the command texts per
 // file kind, refusals and device failures, the poll until the song ends or reaches its cap,
-// the controls held during the song and given back after, and the field viewer's own song.
+// the controls held during the song and given back after, a press repeated while a song starts,
+// and the field viewer's own song.
 // Last, a MIDI song through the program's own media interface, played, damaged and without
 // its sound font.
 
@@ -9,6 +10,7 @@
 #include "data/brelmond.h"
 #include "media/midi_synth.h"
 #include "media/qt_media_interface.h"
+#include "refbook/quiz.h"
 #include "refbook/songs.h"
 #include "ui/bound_memo_box.h"
 #include "ui/data_control.h"
@@ -126,6 +128,69 @@ TEST_F(RefBookSongTest, ASongHoldsTheBookUntilThePollFindsItStoppedThenEverythin
     EXPECT_EQ(media_->commands().value(0), open_command("CARW.WAV", "waveaudio"));
     poll(4);
     EXPECT_FALSE(b.song_playing());
+}
+
+TEST_F(RefBookSongTest, APressRepeatedWhileTheSongStartsStartsNothingAndShowsNothing)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Carolina Wren"); // a song and a picture
+    const std::vector<bool> before = control_states();
+    // The song quiz draws the first song, the Canada Goose's.
+    refbook::QuizRandom previousRandom = refbook::set_quiz_random([] { return 0.0; });
+    media_->setPlayingPolls(1);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> press;
+        const char *answer; // the song quiz names the bird at the end
+    };
+    const Case cases[] = {
+        {"PLAY SONG", [&] { b.CMDMAINMENU[3]->click(); }, nullptr},
+        {"Ctrl+G", [&] { b.MNUSONG->trigger(); }, nullptr},
+        {"the song quiz", [&] { b.MNUQUIZER[1]->trigger(); }, "This species is Canada Goose"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        media_->clear();
+        dlg_->forget();
+        // Three quick presses: the second and third wait among the events the start lets
+        // through while it paints the credit.
+        for (int i = 0; i < 2; ++i)
+            QMetaObject::invokeMethod(&b, c.press, Qt::QueuedConnection);
+        c.press();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(media_->commands().size(), 2) << media_->commands().join(" | ").toStdString();
+        EXPECT_EQ(media_->commands().value(1), "play LDevice");
+        EXPECT_TRUE(b.song_playing());
+        EXPECT_TRUE(dlg_->showed_nothing());
+
+        if (c.answer)
+            dlg_->expect(c.answer, "WHAT WAS THAT BIRD SONG?", ui::vbOK);
+        poll(2);
+        EXPECT_FALSE(b.song_playing());
+        EXPECT_EQ(control_states(), before);
+        EXPECT_EQ(dlg_->shown().size(), c.answer ? 1u : 0u);
+    }
+
+    // In the field viewer, the same.
+    dlg_->forget();
+    press(4, [&](FRMFIELDVIEWER &v) {
+        media_->clear();
+        for (int i = 0; i < 2; ++i)
+            QMetaObject::invokeMethod(
+                &v, [&] { v.CMDPLAYSONG->click(); }, Qt::QueuedConnection);
+        v.CMDPLAYSONG->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(media_->commands().size(), 2) << media_->commands().join(" | ").toStdString();
+        EXPECT_TRUE(v.TMRSOUND->isActive());
+        v.TMRSOUND_Timer();
+        v.TMRSOUND_Timer();
+        EXPECT_FALSE(v.TMRSOUND->isActive());
+        EXPECT_TRUE(v.CMDPLAYSONG->isEnabled());
+        v.CMDOK_Click();
+    });
+    EXPECT_TRUE(dlg_->showed_nothing());
+    refbook::set_quiz_random(std::move(previousRandom));
 }
 
 TEST_F(RefBookSongTest, ASongStillPlayingAtThe56thPollIsClosedThenTheWarningShows)
