@@ -335,7 +335,7 @@ int main(int argc, char **argv)
     std::printf("windows over 300 ms: %d\n", slow);
 
     // A MIDI song of three minutes opened as the book opens a song: the sound font loaded, the
-    // file read and its opening rendered through FluidSynth; then, for the record, the time
+    // file read and its start rendered through FluidSynth; then, for the record, the time
     // its own thread takes to render the whole song.
     bool songSlow = false;
     {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,23 @@ namespace {
 // Longer music than this is cut off: a song is never this long, and a damaged file must not
 // ask for unbounded memory.
 constexpr int kMaxSeconds = 300;
-// Rendered before open returns: the whole of most bird songs, and what sets the level.
-constexpr double kOpeningSeconds = 5;
+// Rendered before open returns: enough for the sound device to start on while the song's
+// own thread, many times faster than the music, renders the rest.
+constexpr double kReadySeconds = 0.25;
 // After the last event the notes still sounding fade out over this time.
 constexpr double kFadeSeconds = 0.3;
 // Samples are made a block at a time; the end of the music is noticed within a block. The
-// thread hands them over about a second of music at a time.
+// thread hands them over about a tenth of a second of music at a time.
 constexpr int kBlockFrames = 512;
-constexpr int kBlocksHandedOver = kMidiSampleRate / kBlockFrames;
-// The song's opening is brought to this peak, whatever the file's velocities and the font's
-// levels; what comes later keeps the same gain, with room to be louder.
-constexpr float kPeak = 0.5f;
+constexpr int kBlocksHandedOver = kMidiSampleRate / kBlockFrames / 10;
+// Every song is played at one level, whatever its opening: FluidSynth's mix leaves room for a
+// full orchestra, so one instrument at a firm velocity peaks near 0.04 of full scale; this
+// brings it to about half. Fuller passages are held under the ceiling (1 dB below full scale)
+// by the limiter, which looks 6 ms ahead and rises again over about a tenth of a second.
+constexpr float kGain = 12;
+constexpr float kCeiling = 0.89f;
+constexpr int kLookaheadFrames = 256;
+constexpr int kReleaseFrames = kMidiSampleRate / 10;
 
 // Errors FluidSynth has reported; an open compares the count before and after.
 std::atomic<int> errorsReported{0};
@@ -36,14 +43,43 @@ void on_fluidsynth_log(int level, const char *, void *)
         ++errorsReported;
 }
 
-// FluidSynth prints to the console by default; here every message is taken and only its
-// errors are counted.
+// Whether this thread is inside FluidSynth: what GLib is asked to log meanwhile comes from
+// FluidSynth or the libraries it reads sound fonts with (libinstpatch logs without a domain).
+thread_local bool inFluidSynth = false;
+
+class FluidSynthCall
+{
+public:
+    FluidSynthCall() : outer_(inFluidSynth) { inFluidSynth = true; }
+    ~FluidSynthCall() { inFluidSynth = outer_; }
+    FluidSynthCall(const FluidSynthCall &) = delete;
+    FluidSynthCall &operator=(const FluidSynthCall &) = delete;
+
+private:
+    bool outer_;
+};
+
+GLogFunc otherLog = nullptr; // GLib's handler before ours, for everyone else's messages
+
+void on_glib_log(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
+{
+    if (!inFluidSynth) {
+        otherLog(domain, level, message, data);
+        return;
+    }
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
+        ++errorsReported;
+}
+
+// FluidSynth and GLib print to the console by default; here every message of theirs is taken
+// and only the errors are counted.
 void take_fluidsynth_log()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, on_fluidsynth_log, nullptr);
+        otherLog = g_log_set_default_handler(on_glib_log, nullptr);
     });
 }
 
@@ -62,6 +98,7 @@ struct MidiSong::Synth
 
     Synth()
     {
+        const FluidSynthCall call;
         settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", kMidiSampleRate);
         // Used by one thread at a time: first the opener, then the song's own thread.
@@ -74,6 +111,7 @@ struct MidiSong::Synth
     }
     ~Synth()
     {
+        const FluidSynthCall call;
         if (player)
             delete_fluid_player(player);
         if (synth)
@@ -82,7 +120,7 @@ struct MidiSong::Synth
     }
 };
 
-MidiSong::MidiSong()
+MidiSong::MidiSong() : level_(kGain, kCeiling, kLookaheadFrames, kReleaseFrames)
 {
     take_fluidsynth_log();
 }
@@ -98,6 +136,7 @@ int MidiSong::open(const QString &path, const QString &soundFont)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
+    const FluidSynthCall call;
     const QByteArray file = QFile::encodeName(path);
     if (!fluid_is_midifile(file.constData()))
         return ErrInvalidFile;
@@ -115,18 +154,15 @@ int MidiSong::open(const QString &path, const QString &soundFont)
     // The player reads the file with the first block.
     std::vector<float> opening;
     bool more = true;
-    while (more && opening.size() < size_t(kOpeningSeconds * kMidiSampleRate) * kMidiChannels)
+    while (more && opening.size() < size_t(kReadySeconds * kMidiSampleRate) * kMidiChannels)
         more = renderBlock(opening);
-    // A file FluidSynth could not read ends at once, without reaching its end; so does one
-    // that holds no music.
-    if (errorsReported != errorsBefore || (!more && fadeLeft_ < 0))
+    // A file FluidSynth could not read ends at once, without reaching its end; one that holds
+    // no music has no length.
+    if (errorsReported != errorsBefore || (!more && fadeLeft_ < 0)
+        || fluid_player_get_total_ticks(synth_->player) <= 0)
         return ErrInvalidFile;
 
-    float peak = 0;
-    for (float v : opening)
-        peak = std::max(peak, std::abs(v));
-    gain_ = peak > 0 ? kPeak / peak : 1.0f;
-    publish(opening);
+    publish(opening, !more);
     if (more)
         thread_ = std::thread(&MidiSong::renderRest, this);
     else
@@ -139,6 +175,7 @@ bool MidiSong::renderBlock(std::vector<float> &into)
 {
     if (fadeLeft_ == 0)
         return false;
+    const FluidSynthCall call;
     fluid_player_t *player = synth_->player;
     if (fadeLeft_ < 0) {
         // The player would go on until the last voice has died away; the song ends at its
@@ -172,12 +209,15 @@ bool MidiSong::renderBlock(std::vector<float> &into)
     return true;
 }
 
-void MidiSong::publish(const std::vector<float> &mix)
+void MidiSong::publish(const std::vector<float> &mix, bool last)
 {
-    std::vector<qint16> converted(mix.size());
-    std::transform(mix.begin(), mix.end(), converted.begin(), [this](float v) {
-        return qint16(std::lround(std::clamp(v * gain_, -1.0f, 1.0f) * 32767));
-    });
+    std::vector<float> levelled;
+    level_.process(mix.data(), mix.size() / kMidiChannels, levelled);
+    if (last)
+        level_.finish(levelled);
+    std::vector<qint16> converted(levelled.size());
+    std::transform(levelled.begin(), levelled.end(), converted.begin(),
+                   [](float v) { return qint16(std::lround(std::clamp(v, -kCeiling, kCeiling) * 32767)); });
     const std::lock_guard<std::mutex> lock(mutex_);
     samples_.insert(samples_.end(), converted.begin(), converted.end());
 }
@@ -190,7 +230,7 @@ void MidiSong::renderRest()
         mix.clear();
         for (int i = 0; i < kBlocksHandedOver && more && !stop_; ++i)
             more = renderBlock(mix);
-        publish(mix);
+        publish(mix, !more);
     }
     finished_ = true;
 }

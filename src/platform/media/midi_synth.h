@@ -2,11 +2,13 @@
 // MIDI songs rendered to sound with FluidSynth and a General MIDI sound font: the file's own
 // instruments, rendered into 16-bit stereo samples that are played like a recording.
 //
-// Opening a song reads the file and renders its first seconds; the rest is rendered on a
-// thread of its own, well ahead of playing, so a long song is ready at once. FluidSynth's
-// messages never reach the console; an error it reports while reading the file refuses it.
+// Opening a song reads the file and renders a moment of it; the rest is rendered on a thread of
+// its own, well ahead of playing, so a long song is ready at once. Every song is played at the
+// same level (song_level.h). FluidSynth's messages never reach the console; an error it
+// reports while reading the file refuses it.
 
 #include "media/media_commands.h"
+#include "media/song_level.h"
 
 #include <QIODevice>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     MidiSong(const MidiSong &) = delete;
     MidiSong &operator=(const MidiSong &) = delete;
 
-    // Loads soundFont, reads the MIDI file at path and renders its opening; the song runs from
+    // Loads soundFont, reads the MIDI file at path and renders its start; the song runs from
     // its start to its last event, then what still sounds fades out. Gives ErrNone,
     // ErrFileNotFound, ErrInvalidFile (FluidSynth refuses the file, or it holds no music) or
     // ErrNoSoundFont. Call once.
@@ -52,11 +54,12 @@ public:
 private:
     struct Synth;
     bool renderBlock(std::vector<float> &into);
-    void publish(const std::vector<float> &mix);
+    // Levels the mix and hands it over; last: the song ends with it.
+    void publish(const std::vector<float> &mix, bool last);
     void renderRest();
 
     std::unique_ptr<Synth> synth_;
-    float gain_ = 1;
+    SongLevel level_;
     int fadeLeft_ = -1; // frames of the fade still to make; -1 before the end
     int fadeFrames_ = 0;
     size_t renderedFrames_ = 0;

@@ -1,7 +1,7 @@
 // MIDI songs rendered through FluidSynth with the installed sound font: the shipped tune heard
 // for its length, a song ending at its last event at the file's tempo, a long song ready
-// before it is all rendered, damaged files and a missing sound font refused at open, and
-// nothing of FluidSynth's on the console.
+// before it is all rendered, every song at one level that never reaches full scale, damaged
+// files and a missing sound font refused at open, and nothing of FluidSynth's on the console.
 
 #include "media_files_fixture.h"
 
@@ -10,6 +10,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +49,53 @@ QByteArray tempo(quint32 micros)
 {
     QByteArray b = QByteArray::fromHex("00ff5103");
     b.append(char(micros >> 16)).append(char(micros >> 8)).append(char(micros));
+    return b;
+}
+
+// A delta time, as a MIDI variable-length number.
+QByteArray delta(quint32 ticks)
+{
+    QByteArray b(1, char(ticks & 0x7f));
+    while (ticks >>= 7)
+        b.prepend(char((ticks & 0x7f) | 0x80));
+    return b;
+}
+
+// Keys struck together on a channel after a rest of wait ticks, held for ticks.
+QByteArray chord(int channel, const std::vector<int> &keys, int velocity, quint32 ticks, quint32 wait = 0)
+{
+    QByteArray b;
+    for (size_t i = 0; i < keys.size(); ++i)
+        b.append(delta(i == 0 ? wait : 0)).append(char(0x90 | channel)).append(char(keys[i])).append(char(velocity));
+    for (size_t i = 0; i < keys.size(); ++i)
+        b.append(delta(i == 0 ? ticks : 0)).append(char(0x80 | channel)).append(char(keys[i])).append(char(0));
+    return b;
+}
+
+// Every channel at once (the drums on channel 10), struck hard for a quarter note.
+QByteArray full_band_beat()
+{
+    QByteArray b;
+    for (int channel = 0; channel < 16; ++channel) {
+        const std::vector<int> keys = channel == 9 ? std::vector<int>{36, 38, 42, 49}
+                                                   : std::vector<int>{36 + channel * 3, 40 + channel * 3,
+                                                                      43 + channel * 3};
+        for (int key : keys)
+            b.append(char(0)).append(char(0x90 | channel)).append(char(key)).append(char(127));
+    }
+    for (int channel = 0; channel < 16; ++channel) // all notes off
+        b.append(delta(channel == 0 ? 96 : 0)).append(char(0xB0 | channel)).append(char(123)).append(char(0));
+    return b;
+}
+
+// One instrument a channel, the drums on channel 10.
+QByteArray band()
+{
+    QByteArray b;
+    const int instruments[16] = {73, 48, 0, 56, 61, 19, 40, 32, 24, 0, 52, 71, 68, 60, 57, 30};
+    for (int channel = 0; channel < 16; ++channel)
+        if (channel != 9)
+            b.append(char(0)).append(char(0xC0 | channel)).append(char(instruments[channel]));
     return b;
 }
 
@@ -117,6 +165,54 @@ TEST_F(MidiSynthTest, TheShippedTuneIsHeardForItsOwnLength)
     EXPECT_GT(right, 0);
 }
 
+TEST_F(MidiSynthTest, EverySongPlaysAtOneLevelNeverAtFullScaleAndWithoutAnOffset)
+{
+    // Quarter notes of a flute at 120 a minute: half a second each.
+    const auto phrase = [](int velocity, quint32 wait = 0) {
+        QByteArray b = kFlute;
+        for (int key : {72, 74, 76, 77})
+            b += chord(0, {key}, velocity, 96, key == 72 ? wait : 0);
+        return b;
+    };
+    QByteArray loud = band();
+    for (int beat = 0; beat < 4; ++beat)
+        loud += full_band_beat();
+    struct Case
+    {
+        const char *name;
+        QString path;
+        double split;               // seconds: the opening before, the rest of the song after
+        int openingFrom, openingTo; // the opening's loudest sample lies in this range
+        int restFrom, restTo;       // and the rest's in this one
+    };
+    const Case cases[] = {
+        // As loud as the tune always was: its loudest note at half of full scale.
+        {"the shipped tune", kTune, 10, 15500, 17300, 0, 0},
+        // Two seconds of nothing stay silent: no click, no offset, nothing raised from noise.
+        {"a rest, then notes", write("REST.MID", midi_file({phrase(100, 384) + kEnd})), 1.95, 0, 10, 10000,
+         25000},
+        // The soft phrase is heard softly, the full band comes just under full scale.
+        {"soft, then every channel loud", write("SWELL.MID", midi_file({phrase(20) + loud + kEnd})), 1.95,
+         300, 8000, 25000, 29300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qint16> samples;
+        ASSERT_EQ(render(c.path, samples), ErrNone);
+        EXPECT_GE(peak(samples, 0, c.split), c.openingFrom);
+        EXPECT_LE(peak(samples, 0, c.split), c.openingTo);
+        if (c.split < seconds(samples)) {
+            EXPECT_GE(peak(samples, c.split, 60), c.restFrom);
+            EXPECT_LE(peak(samples, c.split, 60), c.restTo);
+        }
+        EXPECT_LT(peak(samples, 0, 60), 30000);
+        double sum = 0;
+        for (qint16 v : samples)
+            sum += v;
+        EXPECT_NEAR(sum / double(samples.size()), 0, 20);
+    }
+}
+
 TEST_F(MidiSynthTest, ASongEndsAtItsLastEventAtTheFilesTempoAndFadesOut)
 {
     struct Case
@@ -157,11 +253,12 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
     const QString path = write("LONG.MID", midi_file({notes + kEnd}));
     MidiSong song;
     ASSERT_EQ(song.open(path, default_sound_font()), ErrNone);
-    // Open came back with the opening seconds, long before the end.
+    // Open came back with a moment of the song rendered, for the sound device to start on (a
+    // quarter of a second, and whatever the song's thread has added since).
     EXPECT_FALSE(song.finished());
     const qint64 opening = song.size();
-    EXPECT_GE(opening, 4 * kMidiSampleRate * kMidiChannels);
-    EXPECT_LT(opening, 30 * kMidiSampleRate * kMidiChannels);
+    EXPECT_GE(opening, kMidiSampleRate / 5 * kMidiChannels);
+    EXPECT_LT(opening, 2 * kMidiSampleRate * kMidiChannels);
     std::vector<qint16> start(size_t(opening) + 100, 0);
     EXPECT_EQ(song.read(start.data(), 0, opening), opening);
     start.resize(size_t(opening));
@@ -266,9 +363,14 @@ TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
     EXPECT_EQ(error_text(ErrNoSoundFont), "The MIDI sound font is missing or could not be loaded.");
 }
 
-TEST_F(MidiSynthTest, FluidSynthPrintsNothingOnTheConsole)
+TEST_F(MidiSynthTest, FluidSynthAndTheLibrariesBelowItPrintNothingOnTheConsole)
 {
     const QString bad = write("BAD.MID", midi_file({kFlute + kQuarter + kEnd}, 0, 0xE728));
+    // Damaged sound fonts, which the library FluidSynth reads them with complains of.
+    QFile font(default_sound_font());
+    ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+    const QStringList damagedFonts{write("NOTAFONT.SF2", QByteArray("sfbk, or so it says")),
+                                   write("CUT.SF2", font.read(100000))};
     // Standard output and error go to a file for the length of a few renders.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -283,6 +385,10 @@ TEST_F(MidiSynthTest, FluidSynthPrintsNothingOnTheConsole)
         render(kTune, samples);
         render(bad, samples);
         render(kTune, samples, dir_.filePath("NONE.SF2"));
+        for (const QString &damaged : damagedFonts)
+            EXPECT_EQ(render(kTune, samples, damaged), ErrNoSoundFont);
+        // Anyone else's messages still reach the console.
+        g_log(nullptr, G_LOG_LEVEL_WARNING, "not FluidSynth's");
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -293,5 +399,9 @@ TEST_F(MidiSynthTest, FluidSynthPrintsNothingOnTheConsole)
     ::close(file);
     QFile f(captured);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray());
+    const QByteArray console = f.readAll();
+    QList<QByteArray> lines = console.split('\n');
+    lines.removeAll(QByteArray());
+    ASSERT_EQ(lines.size(), 1) << console.toStdString();
+    EXPECT_TRUE(lines[0].contains("WARNING") && lines[0].endsWith("not FluidSynth's")) << console.toStdString();
 }
