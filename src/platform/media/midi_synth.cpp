@@ -71,8 +71,8 @@ void on_glib_log(const gchar *domain, GLogLevelFlags level, const gchar *message
         ++errorsReported;
 }
 
-// FluidSynth and GLib print to the console by default; here every message of theirs is taken
-// and only the errors are counted.
+// FluidSynth prints to the console by default, and GLib does for the libraries below it; here
+// every message logged inside FluidSynth is taken and only the errors are counted.
 void take_fluidsynth_log()
 {
     static std::once_flag once;
