@@ -39,9 +39,8 @@ QByteArray read(const QString &path)
 // and underlined, then each name with its Latin name at column 37.
 void raw_life_list(raw::Db &db, const std::string &path)
 {
-    FILE *out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        raw::die("cannot write " + path);
+    const raw::WholeOut file(path);
+    FILE *out = file.get();
     const std::string title = "TORVEL Brelmonde: My Lifelist Report";
     const std::string indent(40 - title.size() / 2, ' ');
     std::fprintf(out, "%s%s\r\n%s%s\r\n", indent.c_str(), title.c_str(), indent.c_str(),
@@ -56,7 +55,6 @@ void raw_life_list(raw::Db &db, const std::string &path)
         const std::string name = rtrim(st.text_at(0));
         std::fprintf(out, "%-36s%s\r\n", name.c_str(), rtrim(st.text_at(1)).c_str());
     }
-    std::fclose(out);
 }
 
 // The species lists: each written to a file through the program, beside its own query alone

@@ -55,12 +55,7 @@ inline std::string grouped(double value)
 class File
 {
 public:
-    explicit File(const std::string &path) : f_(std::fopen(path.c_str(), "wb"))
-    {
-        if (!f_)
-            raw::die("cannot write " + path);
-    }
-    ~File() { std::fclose(f_); }
+    explicit File(const std::string &path) : out_(path), f_(out_.get()) { }
     File(const File &) = delete;
     File &operator=(const File &) = delete;
 
@@ -104,6 +99,7 @@ public:
     int lines = 0;
 
 private:
+    raw::WholeOut out_;
     FILE *f_;
 };
 

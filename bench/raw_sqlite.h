@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 
@@ -132,18 +133,42 @@ private:
     sqlite3_stmt *st_ = nullptr;
 };
 
+// A file written as the program writes a report: under a name of its own, put on the disk,
+// then renamed to its name, so that the yardstick does the same work.
+class WholeOut
+{
+public:
+    explicit WholeOut(const std::string &path)
+        : path_(path), temp_(path + ".part"), f_(std::fopen(temp_.c_str(), "wb"))
+    {
+        if (!f_)
+            die("cannot write " + path);
+    }
+    ~WholeOut()
+    {
+        std::fflush(f_);
+        ::fsync(fileno(f_));
+        std::fclose(f_);
+        std::rename(temp_.c_str(), path_.c_str());
+    }
+    WholeOut(const WholeOut &) = delete;
+    WholeOut &operator=(const WholeOut &) = delete;
+    FILE *get() const { return f_; }
+
+private:
+    std::string path_;
+    std::string temp_;
+    FILE *f_;
+};
+
 // The rows of a query written to the file path with write_rows; the number of rows.
 inline long write_query(Db &db, const std::string &sql, const std::string &path, const std::string &bound = {})
 {
     Stmt st(db, sql);
     if (!bound.empty())
         st.bind(1, bound);
-    FILE *out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        die("cannot write " + path);
-    const long n = st.write_rows(out);
-    std::fclose(out);
-    return n;
+    const WholeOut out(path);
+    return st.write_rows(out.get());
 }
 
 } // namespace raw

@@ -8,7 +8,6 @@
 #include "ui/screen.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <utility>
@@ -98,7 +97,6 @@ public:
         OUTPUT_PATH = path;
         OUTPUT_FILE = sys::FreeFile();
         sys::OpenForOutput(OUTPUT_FILE, OUTPUT_PATH);
-        opened_ = true;
         pending_.reserve(kPiece + kSlack);
         return true;
     }
@@ -153,10 +151,9 @@ public:
     {
         discard_when_refused([this] {
             write_out();
-            sys::Flush(OUTPUT_FILE);
+            // The report takes its name only now, whole.
             sys::Close(OUTPUT_FILE);
         });
-        opened_ = false;
     }
     void give_up() override { discard(); }
 
@@ -198,7 +195,7 @@ private:
         pending_.resize(0); // keeps the buffer's room for the next piece
     }
     // A write the disk refused ends the report, whatever the user answers: the partial file
-    // goes before the user is told, so that it is never there looking finished.
+    // goes before the user is told.
     template <class Write>
     void discard_when_refused(Write &&write)
     {
@@ -209,18 +206,11 @@ private:
             throw;
         }
     }
+    // The file being written goes; a file the name held before stays as it was.
     void discard()
     {
         pending_.clear();
-        try {
-            sys::Close(OUTPUT_FILE);
-        } catch (const dao::DbError &) {
-            // Given up already; the file goes below all the same.
-        }
-        // Only a plain file this run made is removed (a device named in the dialog is left alone).
-        if (opened_ && QFileInfo(OUTPUT_PATH).isFile())
-            QFile::remove(OUTPUT_PATH);
-        opened_ = false;
+        sys::Abandon(OUTPUT_FILE);
     }
     static int line_ends(QStringView text) { return static_cast<int>(text.count(kCrLf)); }
     // Small enough that the buffer and its 8-bit copy stay ordinary heap blocks: larger ones
@@ -230,7 +220,6 @@ private:
     static constexpr qsizetype kSlack = 4 * 1024;
     QString pending_;
     QString open_; // the text of a line left open
-    bool opened_ = false;
     FileTitle titleStyle_ = FileTitle::Underlined;
 };
 

@@ -6,8 +6,8 @@
 #include "sys/basic_text.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
+#include "sys/whole_file.h"
 
-#include <QSaveFile>
 #include <cstddef>
 #include <QFileInfo>
 #include <QDir>
@@ -169,11 +169,12 @@ void write_replacing(const QString &path, const QByteArray &bytes)
 {
     if (!QFileInfo(path).absoluteDir().exists())
         sys::throw_file_error(sys::ErrPathNotFound);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        sys::write_whole_file(path, bytes);
+    } catch (const dao::DbError &) {
+        // The export's error path knows a file it cannot write, not the disk's reasons.
         sys::throw_file_error(sys::ErrPermissionDenied);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        sys::throw_file_error(sys::ErrPermissionDenied);
+    }
 }
 
 // ---- Printing ------------------------------------------------------------------------------

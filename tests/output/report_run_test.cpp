@@ -1,6 +1,7 @@
 // The frame of a report run on each destination, its paging, and every way it gives up.
 #include "output/report_output.h"
 
+#include "box_watch.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -78,41 +79,13 @@ ReportSpec lines(int rows, std::function<QString(int)> text)
     return table(rows, [text = std::move(text)](int r, Writer &w) { w.file({{1, text(r)}}); });
 }
 
-// While installed, notes before each message box whether `path` is on disk, then lets the
-// scripted dialogs answer it.
-class FileAtEachBox : public ui::Dialogs
+// Whether `path` was on disk as each message box came up while work ran.
+std::vector<bool> file_at_each_box(const QString &path, const std::function<void()> &work)
 {
-public:
-    explicit FileAtEachBox(QString path) : path_(std::move(path)) {}
-    static std::vector<bool> during(const QString &path, const std::function<void()> &work)
-    {
-        auto self = std::make_unique<FileAtEachBox>(path);
-        FileAtEachBox &watch = *self;
-        watch.inner_ = ui::install_dialogs(std::move(self));
-        work();
-        const std::vector<bool> seen = watch.seen_;
-        ui::install_dialogs(std::move(watch.inner_));
-        return seen;
-    }
-    int msgBox(const QString &text, int style, const QString &title) override
-    {
-        seen_.push_back(QFile::exists(path_));
-        return inner_->msgBox(text, style, title);
-    }
-    QString inputBox(const QString &p, const QString &t, const QString &d) override { return inner_->inputBox(p, t, d); }
-    std::optional<QString> inputBoxOrCancel(const QString &p, const QString &t, const QString &d) override
-    {
-        return inner_->inputBoxOrCancel(p, t, d);
-    }
-    void beep() override { inner_->beep(); }
-    QString openFile(const ui::FileDialogRequest &r) override { return inner_->openFile(r); }
-    QString saveFile(const ui::FileDialogRequest &r) override { return inner_->saveFile(r); }
-
-private:
-    QString path_;
-    std::unique_ptr<ui::Dialogs> inner_;
-    std::vector<bool> seen_;
-};
+    std::vector<bool> seen;
+    BoxWatch::during([&](const QString &) { seen.push_back(QFile::exists(path)); }, work);
+    return seen;
+}
 
 // Rows "Row <r> of the report", counting in `written` the rows handed to the file so far.
 ReportSpec counted_rows(int rows, int &written)
@@ -453,7 +426,7 @@ TEST_F(ReportRun, AReallyFullDiskGivesUpAndLeavesNoPartOfTheReport)
             dialogs().answer_file(path);
             dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
             // Gone already while the user reads the message.
-            EXPECT_EQ(FileAtEachBox::during(path, [&] { EXPECT_EQ(run(s, "F"), RunResult::GaveUp); }),
+            EXPECT_EQ(file_at_each_box(path, [&] { EXPECT_EQ(run(s, "F"), RunResult::GaveUp); }),
                       std::vector<bool>{false});
             EXPECT_FALSE(QFile::exists(path)) << QFileInfo(path).size() << " bytes left";
         });

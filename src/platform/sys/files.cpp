@@ -1,11 +1,13 @@
 #include "sys/files.h"
 
+#include "sys/whole_file.h"
+
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace sys {
@@ -35,12 +37,6 @@ void throw_file_error(int number)
 }
 
 namespace {
-
-// The disk (or the user's share of it, or the file-size limit) has no room for more.
-bool no_room()
-{
-    return errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
-}
 
 fs::path to_path(const QString &p)
 {
@@ -76,7 +72,8 @@ struct OpenFile
     enum class Mode { Input, Output };
     Mode mode;
     QString path; // absolute, for the "already open" test
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<QFile> file;    // input
+    std::unique_ptr<WholeFile> out; // output: under its name only once closed
 };
 
 std::map<int, OpenFile> &open_files()
@@ -119,6 +116,17 @@ OpenFile &entry(int fileNumber)
     return it->second;
 }
 
+// The file of that number out of the table, if it is open.
+std::optional<OpenFile> take(int fileNumber)
+{
+    auto it = open_files().find(fileNumber);
+    if (it == open_files().end())
+        return std::nullopt;
+    OpenFile f = std::move(it->second);
+    open_files().erase(it);
+    return f;
+}
+
 void check_number(int fileNumber)
 {
     if (fileNumber < kFirstFile || fileNumber > kLastFile)
@@ -139,25 +147,40 @@ bool file_exists(const QString &path)
 
 void FileCopy(const QString &source, const QString &destination)
 {
+    // A file this program is writing cannot be copied from or onto (it is not on the disk
+    // under its name until it is closed).
+    if (open_for_writing(source) || open_at_all(destination))
+        throw_file_error(ErrPermissionDenied);
     if (!file_exists(source))
         throw_file_error(ErrFileNotFound);
     if (!folder_exists(to_path(destination).parent_path()))
         throw_file_error(ErrPathNotFound);
-    // A file this program is writing cannot be copied from or onto.
-    if (open_for_writing(source) || open_at_all(destination))
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
         throw_file_error(ErrPermissionDenied);
-    std::error_code ec;
-    fs::copy_file(to_path(source), to_path(destination), fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw_file_error(number_for(ec));
+    // The copy takes the destination's name only when whole: an earlier copy stays usable
+    // until then.
+    WholeFile out(destination);
+    out.open();
+    constexpr qint64 kChunk = 1 << 20;
+    for (;;) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError)
+                throw_file_error(ErrPathFileAccess);
+            break;
+        }
+        out.write(chunk);
+    }
+    out.commit();
 }
 
 void Kill(const QString &path)
 {
-    if (!file_exists(path))
-        throw_file_error(ErrFileNotFound);
     if (open_at_all(path))
         throw_file_error(ErrPathFileAccess);
+    if (!file_exists(path))
+        throw_file_error(ErrFileNotFound);
     std::error_code ec;
     fs::remove(to_path(path), ec);
     if (ec)
@@ -166,6 +189,8 @@ void Kill(const QString &path)
 
 void Name(const QString &oldPath, const QString &newPath)
 {
+    if (open_at_all(oldPath))
+        throw_file_error(ErrPathFileAccess);
     if (!file_exists(oldPath))
         throw_file_error(ErrFileNotFound);
     std::error_code ec;
@@ -173,8 +198,6 @@ void Name(const QString &oldPath, const QString &newPath)
         throw_file_error(ErrFileAlreadyExists);
     if (!folder_exists(to_path(newPath).parent_path()))
         throw_file_error(ErrPathNotFound);
-    if (open_at_all(oldPath))
-        throw_file_error(ErrPathFileAccess);
     fs::rename(to_path(oldPath), to_path(newPath), ec);
     if (ec)
         throw_file_error(number_for(ec));
@@ -211,8 +234,7 @@ void OpenForInput(int fileNumber, const QString &path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         throw_file_error(ErrPermissionDenied);
-    open_files().emplace(fileNumber,
-                         OpenFile{OpenFile::Mode::Input, absolute(path), std::move(file)});
+    open_files().emplace(fileNumber, OpenFile{OpenFile::Mode::Input, absolute(path), std::move(file), nullptr});
 }
 
 void OpenForOutput(int fileNumber, const QString &path)
@@ -222,14 +244,9 @@ void OpenForOutput(int fileNumber, const QString &path)
         throw_file_error(ErrFileAlreadyOpen);
     if (!folder_exists(to_path(path).parent_path()))
         throw_file_error(ErrPathNotFound);
-    auto file = std::make_unique<QFile>(path);
-    // Unbuffered, so a write the disk refuses fails at that write, not later unnoticed.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        const QFileInfo info(path);
-        throw_file_error(info.isDir() ? ErrPathFileAccess : ErrPermissionDenied);
-    }
-    open_files().emplace(fileNumber,
-                         OpenFile{OpenFile::Mode::Output, absolute(path), std::move(file)});
+    auto out = std::make_unique<WholeFile>(path);
+    out->open();
+    open_files().emplace(fileNumber, OpenFile{OpenFile::Mode::Output, absolute(path), nullptr, std::move(out)});
 }
 
 void PrintText(int fileNumber, const QString &text)
@@ -237,9 +254,8 @@ void PrintText(int fileNumber, const QString &text)
     OpenFile &f = entry(fileNumber);
     if (f.mode != OpenFile::Mode::Output)
         throw_file_error(ErrBadFileNumber);
-    const QByteArray bytes = text.toUtf8();
-    if (f.file->write(bytes) != bytes.size())
-        throw_file_error(no_room() ? ErrDiskFull : ErrPermissionDenied);
+    // Each text is one real write, so a write the disk refuses fails at that write.
+    f.out->write(text.toUtf8());
 }
 
 QString LineInput(int fileNumber)
@@ -267,34 +283,32 @@ QString LineInput(int fileNumber)
 
 bool EndOfFile(int fileNumber)
 {
-    return entry(fileNumber).file->atEnd();
+    const OpenFile &f = entry(fileNumber);
+    return f.mode == OpenFile::Mode::Output || f.file->atEnd();
 }
 
 void Flush(int fileNumber)
 {
-    OpenFile &f = entry(fileNumber);
-    if (f.mode == OpenFile::Mode::Output && !f.file->flush())
-        throw_file_error(no_room() ? ErrDiskFull : ErrPathFileAccess);
+    // Output is written as it is printed: nothing is held back to flush.
+    entry(fileNumber);
 }
 
 void Close(int fileNumber)
 {
-    auto it = open_files().find(fileNumber);
-    if (it == open_files().end())
-        return;
-    const OpenFile f = std::move(it->second);
-    open_files().erase(it);
-    const bool fineSoFar = f.file->error() == QFileDevice::NoError;
-    f.file->close();
-    // A disk may refuse the end of a file only as it is closed; the file is closed either way.
-    if (f.mode == OpenFile::Mode::Output && fineSoFar && f.file->error() != QFileDevice::NoError)
-        throw_file_error(no_room() ? ErrDiskFull : ErrPathFileAccess);
+    const std::optional<OpenFile> f = take(fileNumber);
+    if (f && f->mode == OpenFile::Mode::Output)
+        f->out->commit();
+}
+
+void Abandon(int fileNumber)
+{
+    // An output file not committed is discarded as it goes.
+    take(fileNumber);
 }
 
 void CloseAll()
 {
-    for (auto &[n, f] : open_files())
-        f.file->close();
+    // Whatever is still being written here was not finished: it never takes its name.
     open_files().clear();
 }
 

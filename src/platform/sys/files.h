@@ -32,7 +32,7 @@ QString file_error_text(int number);
 // True when a file (not a folder) exists at path.
 bool file_exists(const QString &path);
 
-// Copies source to destination, replacing it.
+// Copies source to destination, replacing it once the copy is whole (see whole_file.h).
 void FileCopy(const QString &source, const QString &destination);
 // Deletes a file; 53 when there is none.
 void Kill(const QString &path);
@@ -47,20 +47,23 @@ void MkDir(const QString &path);
 int FreeFile();
 // Opens for reading; 53 when missing, 55 when the number is in use.
 void OpenForInput(int fileNumber, const QString &path);
-// Creates or empties the file and opens it for writing.
+// Opens a file for writing. What is written takes the file's name only when it is closed
+// (see whole_file.h): until then a file already there stays as it was.
 void OpenForOutput(int fileNumber, const QString &path);
-// Writes the text as it stands (the caller adds its line ends).
+// Writes the text as it stands (the caller adds its line ends); 61 (disk full) or 70.
 void PrintText(int fileNumber, const QString &text);
 // Reads one line, without its line end (CR, LF or CR LF); 62 at the end of the file.
 QString LineInput(int fileNumber);
 // True when nothing is left to read.
 bool EndOfFile(int fileNumber);
-// Writes what is buffered to the disk; a write the disk refused is 61 (disk full) or 75.
+// Writes what is buffered to the disk (output is written as it is printed).
 void Flush(int fileNumber);
-// Closes one file; a number not in use is ignored. An output file the disk refused to close
-// is closed all the same, then 61 (disk full) or 75.
+// Closes one file; a number not in use is ignored. An output file is put on the disk and
+// given its name; when the disk refuses, nothing of it is left, and 61 (disk full) or 75.
 void Close(int fileNumber);
-// Closes every open file (errors ignored).
+// Closes one output file without giving it its name: the name keeps what it held.
+void Abandon(int fileNumber);
+// Closes every open file; output files not closed before are abandoned.
 void CloseAll();
 // Number of files open, for tests and checks.
 int OpenFileCount();

@@ -1,5 +1,6 @@
 // File operations by error number, numbered text files and the program folder.
 #include "error_of.h"
+#include "file_folder_test.h"
 #include "qstring_print.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -13,25 +14,8 @@
 
 namespace {
 
-class Files : public ::testing::Test
+class Files : public FileFolderTest
 {
-protected:
-    void TearDown() override { sys::CloseAll(); }
-
-    QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir_;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "report_fixture.h"
 
+#include "full_disk.h"
+
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "sys/files.h"
@@ -9,11 +11,7 @@
 #include <QFile>
 #include <csignal>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -135,19 +133,8 @@ void ReportFixture::with_file_size_limit(long bytes, const std::function<void()>
 
 QString ReportFixture::with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work)
 {
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot make ") + folder;
-    const QByteArray where = QFile::encodeName(folder);
-    const QByteArray size = "size=" + QByteArray::number(qlonglong(bytes));
-    if (mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size.constData()) != 0)
-        return QStringLiteral("cannot mount a small file system here (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (taken > 0) {
-        QFile filler(folder + QStringLiteral("/FILLER"));
-        if (filler.open(QIODevice::WriteOnly))
-            filler.write(QByteArray(taken, 'x'));
-    }
-    work();
-    if (umount2(where.constData(), 0) != 0)
-        umount2(where.constData(), MNT_DETACH);
-    return {};
+    const FullDisk disk(folder, bytes, taken);
+    if (disk.ok())
+        work();
+    return disk.why();
 }

@@ -40,8 +40,9 @@ protected:
     // Runs work while files may grow to `bytes` only: a write past it fails as a full disk.
     static void with_file_size_limit(long bytes, const std::function<void()> &work);
     // Runs work with a file system of `bytes` mounted over `folder` (made when missing), the
-    // first `taken` bytes of it filled by a file of its own: a disk that really is full.
-    // Mounting needs root; where it cannot be done, work is not run and the reason is returned.
+    // first `taken` bytes of it filled by a file of its own: a disk that really is full
+    // (full_disk.h; unmounted however work ends). Mounting needs root; where it cannot be
+    // done, work is not run and the reason is returned.
     static QString with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work);
 
     print::RecordingDevice &printed() { return *printer_; }

@@ -1,0 +1,228 @@
+#include "sys/whole_file.h"
+
+#include "sys/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <utility>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+WholeFileWatch &watch()
+{
+    static WholeFileWatch w;
+    return w;
+}
+
+void tell_watch(WholeFileStep step, const WholeFile &file)
+{
+    if (watch())
+        watch()(step, file);
+}
+
+bool no_room(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// The run-time number for a file that could not be made or opened.
+int open_number(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+        return ErrPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return ErrTooManyFiles;
+    default:
+        return no_room(error) ? ErrDiskFull : ErrPathFileAccess;
+    }
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString random_suffix()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return s;
+}
+
+// Renames without replacing: 58 when the name is taken.
+void rename_keeping(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw_file_error(errno == EEXIST ? ErrFileAlreadyExists : open_number(errno));
+    // A file system that cannot refuse to replace: look first.
+    struct stat st = {};
+    if (::lstat(to.constData(), &st) == 0)
+        throw_file_error(ErrFileAlreadyExists);
+    if (::rename(from.constData(), to.constData()) != 0)
+        throw_file_error(open_number(errno));
+}
+
+} // namespace
+
+WholeFile::WholeFile(const QString &path, Existing existing) : path_(path), target_(path), existing_(existing)
+{
+}
+
+WholeFile::~WholeFile()
+{
+    discard();
+}
+
+void WholeFile::open()
+{
+    discard();
+    // Writing to a link writes the file it leads to; the link stays.
+    const QFileInfo info(path_);
+    target_ = path_;
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        target_ = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    }
+    const QByteArray target = native(target_);
+    struct stat st = {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        throw_file_error(ErrPathFileAccess);
+    const QString folder = QFileInfo(target_).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw_file_error(ErrPathNotFound);
+
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a pipe cannot be put in place by a rename.
+        fd_ = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0)
+            throw_file_error(open_number(errno));
+        direct_ = true;
+        temp_ = target_;
+        return;
+    }
+    // A file the user may not write stays as it is, although the folder would take a new one.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        throw_file_error(ErrPermissionDenied);
+
+    const QString stem = QDir(folder).filePath(QLatin1Char('.') + QFileInfo(target_).fileName().left(64)
+                                               + QLatin1Char('.'));
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = stem + random_suffix();
+        fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            const int error = errno;
+            temp_.clear();
+            throw_file_error(open_number(error));
+        }
+    }
+    // The new file replaces the old one with the old one's permissions.
+    if (exists)
+        ::fchmod(fd_, st.st_mode & 07777);
+}
+
+void WholeFile::write(const QByteArray &bytes)
+{
+    if (fd_ < 0)
+        throw_file_error(ErrBadFileNumber);
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw_file_error(no_room(errno) ? ErrDiskFull : ErrPermissionDenied);
+        }
+        data += n;
+        left -= n;
+    }
+}
+
+void WholeFile::commit()
+{
+    if (fd_ < 0)
+        throw_file_error(ErrBadFileNumber);
+    const auto fail = [this](int error) {
+        discard();
+        throw_file_error(no_room(error) ? ErrDiskFull : ErrPathFileAccess);
+    };
+    // A device or a pipe may not sync; a file must be on the disk before it is renamed, or a
+    // power cut could leave it partial, or empty, under its name after all.
+    if (::fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS)))
+        fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
+    if (direct_) {
+        temp_.clear();
+        direct_ = false;
+        return;
+    }
+    tell_watch(WholeFileStep::BeforeRename, *this);
+    try {
+        if (existing_ == Existing::Keep) {
+            rename_keeping(native(temp_), native(target_));
+        } else if (::rename(native(temp_).constData(), native(target_).constData()) != 0) {
+            throw_file_error(open_number(errno));
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // The folder is not synced: a power cut that loses the rename leaves the old file, which
+    // is whole too.
+    temp_.clear();
+    tell_watch(WholeFileStep::AfterRename, *this);
+}
+
+void WholeFile::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!direct_ && !temp_.isEmpty())
+        ::unlink(native(temp_).constData());
+    temp_.clear();
+    direct_ = false;
+}
+
+void write_whole_file(const QString &path, const QByteArray &bytes, WholeFile::Existing existing)
+{
+    WholeFile file(path, existing);
+    file.open();
+    file.write(bytes);
+    file.commit();
+}
+
+WholeFileWatch set_whole_file_watch(WholeFileWatch w)
+{
+    return std::exchange(watch(), std::move(w));
+}
+
+} // namespace sys

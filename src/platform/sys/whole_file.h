@@ -1,0 +1,70 @@
+#pragma once
+// A file written whole or not at all. The bytes go to a file of their own in the same folder
+// (a hidden name beside the target); only when they are all written, on the disk and closed
+// is that file renamed to its name, in one step. A write stopped at any point (a full disk,
+// a kill, a power cut) leaves under the name what was there before, or nothing: never a
+// partial file. Failures throw dao::DbError with the run-time numbers of files.h:
+//   58 file already exists, 61 disk full, 67 too many files, 70 permission denied,
+//   75 path/file access error, 76 path not found.
+//
+// A name that holds a device rather than a file (/dev/null, a pipe) is written directly.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace sys {
+
+class WholeFile
+{
+public:
+    // What commit does with a file already under the name.
+    enum class Existing { Replace, Keep };
+
+    explicit WholeFile(const QString &path, Existing existing = Existing::Replace);
+    // Discards what was written unless it was committed.
+    ~WholeFile();
+    WholeFile(const WholeFile &) = delete;
+    WholeFile &operator=(const WholeFile &) = delete;
+
+    // Makes the temporary file: 76 when the folder is missing, 75 when the name is a folder,
+    // 70 when the folder or the file there may not be written.
+    void open();
+    // 61 when the disk has no room, 70 for any other refusal.
+    void write(const QByteArray &bytes);
+    // On the disk, closed, then under its name. 61 or 75 when the disk refused the end of
+    // the file; with Existing::Keep, 58 when the name is taken. After a failure nothing of
+    // the write is left.
+    void commit();
+    // Drops what was written; the name keeps what it held.
+    void discard();
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The name the file gets.
+    const QString &path() const { return path_; }
+    // Where it is written until then (the name itself for a device).
+    const QString &tempPath() const { return temp_; }
+
+private:
+    QString path_;   // as given
+    QString target_; // the file a symbolic link leads to, else path_
+    Existing existing_;
+    QString temp_;
+    int fd_ = -1;
+    bool direct_ = false;
+};
+
+// The whole of bytes as the file at path, by WholeFile.
+void write_whole_file(const QString &path, const QByteArray &bytes,
+                      WholeFile::Existing existing = WholeFile::Existing::Replace);
+
+// The steps of a commit a test can stop a write at, to see what a kill there leaves.
+enum class WholeFileStep {
+    BeforeRename, // written, on the disk and closed under its temporary name
+    AfterRename,  // under its name
+};
+using WholeFileWatch = std::function<void(WholeFileStep, const WholeFile &)>;
+// Installs the watch (an empty one removes it) and hands back the one it replaces.
+WholeFileWatch set_whole_file_watch(WholeFileWatch watch);
+
+} // namespace sys
