@@ -322,9 +322,11 @@ public:
     void finish() override
     {
         print::Printer &p = print::printer();
-        if (page_.title_as_footer) {
+        // Once: an end the printer refused is tried again without the footer printed twice.
+        if (page_.title_as_footer && !footerPrinted_) {
             p.setCurrentY(page_.footer_fraction * p.ScaleHeight());
             print_footer();
+            footerPrinted_ = true;
         }
         const bool printed = p.documentOpen();
         p.EndDoc();
@@ -374,6 +376,7 @@ private:
     size_t column_ = 0;
     double fontSize_ = 10;
     QString footer_;
+    bool footerPrinted_ = false;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the optional phone and e-mail, and every way a print gives up.
 #include "documentation/doc_printer.h"
 
+#include "pdf_on_full_disk.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -378,6 +379,22 @@ TEST_F(DocPrinter, CancelOfAPrinterErrorCancelsTheDocumentAndPrintsNothingMore)
     // The next print starts afresh and prints the whole form.
     EXPECT_EQ(print(7, "P"), RunResult::Done);
     EXPECT_EQ(sheets(1), expected_pages("doc_long.prn"));
+}
+
+// Without a printer the form is a PDF in PRINTS: a disk that refuses it is the printer error,
+// and Cancel leaves no file.
+TEST_F(DocPrinter, AFormWhosePdfTheDiskRefusesIsThePrinterErrorAndLeavesNoFile)
+{
+    insert(7, long_record());
+    PdfOnFullDisk pdf;
+    if (!pdf.ok())
+        GTEST_SKIP() << "no PDF on a full disk here: " << pdf.why();
+    dialogs().expect(kNotReady, "PRINTER ERROR", ui::vbCancel);
+    EXPECT_EQ(print(7, "P"), RunResult::GaveUp);
+    EXPECT_TRUE(dialogs().showed_exactly({kNotReady}));
+    EXPECT_EQ(pdf.prints(), QStringList());
+    EXPECT_FALSE(print::printer().documentOpen());
+    EXPECT_TRUE(doc_print_rs_closed());
 }
 
 TEST_F(DocPrinter, WithoutAPrinterNothingIsQueriedOrPrinted)

@@ -1,6 +1,8 @@
 // Printing the account on display through the report template SPECIES.RPT.
 #include "refbook_fixture.h"
 
+#include "pdf_on_full_disk.h"
+
 #include "error_of.h"
 #include "data/brelmond.h"
 #include "output/report_template.h"
@@ -105,4 +107,20 @@ TEST(ReportTemplate, FormulasAndTemplatesItCannotReadAreRefused)
     EXPECT_EQ(t.lines[0].items.size(), 2u);
     EXPECT_EQ(t.lines[0].items[1].first, 18);
     EXPECT_EQ(t.lines[2].heading, "STATUS");
+}
+
+// Without a printer the account is a PDF in PRINTS: a disk that refuses it is reported as the
+// printer's failure, and no file is left.
+TEST_F(RefBookPrintTest, AnAccountWhosePdfTheDiskRefusesIsReportedAndLeavesNoFile)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    PdfOnFullDisk pdf;
+    if (!pdf.ok())
+        GTEST_SKIP() << "no PDF on a full disk here: " << pdf.why();
+    dlg_->expect("ERROR:  482 Printer error", "ERROR PRINTING REPORT", ui::vbOK);
+    b.MNUPRINT_Click();
+    EXPECT_TRUE(dlg_->showed_exactly({"ERROR:  482 Printer error"}));
+    EXPECT_EQ(pdf.prints(), QStringList());
+    EXPECT_FALSE(print::printer().documentOpen());
 }

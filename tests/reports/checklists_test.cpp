@@ -2,6 +2,7 @@
 // file and on landscape pages in three columns) and the life-list total.
 #include "reports/lists/checklists.h"
 
+#include "pdf_on_full_disk.h"
 #include "reports_window_fixture.h"
 
 #include "data/brelmond.h"
@@ -359,6 +360,23 @@ TEST_F(StateChecklist, APrinterGiveUpCancelsTheDocumentAndTurnsThePrinterUpright
                      ui::vbCancel);
     EXPECT_EQ(reports::run_state_checklist("NJ", "New Jersey", Dest::Printer), RunResult::GaveUp);
     EXPECT_EQ(printed().documents().at(0).end, RecordedDocument::End::Killed);
+    expect_closed_and_upright();
+}
+
+// Without a printer the check-list is a PDF in PRINTS: a disk that refuses it is the printer
+// error, and Cancel leaves no file.
+TEST_F(StateChecklist, ACheckListWhosePdfTheDiskRefusesIsThePrinterErrorAndLeavesNoFile)
+{
+    make_big_book(20);
+    PdfOnFullDisk pdf;
+    if (!pdf.ok())
+        GTEST_SKIP() << "no PDF on a full disk here: " << pdf.why();
+    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.",
+                     "PRINTER ERROR", ui::vbCancel);
+    EXPECT_EQ(reports::run_state_checklist("NJ", "New Jersey", Dest::Printer), RunResult::GaveUp);
+    EXPECT_EQ(dialogs().texts().size(), 1);
+    EXPECT_EQ(pdf.prints(), QStringList());
+    EXPECT_FALSE(print::printer().documentOpen());
     expect_closed_and_upright();
 }
 

@@ -138,13 +138,12 @@ void Printer::NewPage()
 
 void Printer::EndDoc()
 {
-    if (open_) {
-        open_ = false;
-        page_ = 0;
-        x_ = 0;
-        y_ = 0;
+    // A document the device could not deliver stays open: the end can be tried again, or
+    // the document cancelled.
+    if (open_)
         device().endDocument();
-    }
+    open_ = false;
+    page_ = 0;
     x_ = 0;
     y_ = 0;
 }

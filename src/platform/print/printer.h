@@ -38,6 +38,8 @@ public:
     virtual void newPage() = 0;
     // y is the top of the line.
     virtual void drawText(double x, double y, const PrintFont &font, const QString &text) = 0;
+    // Throws 482 when the document could not be delivered; a device that keeps it then
+    // delivers it on the next endDocument, or drops it on killDocument.
     virtual void endDocument() = 0;
     virtual void killDocument() = 0;
     virtual QSizeF printableSize(Orientation orientation) const = 0;
@@ -89,7 +91,8 @@ public:
     void Tab(int column);
 
     void NewPage();
-    // Sends the document to the printer.
+    // Sends the document to the printer. When the device refuses (482), the document stays
+    // open, for EndDoc again or KillDoc.
     void EndDoc();
     // Discards the document; nothing of it is printed.
     void KillDoc();

@@ -1,7 +1,12 @@
 #include "print/qt_print_device.h"
 
+#include "sys/files.h"
 #include "sys/program_folder.h"
+#include "sys/whole_file.h"
 
+#include "basic_error.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QtDebug>
@@ -78,26 +84,34 @@ void QtPrintDevice::beginDocument(Orientation orientation)
 {
     QPrinter &p = qprinter();
     endedPdf_.clear();
+    unsaved_.clear();
     toPdf_ = p.outputFormat() == QPrinter::PdfFormat;
     p.setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);
+    QPagedPaintDevice *target = &p;
     if (toPdf_) {
-        const QString folder = sys::program_file(QStringLiteral("PRINTS"));
-        if (!QDir().mkpath(folder))
-            throw_not_ready();
-        pdfPath_ = next_pdf_path(folder);
-        p.setOutputFileName(pdfPath_);
+        // QPrinter writes its PDF file unchecked: the pages go to memory here, on the same
+        // page and resolution as the printer the sizes are measured on.
+        pdfBytes_ = std::make_unique<QBuffer>();
+        pdfBytes_->open(QIODevice::WriteOnly);
+        pdf_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
+        pdf_->setResolution(p.resolution());
+        pdf_->setPageLayout(p.pageLayout());
+        pdf_->setTitle(p.docName());
+        target = pdf_.get();
     }
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(&p)) {
+    if (!painter_->begin(target)) {
         painter_.reset();
+        pdf_.reset();
+        pdfBytes_.reset();
         throw_not_ready();
     }
 }
 
 void QtPrintDevice::newPage()
 {
-    if (!qprinter().newPage())
+    if (!(pdf_ ? pdf_->newPage() : qprinter().newPage()))
         throw_not_ready();
 }
 
@@ -113,28 +127,62 @@ void QtPrintDevice::drawText(double x, double y, const PrintFont &font, const QS
 
 void QtPrintDevice::endDocument()
 {
-    if (!painter_)
-        return;
-    const bool ok = painter_->end();
-    painter_.reset();
-    if (!ok)
-        throw_not_ready();
-    if (toPdf_) {
-        endedPdf_ = pdfPath_;
-        qInfo().noquote() << "Printed to" << QDir::toNativeSeparators(pdfPath_);
+    if (painter_) {
+        bool ok = painter_->end();
+        painter_.reset();
+        if (pdf_) {
+            pdf_.reset();
+            if (ok)
+                unsaved_ = pdfBytes_->data();
+            pdfBytes_.reset();
+            ok = ok && !unsaved_.isEmpty();
+        }
+        if (!ok)
+            throw_not_ready();
     }
+    if (!unsaved_.isEmpty())
+        save_pdf();
+}
+
+// The ended PDF under a name of its own in PRINTS; kept for another try when the disk refuses.
+void QtPrintDevice::save_pdf()
+{
+    const QString folder = sys::program_file(QStringLiteral("PRINTS"));
+    try {
+        if (!QDir().mkpath(folder))
+            sys::throw_file_error(sys::ErrPathNotFound);
+        // A name another copy of the program took meanwhile is left to it.
+        for (int attempt = 0;; ++attempt) {
+            const QString path = next_pdf_path(folder);
+            try {
+                sys::write_whole_file(path, unsaved_, sys::WholeFile::Existing::Keep);
+                endedPdf_ = path;
+                break;
+            } catch (const dao::DbError &err) {
+                if (err.number() != sys::ErrFileAlreadyExists || attempt == 10)
+                    throw;
+            }
+        }
+    } catch (const dao::DbError &err) {
+        qWarning().noquote() << "The PDF could not be written to" << QDir::toNativeSeparators(folder) << "-"
+                             << err.text();
+        throw_not_ready();
+    }
+    unsaved_.clear();
+    qInfo().noquote() << "Printed to" << QDir::toNativeSeparators(endedPdf_);
 }
 
 void QtPrintDevice::killDocument()
 {
+    unsaved_.clear();
     if (!painter_)
         return;
     if (!toPdf_)
         qprinter().abort();
     painter_->end();
     painter_.reset();
-    if (toPdf_)
-        QFile::remove(pdfPath_);
+    pdf_.reset();
+    pdfBytes_.reset();
 }
 
 QSizeF QtPrintDevice::printableSize(Orientation orientation) const

@@ -1,14 +1,20 @@
 #pragma once
 // The program's print device: QPrinter on the default system printer; where the machine has
 // none, a PDF file in the program folder's PRINTS folder, so a print always gives pages a
-// person can look at.
+// person can look at. The PDF is made in memory and written whole (sys/whole_file.h) when
+// the document ends: a disk that refuses it leaves no file and fails the end with 482, and
+// the document is kept for another try until it is cancelled.
 
 #include "print/printer.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <memory>
 
+class QBuffer;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace print {
@@ -32,14 +38,17 @@ public:
 
 private:
     QPrinter &qprinter() const;
+    void save_pdf();
     QFont qfont(const PrintFont &font) const;
     double px_to_twips(double px) const;
     double twips_to_px(double twips) const;
 
     mutable std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QBuffer> pdfBytes_;
+    std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     bool toPdf_ = false;
-    QString pdfPath_;
+    QByteArray unsaved_; // an ended PDF the disk has not taken yet
     QString endedPdf_;
 };
 
