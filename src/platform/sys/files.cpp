@@ -287,12 +287,6 @@ bool EndOfFile(int fileNumber)
     return f.mode == OpenFile::Mode::Output || f.file->atEnd();
 }
 
-void Flush(int fileNumber)
-{
-    // Output is written as it is printed: nothing is held back to flush.
-    entry(fileNumber);
-}
-
 void Close(int fileNumber)
 {
     const std::optional<OpenFile> f = take(fileNumber);

@@ -56,8 +56,6 @@ void PrintText(int fileNumber, const QString &text);
 QString LineInput(int fileNumber);
 // True when nothing is left to read.
 bool EndOfFile(int fileNumber);
-// Writes what is buffered to the disk (output is written as it is printed).
-void Flush(int fileNumber);
 // Closes one file; a number not in use is ignored. An output file is put on the disk and
 // given its name; when the disk refuses, nothing of it is left, and 61 (disk full) or 75.
 void Close(int fileNumber);
