@@ -34,10 +34,17 @@ namespace {
 // The plain code writing one report's file: its query, the report's title, the file.
 using PlainFile = void (*)(raw::Db &, const std::string &, const std::string &, const std::string &);
 
+// A selection with the code of the report it is made for.
+struct Chosen : reports::Selection
+{
+    QString code;
+    const reports::Variant &variant() const { return reports::find_report(code)->variant; }
+};
+
 struct Case
 {
     std::string label;
-    reports::Selection selection;
+    Chosen selection;
     PlainFile write;
     std::string plain; // the best plain query for what the file shows, in the same order
 };
@@ -55,14 +62,15 @@ std::string quoted(const QString &text)
 }
 
 // The report as the reports window runs it, to a file.
-output::ReportSpec report_of(const reports::Selection &s)
+output::ReportSpec report_of(const Chosen &s)
 {
-    if (s.REPORT_CODE.startsWith(QLatin1String("CENSUS")))
-        return reports::census_report(s);
-    if (s.REPORT_CODE.startsWith(QLatin1String("FLIGHT")))
-        return reports::early_late_report(s, QStringLiteral("Species"));
-    const QString name = s.REPORT_CODE == QLatin1String("FAMILY") ? QStringLiteral("Family") : QStringLiteral("Species");
-    return reports::detail_report(s, name);
+    if (s.code.startsWith(QLatin1String("CENSUS")))
+        return reports::census_report(s.variant(), s);
+    if (s.code.startsWith(QLatin1String("FLIGHT")))
+        return reports::early_late_report(s.variant(), s, QStringLiteral("Species"));
+    const QString name = s.code == QLatin1String("FAMILY") ? QStringLiteral("Family")
+                                                           : QStringLiteral("Species");
+    return reports::detail_report(s.variant(), s, name);
 }
 
 // The report output alone, without a query: rows of the detailed reports' layout made in
@@ -233,8 +241,8 @@ int main(int argc, char **argv)
 
     std::vector<Case> cases;
     const auto selection = [](const char *code, const QDate &from, const QDate &to) {
-        reports::Selection s;
-        s.REPORT_CODE = QString::fromLatin1(code);
+        Chosen s;
+        s.code = QString::fromLatin1(code);
         s.BEGIN_DATE = from;
         s.END_DATE = to;
         return s;
@@ -257,7 +265,7 @@ int main(int argc, char **argv)
     for (const Filter &f : filters) {
         const bool oneSpecies = std::string(f.name) == "species";
         // Every record of a year; a family, a month and a remarks search over the whole span.
-        reports::Selection s = selection("ALLSPECIES", lastYear, last);
+        Chosen s = selection("ALLSPECIES", lastYear, last);
         f.set(s);
         cases.push_back({std::string("ALLSPECIES, last year, ") + f.name, s, plain::detail_file,
                          oneSpecies ? detailColumns + inOrder(visitsFirst, lastYear, last) + f.where + detailOrder
@@ -293,12 +301,12 @@ int main(int argc, char **argv)
         cases.push_back({std::string("FLIGHT1, all years, ") + f.name, s, plain::early_late_by_year_file,
                          "SELECT substr(C.DATE, 1, 4), MIN(C.DATE), MAX(C.DATE) " + join + flightWhere
                              + " GROUP BY 1 ORDER BY 1"});
-        s.REPORT_CODE = QStringLiteral("FLIGHT2");
+        s.code = QStringLiteral("FLIGHT2");
         cases.push_back({std::string("FLIGHT2, all years, ") + f.name, s, plain::early_late_file,
                          "SELECT C.DATE " + join + flightWhere + " ORDER BY substr(C.DATE, 6, 5), C.DATE"});
     }
     for (const bool oneSpecies : {false, true}) {
-        reports::Selection s = selection("QREMARKS", allFrom, allTo);
+        Chosen s = selection("QREMARKS", allFrom, allTo);
         s.REMARKS_SEARCH = remark;
         if (oneSpecies)
             s.SEL_SPECIES_ID = species;
@@ -319,7 +327,7 @@ int main(int argc, char **argv)
                                "JOIN SITE SI ON SI.SITE_ID = C.SITE_ID ";
     const PlainFile visits = plain::census_file;
     {
-        reports::Selection s = selection("CENSUS1", {}, {});
+        Chosen s = selection("CENSUS1", {}, {});
         s.SINGLE_DATE = busyDay;
         cases.push_back({"CENSUS1, busiest day", s, visits, census + "WHERE C.DATE = '" + iso(busyDay) + "' ORDER BY C.CENSUS_ID"});
         s = selection("CENSUS2", lastYear, last);
@@ -342,7 +350,7 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         if (c.label.find(only) == std::string::npos)
             continue;
-        const reports::ReportEntry *entry = reports::find_report(c.selection.REPORT_CODE);
+        const reports::ReportEntry *entry = reports::find_report(c.selection.code);
         if (!entry || !entry->query)
             raw::die(c.label + ": no query in the catalogue");
         const output::ReportSpec spec = report_of(c.selection);
@@ -353,16 +361,16 @@ int main(int argc, char **argv)
             auto t0 = std::chrono::steady_clock::now();
             c.write(db, c.plain, title, plainFile.toStdString());
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
-            reports::Selection chosen = c.selection;
-            chosen.READ_BY_SPECIES = reports::read_by_species(chosen);
+            Chosen chosen = c.selection;
+            chosen.READ_BY_SPECIES = reports::read_by_species(entry->variant, chosen, *BRELMOND::SIGHTING_DB);
             t0 = std::chrono::steady_clock::now();
-            rows = bench::program_rows_read(entry->query(chosen));
+            rows = bench::program_rows_read(entry->query(entry->variant, chosen));
             bestQuery = std::min(bestQuery, bench::ms_since(t0));
             QFile::remove(programFile);
             // The report's Run: how to read the sightings, then the report.
             t0 = std::chrono::steady_clock::now();
-            reports::Selection run = c.selection;
-            run.READ_BY_SPECIES = reports::read_by_species(run);
+            Chosen run = c.selection;
+            run.READ_BY_SPECIES = reports::read_by_species(entry->variant, run, *BRELMOND::SIGHTING_DB);
             if (output::run_report(report_of(run), nullptr) != output::RunResult::Done)
                 raw::die(c.label + " did not finish");
             bestFile = std::min(bestFile, bench::ms_since(t0));

@@ -7,6 +7,7 @@
 #include "data/brelmond.h"
 #include "output/report_output.h"
 #include "reports/report_catalogue.h"
+#include "reports/report_helpers.h"
 #include "reports/species/life_list.h"
 #include "reports/species/species_lists.h"
 
@@ -62,7 +63,7 @@ void raw_life_list(raw::Db &db, const std::string &path)
 struct SpeciesListCase
 {
     const char *code;
-    std::function<output::RunResult(const reports::Selection &)> run;
+    std::function<output::RunResult(const reports::ReportRun &)> run;
     std::vector<std::string> plain; // plain queries for the same rows, the fastest counts; ?1 is
     std::string plainValue;         // bound to ?1 when not empty
 };
@@ -113,11 +114,20 @@ std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Sele
     };
     const std::string inCensus = "JOIN CENSUS C ON C.CENSUS_ID = S.CENSUS_ID ";
     const std::string inMajor = "JOIN MINOR_AREA M ON M.MINOR_AREA_ID = S.MINOR_AREA_ID ";
-    const auto list = [](const Selection &s) { return output::run_report(reports::period_list_report(s), nullptr); };
-    const auto area = [](const Selection &s) { return reports::run_area_list(s, nullptr); };
-    const auto geo = [](const Selection &s) { return output::run_report(reports::geo_list_report(s), nullptr); };
-    const auto site = [](const Selection &s) { return output::run_report(reports::site_list_report(s), nullptr); };
-    const auto dayList = [](const Selection &s) { return output::run_report(reports::day_list_report(s), nullptr); };
+    using reports::ReportRun;
+    const auto list = [](const ReportRun &r) {
+        return reports::run_spec(r, reports::period_list_report(r.report.variant, r.selection, r.database));
+    };
+    const auto area = [](const ReportRun &r) { return reports::run_area_list(r); };
+    const auto geo = [](const ReportRun &r) {
+        return reports::run_spec(r, reports::geo_list_report(r.report.variant, r.selection, r.database));
+    };
+    const auto site = [](const ReportRun &r) {
+        return reports::run_spec(r, reports::site_list_report(r.report.variant, r.selection, r.database));
+    };
+    const auto dayList = [](const ReportRun &r) {
+        return reports::run_spec(r, reports::day_list_report(r.report.variant, r.selection));
+    };
     const std::string dayRows =
         "SELECT S.SPECIES_ID, SP.SPEC_NAME, S.NUMBER, M.MIN_AREA_NAME, T.TYPE_DESC, MA.MAJ_AREA_NAME, SI.SITE_NAME, "
         "S.REMARKS, SP.CLO FROM CENSUS C JOIN SIGHTING S ON S.CENSUS_ID = C.CENSUS_ID JOIN SPECIES SP ON "
@@ -126,24 +136,61 @@ std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Sele
         "C.SITE_ID WHERE C.DATE = '" + day + "' ORDER BY SP.CLO, S.SPECIES_ID";
     return {
         {"PERIOD1", list, species_where(inCensus, "C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
-        {"PERIOD2", list, species_where(inCensus + inMajor, "M.MAJ_AREA_ID = " + major + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
-        {"PERIOD3", list, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"), {}},
+        {"PERIOD2",
+         list,
+         species_where(inCensus + inMajor,
+                       "M.MAJ_AREA_ID = " + major + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"),
+         {}},
+        {"PERIOD3",
+         list,
+         species_where(inCensus,
+                       "S.MINOR_AREA_ID = " + minor + " AND C.DATE BETWEEN '" + from + "' AND '" + to + "'"),
+         {}},
         {"SPECMAJ", area, species_where(inMajor, "M.MAJ_AREA_ID = " + major), {}},
-        {"SPECMAJ2", area, species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE < '" + day + "'"), {}},
-        {"SPECMAJ3", area, species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE > '" + day + "'"), {}},
+        {"SPECMAJ2",
+         area,
+         species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE < '" + day + "'"),
+         {}},
+        {"SPECMAJ3",
+         area,
+         species_where(inMajor + inCensus, "M.MAJ_AREA_ID = " + major + " AND C.DATE > '" + day + "'"),
+         {}},
         {"SPECMIN", area, species_where("", "S.MINOR_AREA_ID = " + minor), {}},
-        {"SPECMIN2", area, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day + "'"), {}},
-        {"SPECMIN3", area, species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day + "'"), {}},
-        {"COUNTRY", geo, species_where(inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID ", "MA.COUNTRY_ID = ?1"), country},
-        {"CONTINENT", geo, species_where(inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID ", "CO.CONTINENT_ID = ?1"), continent},
-        {"SITELIST1", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1)"), sel.SEL_SITE_ID.toStdString()},
-        {"SITELIST2", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE < '" + day + "'"), sel.SEL_SITE_ID.toStdString()},
-        {"SITELIST3", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE > '" + day + "'"), sel.SEL_SITE_ID.toStdString()},
+        {"SPECMIN2",
+         area,
+         species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE < '" + day + "'"),
+         {}},
+        {"SPECMIN3",
+         area,
+         species_where(inCensus, "S.MINOR_AREA_ID = " + minor + " AND C.DATE > '" + day + "'"),
+         {}},
+        {"COUNTRY", geo,
+         species_where(inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID ",
+                       "MA.COUNTRY_ID = ?1"),
+         country},
+        {"CONTINENT", geo,
+         species_where(
+             inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID ",
+             "CO.CONTINENT_ID = ?1"),
+         continent},
+        {"SITELIST1", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1)"),
+         sel.SEL_SITE_ID.toStdString()},
+        {"SITELIST2", site,
+         species_where(inCensus,
+                       "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE < '" + day + "'"),
+         sel.SEL_SITE_ID.toStdString()},
+        {"SITELIST3", site,
+         species_where(inCensus,
+                       "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1) AND C.DATE > '" + day + "'"),
+         sel.SEL_SITE_ID.toStdString()},
         {"SPECDAY1", dayList, {dayRows}, {}},
         {"SPECDAY2", dayList, {dayRows}, {}},
-        {"TARGET", [](const Selection &) { return reports::run_not_yet_seen(nullptr); },
-         {"SELECT L.*, SP.SPEC_NAME, SP.LIFER, N.LIST_NAME FROM SPECIES_LIST L JOIN SPECIES SP ON SP.SPECIES_ID = "
-          "L.SPECIES_ID JOIN LIST_NAME N ON N.LIST_ID = L.LIST_ID WHERE L.LIST_ID = ?1 ORDER BY SP.CLO"}, "BN"},
+        {"TARGET",
+         [](const ReportRun &r) { return reports::run_not_yet_seen(r); },
+         {"SELECT L.*, SP.SPEC_NAME, SP.LIFER, N.LIST_NAME FROM SPECIES_LIST L JOIN SPECIES SP ON "
+          "SP.SPECIES_ID = L.SPECIES_ID JOIN LIST_NAME N ON N.LIST_ID = L.LIST_ID WHERE L.LIST_ID = ?1 "
+          "ORDER BY SP.CLO"},
+         "BN"},
     };
 }
 
@@ -162,13 +209,14 @@ void time_species_lists(const QString &database, const QString &programFile, int
     BRELMOND::DEFAULT_LIST_ID = QStringLiteral("BN");
     for (const SpeciesListCase &c : species_list_cases(db, base)) {
         reports::Selection sel = base;
-        sel.REPORT_CODE = QString::fromLatin1(c.code);
-        const QString code = sel.REPORT_CODE;
+        const QString code = QString::fromLatin1(c.code);
         if (code == QLatin1String("COUNTRY") || code == QLatin1String("CONTINENT"))
             sel.SEL_KEY = QString::fromStdString(c.plainValue);
         if (code.startsWith(QLatin1String("SITELIST")))
-            sel.SITE_IS_LINKED = reports::site_is_linked(sel.SEL_SITE_ID);
-        const reports::ReportQuery query = reports::find_report(code)->query(sel);
+            sel.SITE_IS_LINKED = reports::site_is_linked(*BRELMOND::SIGHTING_DB, sel.SEL_SITE_ID);
+        const reports::ReportEntry &entry = *reports::find_report(code);
+        const reports::ReportQuery query = entry.query(entry.variant, sel);
+        const reports::ReportRun run{entry, sel, output::Dest::File, *BRELMOND::SIGHTING_DB, nullptr};
         double bestFile = 1e300, bestQuery = 1e300, bestPlain = 1e300;
         long rows = 0, plain = 0;
         for (int r = 0; r < reps; ++r) {
@@ -181,7 +229,7 @@ void time_species_lists(const QString &database, const QString &programFile, int
             rows = bench::program_rows_read(query);
             bestQuery = std::min(bestQuery, bench::ms_since(t0));
             t0 = std::chrono::steady_clock::now();
-            if (c.run(sel) != output::RunResult::Done)
+            if (c.run(run) != output::RunResult::Done)
                 raw::die(std::string(c.code) + " did not finish");
             bestFile = std::min(bestFile, bench::ms_since(t0));
         }

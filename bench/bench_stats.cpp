@@ -105,7 +105,8 @@ int main(int argc, char **argv)
          "SELECT substr(DATE, 1, 4), COUNT(DISTINCT DATE) FROM CENSUS WHERE DATE BETWEEN '" + from + "' AND '"
              + to + "' GROUP BY 1",
          [](reports::Selection &s) {
-             return reports::days_per_year_report(reports::count_days_per_year(s.BEGIN_DATE, s.END_DATE));
+             return reports::days_per_year_report(
+                 reports::count_days_per_year(*BRELMOND::SIGHTING_DB, s.BEGIN_DATE, s.END_DATE));
          }},
         {"DAYS2",
          "SELECT M.MIN_AREA_NAME, COUNT(DISTINCT C.DATE) " + join
@@ -132,8 +133,11 @@ int main(int argc, char **argv)
              + " AND C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'",
          {}},
         // "All Locations Included", which runs at once from the menu.
-        {"MNUYTDNOW", "SELECT DISTINCT S.SPECIES_ID " + join + "WHERE C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'", {},
-         "YEARTODATE", true},
+        {"MNUYTDNOW",
+         "SELECT DISTINCT S.SPECIES_ID " + join + "WHERE C.DATE >= '" + iso(last).substr(0, 4) + "-01-01'",
+         {},
+         "YEARTODATE",
+         true},
     };
 
     const QString programFile = folder.filePath(QStringLiteral("REPORTS/STATS.REP"));
@@ -141,7 +145,7 @@ int main(int argc, char **argv)
     BRELMOND::OUTPUT_DEST = QStringLiteral("F");
     for (const Case &c : cases) {
         reports::Selection s = sel;
-        s.REPORT_CODE = QString::fromLatin1(c.queryOf ? c.queryOf : c.code);
+        const QString code = QString::fromLatin1(c.queryOf ? c.queryOf : c.code);
         if (c.allAreas)
             s.SEL_MAJOR_AREA_ID = 0;
         double bestPlain = 1e300, bestQuery = 1e300, bestFile = 1e300;
@@ -150,9 +154,9 @@ int main(int argc, char **argv)
             auto t0 = std::chrono::steady_clock::now();
             plain = plain_rows(db, c.plain);
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
-            if (const auto *entry = reports::find_report(s.REPORT_CODE); entry && entry->query) {
+            if (const auto *entry = reports::find_report(code); entry && entry->query) {
                 t0 = std::chrono::steady_clock::now();
-                rows = program_rows_read(entry->query(s));
+                rows = program_rows_read(entry->query(entry->variant, s));
                 bestQuery = std::min(bestQuery, bench::ms_since(t0));
             }
             if (c.file) {

@@ -372,7 +372,6 @@ void FRMREPORTSMENU::CMDCANCEL_Click()
 void FRMREPORTSMENU::choose_report(const QString &code)
 {
     REPORT_CODE = code;
-    selection.REPORT_CODE = code;
     SETUP_REPORT();
 }
 
@@ -405,7 +404,7 @@ void FRMREPORTSMENU::MNUYTDNOW_Click()
 {
     DISABLE_EXIT();
     SHOW_WAIT();
-    REPORT_YEAR_TO_DATE(0);
+    REPORT_YEAR_TO_DATE(*SIGHTING_DB, 0);
     ENABLE_EXIT();
     END_REPORT();
 }
@@ -486,7 +485,7 @@ void FRMREPORTSMENU::CMDRUN_Click()
         SHOW_WAIT();
         if (entry->optional)
             read_optional_choosers();
-        ReportRun run{selection, this};
+        ReportRun run{*entry, selection, output::dest_of(OUTPUT_DEST), *SIGHTING_DB, this};
         entry->generate(run);
         running_ = false;
     }

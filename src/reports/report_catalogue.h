@@ -80,7 +80,6 @@ struct CheckStep
 // What the user chose, as typed values: the selection a run's query is made from.
 struct Selection
 {
-    QString REPORT_CODE;
     QDate BEGIN_DATE;
     QDate END_DATE;
     QDate SINGLE_DATE;
@@ -102,6 +101,33 @@ struct Selection
     bool READ_BY_SPECIES = false;
 };
 
+// How the dates of the selection narrow a report: one day (SINGLE_DATE), records before or
+// after it, or the range BEGIN_DATE to END_DATE (whole years where the panel asks for years).
+enum class Dates { Any, Day, Before, After, Range };
+// The place the user must choose.
+enum class Place { Anywhere, Site, MajorArea, MinorArea, Country, Continent };
+// What else narrows a report: a family, a month, typed remarks, a typed observer.
+enum class Filter { None, Family, Month, Remarks, Observer };
+// How rows are gathered into the lines of a report: the first and last date of each year, or
+// of the whole range in calendar-day order.
+enum class Grouping { None, EachYear, WholeRange };
+
+// What sets a report apart from the other codes its query builder and generator serve. The
+// builders and generators read these, never the code. Dates, place and filter follow from the
+// inputs the row shows and the text it asks for; the rest is stated in the row.
+struct Variant
+{
+    Dates dates = Dates::Any;
+    Place place = Place::Anywhere;
+    Filter filter = Filter::None;
+    Grouping grouping = Grouping::None;
+    // The day list without site names and remarks.
+    bool brief = false;
+    // The title before what was chosen, where the codes of one generator are titled apart
+    // (census visits, detailed reports, early and late dates); empty elsewhere.
+    QString title;
+};
+
 // A report query: its text in the desktop dialect and the values bound to its "?".
 struct ReportQuery
 {
@@ -109,16 +135,21 @@ struct ReportQuery
     QVariantList params;
 };
 
-// What a generator works with: the selection the panel gathered, which the generator may
-// complete with what it looks up, and the screen lists of the window a run to the screen
-// writes to. The destination is OUTPUT_DEST, as for every report output.
+struct ReportEntry;
+
+// What a generator works with: its catalogue row, the selection the panel gathered (which the
+// generator may complete with what it looks up), the destination, the sighting database, and
+// the screen lists of the window a run to the screen writes to.
 struct ReportRun
 {
+    const ReportEntry &report;
     Selection &selection;
+    output::Dest dest = output::Dest::Screen;
+    dao::Database &database;
     output::ScreenLists *screen = nullptr;
 };
 
-using QueryBuilder = ReportQuery (*)(const Selection &);
+using QueryBuilder = ReportQuery (*)(const Variant &, const Selection &);
 using Generator = void (*)(ReportRun &);
 
 // A text Run asks for once the checks passed; an empty answer cancels the report.
@@ -132,7 +163,7 @@ struct Prompt
 struct ReportEntry
 {
     QString code;
-    QString menu;    // the menu entry's name (MNU...)
+    QString menu;    // the name of the menu entry that chooses it (MNU...)
     QString caption; // LBLREPNAME
     unsigned inputs = 0;
     unsigned optional = 0; // inputs shown green: optional filters
@@ -141,6 +172,7 @@ struct ReportEntry
     Control firstFocus = Control::None;
     std::vector<CheckStep> checks;
     std::optional<Prompt> prompt;   // asked after the checks
+    Variant variant;
     QueryBuilder query = nullptr;   // the report's query; none where it reads a table directly
     Generator generate = nullptr;   // what Run calls after the checks
 };
@@ -159,8 +191,9 @@ namespace reports {
 // What an entry that runs at once from the idle window does (a list file, a total).
 using AtOnce = output::RunResult (*)();
 
-// The menus of the reports window, in order. An entry with a code chooses that report; an
-// entry without one and without children runs at once (or is a separator, caption "-").
+// The menus of the reports window, in order. An entry with a code chooses that report (its
+// name is the menu of the code's row); an entry without one and without children runs at
+// once (or is a separator, caption "-").
 struct MenuNode
 {
     QString name;    // MNU...

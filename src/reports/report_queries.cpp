@@ -1,7 +1,6 @@
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
-#include "db/jet_sql.h"
 #include "documentation/doc_printer.h"
 #include "reports/report_helpers.h"
 #include "sys/basic_text.h"
@@ -18,12 +17,11 @@ QString id(std::int32_t n)
 }
 
 // "<" for the reports of records before a date, ">" for those after it, nothing for all dates.
-QString date_operator(const QString &code)
+QString date_operator(const Variant &v)
 {
-    const unsigned inputs = inputs_of(code);
-    if (inputs & InBefore)
+    if (v.dates == Dates::Before)
         return QStringLiteral("<");
-    if (inputs & InAfter)
+    if (v.dates == Dates::After)
         return QStringLiteral(">");
     return {};
 }
@@ -67,19 +65,19 @@ static QString species_of_visits(const QString &condition)
            + condition + QStringLiteral(") ORDER BY CLO");
 }
 
-ReportQuery period_query(const Selection &s)
+ReportQuery period_query(const Variant &v, const Selection &s)
 {
     const QString dates = QStringLiteral("DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
                           + hash_date(s.END_DATE);
     // Within an area, species by species; over every location, the visits of the period
     // narrow the sightings best.
-    if (s.REPORT_CODE == QLatin1String("PERIOD2"))
+    if (v.place == Place::MajorArea)
         return {species_seen_where(QStringLiteral(", CENSUS, MINOR_AREA"),
                                    QStringLiteral("SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = "
                                                   "MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
                                        + id(s.SEL_MAJOR_AREA_ID) + QStringLiteral(" AND ") + dates),
                 {}};
-    if (s.REPORT_CODE == QLatin1String("PERIOD3"))
+    if (v.place == Place::MinorArea)
         return {species_seen_where(QStringLiteral(", CENSUS"),
                                    QStringLiteral("SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID AND SIGHTING.MINOR_AREA_ID = ")
                                        + id(s.SEL_MINOR_AREA_ID) + QStringLiteral(" AND ") + dates),
@@ -87,9 +85,9 @@ ReportQuery period_query(const Selection &s)
     return {species_of_visits(dates), {}};
 }
 
-ReportQuery major_area_query(const Selection &s)
+ReportQuery major_area_query(const Variant &v, const Selection &s)
 {
-    const QString op = date_operator(s.REPORT_CODE);
+    const QString op = date_operator(v);
     const QString area = QStringLiteral("SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID = ")
                          + id(s.SEL_MAJOR_AREA_ID);
     if (op.isEmpty())
@@ -100,9 +98,9 @@ ReportQuery major_area_query(const Selection &s)
             {}};
 }
 
-ReportQuery minor_area_query(const Selection &s)
+ReportQuery minor_area_query(const Variant &v, const Selection &s)
 {
-    const QString op = date_operator(s.REPORT_CODE);
+    const QString op = date_operator(v);
     const QString area = QStringLiteral("SIGHTING.MINOR_AREA_ID = ") + id(s.SEL_MINOR_AREA_ID);
     if (op.isEmpty())
         return {species_seen_where(QString(), area), {}};
@@ -112,11 +110,11 @@ ReportQuery minor_area_query(const Selection &s)
             {}};
 }
 
-ReportQuery geo_query(const Selection &s)
+ReportQuery geo_query(const Variant &v, const Selection &s)
 {
     const QString areas = QStringLiteral("SIGHTING.MINOR_AREA_ID = MINOR_AREA.MINOR_AREA_ID "
                                          "AND MINOR_AREA.MAJ_AREA_ID = MAJOR_AREA.MAJ_AREA_ID AND ");
-    if (s.REPORT_CODE == QLatin1String("CONTINENT"))
+    if (v.place == Place::Continent)
         return {species_seen_where(QStringLiteral(", MINOR_AREA, MAJOR_AREA, COUNTRY"),
                                    areas + QStringLiteral("MAJOR_AREA.COUNTRY_ID = COUNTRY.COUNTRY_ID AND COUNTRY.CONTINENT_ID = ?")),
                 {s.SEL_KEY}};
@@ -124,16 +122,16 @@ ReportQuery geo_query(const Selection &s)
             {s.SEL_KEY}};
 }
 
-ReportQuery site_query(const Selection &s)
+ReportQuery site_query(const Variant &v, const Selection &s)
 {
     const QString site = s.SITE_IS_LINKED ? QStringLiteral("CENSUS.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?)")
                                           : QStringLiteral("CENSUS.SITE_ID = ?");
-    const QString op = date_operator(s.REPORT_CODE);
+    const QString op = date_operator(v);
     const QString date = op.isEmpty() ? QString() : QStringLiteral(" AND DATE ") + op + QLatin1Char(' ') + hash_date(s.SINGLE_DATE);
     return {species_of_visits(site + date), {s.SEL_SITE_ID}};
 }
 
-ReportQuery day_query(const Selection &s)
+ReportQuery day_query(const Variant &, const Selection &s)
 {
     return {QStringLiteral("SELECT SIGHTING.SPECIES_ID, SPEC_NAME, NUMBER, MIN_AREA_NAME, MINOR_AREA_TYPE.TYPE_DESC, MAJ_AREA_NAME, "
                            "SITE_NAME, REMARKS, CLO FROM CENSUS, SIGHTING, SPECIES, MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, SITE "
@@ -146,7 +144,7 @@ ReportQuery day_query(const Selection &s)
             {}};
 }
 
-ReportQuery records_per_year_query(const Selection &s)
+ReportQuery records_per_year_query(const Variant &, const Selection &s)
 {
     // Counted per day first, in the order of the date index, so only the days (not every
     // sighting) are sorted into years.
@@ -157,7 +155,7 @@ ReportQuery records_per_year_query(const Selection &s)
             {}};
 }
 
-ReportQuery species_per_year_query(const Selection &s)
+ReportQuery species_per_year_query(const Variant &, const Selection &s)
 {
     // The species of each year, counted one year at a time: each year's sightings are read
     // in date order and only that year's species are kept apart, instead of every sighting
@@ -173,7 +171,7 @@ ReportQuery species_per_year_query(const Selection &s)
             {}};
 }
 
-ReportQuery high_count_query(const Selection &s)
+ReportQuery high_count_query(const Variant &, const Selection &s)
 {
     return {QStringLiteral("SELECT SPECIES_ID, DATE, sum(NUMBER) FROM SIGHTING,CENSUS WHERE SPECIES_ID = ")
                 + id(s.SEL_SPECIES_ID)
@@ -181,14 +179,14 @@ ReportQuery high_count_query(const Selection &s)
             {}};
 }
 
-ReportQuery minor_area_total_query(const Selection &s)
+ReportQuery minor_area_total_query(const Variant &v, const Selection &s)
 {
     // The species seen there, counted by the caller: each species stops at its first
     // sighting that counts, as the area's species list does.
-    return minor_area_query(s);
+    return minor_area_query(v, s);
 }
 
-ReportQuery year_to_date_query(const Selection &s)
+ReportQuery year_to_date_query(const Variant &, const Selection &s)
 {
     const QString first = hash_date(QDate(report_today().year(), 1, 1));
     if (s.SEL_MAJOR_AREA_ID == 0)
@@ -203,7 +201,7 @@ ReportQuery year_to_date_query(const Selection &s)
             {}};
 }
 
-ReportQuery days_by_minor_area_query(const Selection &s)
+ReportQuery days_by_minor_area_query(const Variant &, const Selection &s)
 {
     // Grouped by name in the query, so the rows and their order share one collation.
     return {QStringLiteral("SELECT MINOR_AREA.MIN_AREA_NAME, COUNT(DISTINCT census.date) AS TALLY FROM sighting, census, minor_area  "
@@ -214,7 +212,7 @@ ReportQuery days_by_minor_area_query(const Selection &s)
             {}};
 }
 
-ReportQuery species_per_major_area_query(const Selection &)
+ReportQuery species_per_major_area_query(const Variant &, const Selection &)
 {
     return {QStringLiteral("SELECT MAJ_AREA_NAME, COUNT(DISTINCT SPECIES_ID) AS TALLY FROM SIGHTING, MINOR_AREA, MAJOR_AREA "
                            "WHERE SIGHTING.MINOR_AREA_ID=MINOR_AREA.MINOR_AREA_ID AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID "
@@ -222,30 +220,13 @@ ReportQuery species_per_major_area_query(const Selection &)
             {}};
 }
 
-ReportQuery census_query(const Selection &s)
-{
-    const QString base = QStringLiteral("SELECT CENSUS.*, SITE_NAME FROM CENSUS, SITE WHERE CENSUS.SITE_ID = SITE.SITE_ID");
-    if (s.REPORT_CODE == QLatin1String("CENSUS1"))
-        return {base + QStringLiteral(" AND DATE = ") + hash_date(s.SINGLE_DATE) + QStringLiteral(" ORDER BY CENSUS_ID"), {}};
-    if (s.REPORT_CODE == QLatin1String("CENSUS2"))
-        return {base + QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
-                    + hash_date(s.END_DATE) + QStringLiteral(" ORDER BY DATE, CENSUS_ID"),
-                {}};
-    if (s.REPORT_CODE == QLatin1String("CENSUS3"))
-        return {base + QStringLiteral(" AND SITE.SITE_ID = ? ORDER BY DATE, CENSUS_ID"), {s.SEL_SITE_ID}};
-    // Typed text: its wildcards match themselves, and it is quoted once, here.
-    return {base + QStringLiteral(" AND OBSERVERS LIKE ") + jet::quote(QLatin1Char('*') + jet::like_escape(s.OBSERVER_SEARCH) + QLatin1Char('*'))
-                + QStringLiteral(" ORDER BY DATE, CENSUS_ID"),
-            {}};
-}
-
-ReportQuery documentation_query(const Selection &s)
+ReportQuery documentation_query(const Variant &, const Selection &s)
 {
     // The documentation printer's own query, which its other caller (Print This Record) runs too.
     return {documentation::doc_print_query(), {s.SEL_RECORD_NO}};
 }
 
-ReportQuery not_yet_seen_query(const Selection &)
+ReportQuery not_yet_seen_query(const Variant &, const Selection &)
 {
     return {QStringLiteral("SELECT SPECIES_LIST.*, SPEC_NAME, LIFER, LIST_NAME FROM SPECIES_LIST, SPECIES, LIST_NAME "
                            "WHERE SPECIES_LIST.SPECIES_ID = SPECIES.SPECIES_ID AND SPECIES_LIST.LIST_ID = LIST_NAME.LIST_ID "

@@ -98,7 +98,7 @@ void FRMREPORTSMENU::run_check(Check check)
 void FRMREPORTSMENU::read_optional_choosers()
 {
     Selection &s = selection;
-    const ReportEntry *entry = find_report(s.REPORT_CODE);
+    const ReportEntry *entry = find_report(REPORT_CODE);
     const unsigned optional = entry ? entry->optional : 0u;
     // Site and areas are always cleared: a code that offers none of them must not be narrowed
     // by what an earlier report chose.
@@ -112,7 +112,7 @@ void FRMREPORTSMENU::read_optional_choosers()
 
     if ((optional & InSite) && CBOSITE_NAME->ListIndex() >= 0) {
         CHECK_SITE();
-        s.SITE_IS_LINKED = site_is_linked(s.SEL_SITE_ID);
+        s.SITE_IS_LINKED = site_is_linked(*SIGHTING_DB, s.SEL_SITE_ID);
     }
     if ((optional & InSpecies) && CBOSPECIES->ListIndex() >= 0)
         CHECK_SPECIES();
@@ -234,7 +234,7 @@ void FRMREPORTSMENU::CHECK_FAMILY()
 
 void FRMREPORTSMENU::CHECK_COUNTRY()
 {
-    const int row = chosen_row(CBOCOUNTRY, REPORT_CODE == QLatin1String("COUNTRY")
+    const int row = chosen_row(CBOCOUNTRY, (inputs_of(REPORT_CODE) & InCountry) != 0
                                                ? QStringLiteral("A Country must first be selected.")
                                                : QStringLiteral("A Continent must first be selected."));
     if (row >= 0)

@@ -1,6 +1,7 @@
 // The census visit reports: files byte for byte, pages, printed pages and the screen grid.
 #include "reports/detail/census_visits.h"
 
+#include "chosen_report.h"
 #include "expected_file.h"
 #include "reports_window_fixture.h"
 
@@ -9,13 +10,12 @@
 #include <QFile>
 
 using namespace BRELMOND;
-using reports::Selection;
 
 namespace {
 
-Selection census(const char *code)
+Chosen census(const char *code)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     return s;
 }
@@ -23,11 +23,11 @@ Selection census(const char *code)
 class CensusVisits : public ReportsWindow
 {
 protected:
-    QByteArray to_file(const Selection &s, const QString &name = QStringLiteral("CENSUS.REP"))
+    QByteArray to_file(const Chosen &s, const QString &name = QStringLiteral("CENSUS.REP"))
     {
         OUTPUT_DEST = QStringLiteral("F");
         dialogs().answer_file(report_path(name));
-        EXPECT_EQ(output::run_report(reports::census_report(s), nullptr), output::RunResult::Done);
+        EXPECT_EQ(output::run_report(reports::census_report(s.variant(), s), nullptr), output::RunResult::Done);
         return read_file(report_path(name));
     }
     // n visits to a new site "MANY", each with weather and without observers (three-line blocks).
@@ -47,7 +47,7 @@ protected:
 TEST_F(CensusVisits, ARangeOfDatesToAFileIsByteExact)
 {
     // Null weather ends the date line after the date; Null observers drop the observers line.
-    Selection s = census("CENSUS2");
+    Chosen s = census("CENSUS2");
     s.BEGIN_DATE = QDate(2021, 1, 1);
     s.END_DATE = QDate(2024, 12, 31);
     EXPECT_EQ(to_file(s), expected("census2_all.rep"));
@@ -55,7 +55,7 @@ TEST_F(CensusVisits, ARangeOfDatesToAFileIsByteExact)
 
 TEST_F(CensusVisits, OneDateListsItsVisitsByCensusNumber)
 {
-    Selection s = census("CENSUS1");
+    Chosen s = census("CENSUS1");
     s.SINGLE_DATE = QDate(2024, 5, 11);
     EXPECT_EQ(to_file(s), expected("census1_2024.rep"));
 }
@@ -88,11 +88,11 @@ TEST_F(CensusVisits, EachCodeSelectsItsVisitsAndTitlesThem)
         {"CENSUS4", {}, {}, "team ?", "Census Data for Observer: team ?", {}},
     };
     for (const Case &c : cases) {
-        Selection s = census(c.code);
+        Chosen s = census(c.code);
         s.SEL_SITE_ID = c.site;
         s.SEL_SITE_NAME = c.siteName;
         s.OBSERVER_SEARCH = c.observer;
-        const output::ReportSpec spec = reports::census_report(s);
+        const output::ReportSpec spec = reports::census_report(s.variant(), s);
         EXPECT_EQ(spec.title, "TORVEL Brelmonde: " + c.title);
         std::unique_ptr<dao::Recordset> rs = SIGHTING_DB->OpenRecordset(spec.sql, dao::RecordsetType::Dynaset,
                                                                         spec.params);
@@ -106,7 +106,7 @@ TEST_F(CensusVisits, EachCodeSelectsItsVisitsAndTitlesThem)
 TEST_F(CensusVisits, EighteenBlocksMakeAFullPageAFormFeedAndTheHeaderAgain)
 {
     add_visits(18);
-    Selection s = census("CENSUS3");
+    Chosen s = census("CENSUS3");
     s.SEL_SITE_ID = "MANY";
     s.SEL_SITE_NAME = "Many Visits Marsh";
     const QByteArray file = to_file(s);
@@ -128,7 +128,7 @@ TEST_F(CensusVisits, ATitleTooLongToCentreStartsAtTheFirstColumn)
     const QString who = QString(50, 'x');
     exec("INSERT INTO CENSUS VALUES (30, 'BLUE', '2023-01-01', NULL, '" + who + "')");
     reopen();
-    Selection s = census("CENSUS4");
+    Chosen s = census("CENSUS4");
     s.OBSERVER_SEARCH = who;
     const QList<QByteArray> lines = to_file(s).split('\n');
     EXPECT_EQ(lines[0], "TORVEL Brelmonde: Census Data for Observer: " + who.toLatin1() + "\r");
@@ -137,10 +137,10 @@ TEST_F(CensusVisits, ATitleTooLongToCentreStartsAtTheFirstColumn)
 
 TEST_F(CensusVisits, PrintedBlocksStandAtTheirColumnsUnderTheUnderlinedTitle)
 {
-    Selection s = census("CENSUS1");
+    Chosen s = census("CENSUS1");
     s.SINGLE_DATE = QDate(2024, 5, 11);
     OUTPUT_DEST = "P";
-    EXPECT_EQ(output::run_report(reports::census_report(s), nullptr), output::RunResult::Done);
+    EXPECT_EQ(output::run_report(reports::census_report(s.variant(), s), nullptr), output::RunResult::Done);
     ASSERT_EQ(printed().documents().size(), 1u);
     const QString title = "TORVEL Brelmonde: Census Data for: 05/11/2024";
     // (11520 - 45 * 120) / 2 twips: 25.5 columns in.
@@ -154,11 +154,11 @@ TEST_F(CensusVisits, PrintedBlocksStandAtTheirColumnsUnderTheUnderlinedTitle)
 TEST_F(CensusVisits, PrintedPagesBreakPastEightyPercentOfThePage)
 {
     add_visits(40);
-    Selection s = census("CENSUS3");
+    Chosen s = census("CENSUS3");
     s.SEL_SITE_ID = "MANY";
     s.SEL_SITE_NAME = "Many Visits Marsh";
     OUTPUT_DEST = "P";
-    output::run_report(reports::census_report(s), nullptr);
+    output::run_report(reports::census_report(s.variant(), s), nullptr);
     const print::RecordedDocument &doc = printed().documents().at(0);
     // 15120 twips a page at 240 a line: the 50th line starts past 80%, so 16 blocks fit under the header.
     ASSERT_EQ(doc.pages, 3);

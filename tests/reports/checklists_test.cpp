@@ -2,6 +2,7 @@
 // file and on landscape pages in three columns) and the life-list total.
 #include "reports/lists/checklists.h"
 
+#include "chosen_report.h"
 #include "pdf_on_full_disk.h"
 #include "reports_window_fixture.h"
 
@@ -247,16 +248,14 @@ TEST_F(StateChecklist, TheCatalogueGeneratorNeedsOnlyTheSelectionNoWindow)
     // no screen lists; the destination is OUTPUT_DEST.
     make_reference_book({{1, "1", "Snow Goose", 10, "NJ PA"}, {2, "2", "Brant", 20, "NJ"}});
     reports::Selection selection;
-    selection.REPORT_CODE = "CHECKL";
     selection.SEL_KEY = "PA";
     selection.SEL_STATE_NAME = "Pennsylvania";
-    reports::ReportRun run{selection, nullptr};
     for (const QString dest : {"F", "P"}) {
         SCOPED_TRACE(dest.toStdString());
         OUTPUT_DEST = dest;
         if (dest == "F")
             dialogs().answer_file(report_path("PA.REP"));
-        reports::find_report("CHECKL")->generate(run);
+        generate("CHECKL", selection, nullptr);
         expect_closed_and_upright();
     }
     EXPECT_EQ(read_file(report_path("PA.REP")),

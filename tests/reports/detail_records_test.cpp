@@ -3,6 +3,7 @@
 // the screen grid, the no-rows path and failures driven through the reports window.
 #include "reports/detail/detail_records.h"
 
+#include "chosen_report.h"
 #include "expected_file.h"
 #include "reports_window_fixture.h"
 
@@ -10,7 +11,6 @@
 #include <QLocale>
 
 using namespace BRELMOND;
-using reports::Selection;
 
 namespace {
 
@@ -22,16 +22,16 @@ std::string text(const QByteArray &bytes)
     return bytes.toStdString();
 }
 
-Selection detail(const char *code, QDate from, QDate to)
+Chosen detail(const char *code, QDate from, QDate to)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.BEGIN_DATE = from;
     s.END_DATE = to;
     return s;
 }
 
-Selection all_years(const char *code)
+Chosen all_years(const char *code)
 {
     return detail(code, QDate(2021, 1, 1), QDate(2024, 12, 31));
 }
@@ -87,16 +87,17 @@ const char *const kOneil = "O'Neil's Pond";
 class DetailRecords : public ReportsWindow
 {
 protected:
-    QByteArray to_file(const Selection &s, const QString &name = QString())
+    QByteArray to_file(const Chosen &s, const QString &name = QString())
     {
         const QString file = name.isEmpty() ? QStringLiteral("DETAIL.REP") : name;
         OUTPUT_DEST = QStringLiteral("F");
         dialogs().answer_file(report_path(file));
-        EXPECT_EQ(output::run_report(reports::detail_report(s, lookup_name(s)), nullptr), output::RunResult::Done);
+        EXPECT_EQ(output::run_report(reports::detail_report(s.variant(), s, lookup_name(s)), nullptr),
+                  output::RunResult::Done);
         return read_file(report_path(file));
     }
     // The name the runner looks up for the title.
-    QString lookup_name(const Selection &s)
+    QString lookup_name(const Chosen &s)
     {
         QString sql;
         if (s.REPORT_CODE == "FAMILY")
@@ -142,24 +143,24 @@ TEST_F(DetailRecords, TheOptionalFiltersNarrowEachReport)
     struct Case
     {
         const char *label;
-        Selection selection;
+        Chosen selection;
         QString site;
         bool linked;
         int species, minor, major;
         QByteArray title;
         QByteArray body;
     };
-    Selection family = all_years("FAMILY");
+    Chosen family = all_years("FAMILY");
     family.SEL_KEY = "ANAT";
-    Selection hawks = all_years("FAMILY");
+    Chosen hawks = all_years("FAMILY");
     hawks.SEL_KEY = "AC'C";
-    Selection may = all_years("MONTH");
+    Chosen may = all_years("MONTH");
     may.SEL_KEY = "MAY";
-    Selection jan = all_years("MONTH");
+    Chosen jan = all_years("MONTH");
     jan.SEL_KEY = "JAN";
-    Selection dec = all_years("MONTH");
+    Chosen dec = all_years("MONTH");
     dec.SEL_KEY = "DEC";
-    Selection jan2022 = detail("MONTH", QDate(2022, 1, 1), QDate(2022, 12, 31));
+    Chosen jan2022 = detail("MONTH", QDate(2022, 1, 1), QDate(2022, 12, 31));
     jan2022.SEL_KEY = "JAN";
 
     const QByteArray all = "TORVEL Brelmonde: Detailed Report for One or All Species";
@@ -239,7 +240,7 @@ TEST_F(DetailRecords, TheOptionalFiltersNarrowEachReport)
                  {"Snowy Owl", record("01/08/2022", "1", place(2, kCape, "|Immature on the dunes, seen from the jetty at dawn"))}})},
     };
     for (const Case &c : cases) {
-        Selection s = c.selection;
+        Chosen s = c.selection;
         s.SEL_SITE_ID = c.site;
         s.SITE_IS_LINKED = c.linked;
         s.SEL_SPECIES_ID = c.species;
@@ -258,14 +259,14 @@ TEST_F(DetailRecords, AFamilyOrASpeciesAnywhereGivesTheSameFileReadEitherWay)
     // Two species named Mallard share the Wood Duck's CLO: the groups keep their order.
     add_edge_rows();
     for (const QDate &from : {QDate(2021, 1, 1), QDate(2022, 1, 1), QDate(2024, 1, 1)}) {
-        Selection family = detail("FAMILY", from, QDate(2024, 12, 31));
+        Chosen family = detail("FAMILY", from, QDate(2024, 12, 31));
         family.SEL_KEY = "ANAT";
-        Selection mallard = detail("ALLSPECIES", from, QDate(2024, 12, 31));
+        Chosen mallard = detail("ALLSPECIES", from, QDate(2024, 12, 31));
         mallard.SEL_SPECIES_ID = 2;
-        Selection may = detail("MONTH", from, QDate(2024, 12, 31));
+        Chosen may = detail("MONTH", from, QDate(2024, 12, 31));
         may.SEL_KEY = "MAY";
         may.SEL_SPECIES_ID = 5;
-        for (Selection s : {family, mallard, may}) {
+        for (Chosen s : {family, mallard, may}) {
             const QByteArray byVisit = to_file(s);
             s.READ_BY_SPECIES = true;
             EXPECT_EQ(text(to_file(s)), text(byVisit)) << s.REPORT_CODE.toStdString() << " from "
@@ -315,13 +316,13 @@ TEST_F(DetailRecords, AFamilyOrASpeciesIsReadSpeciesBySpeciesWhereItsSightingsAr
         {"remarks of one species: their own index", "QREMARKS", "", 1, first, last, "", 0, 0, false},
     };
     for (const Case &c : cases) {
-        Selection s = detail(c.code, c.from, c.to);
+        Chosen s = detail(c.code, c.from, c.to);
         s.SEL_KEY = QString::fromUtf8(c.key);
         s.SEL_SPECIES_ID = c.species;
         s.SEL_SITE_ID = QString::fromUtf8(c.site);
         s.SEL_MINOR_AREA_ID = c.minor;
         s.SEL_MAJOR_AREA_ID = c.major;
-        EXPECT_EQ(reports::read_by_species(s), c.bySpecies) << c.label;
+        EXPECT_EQ(reports::read_by_species(s.variant(), s, *SIGHTING_DB), c.bySpecies) << c.label;
     }
 }
 
@@ -330,7 +331,7 @@ TEST_F(DetailRecords, TheMonthIsFoundWhateverLanguageDatesAreWrittenIn)
     const QLocale before;
     for (const QLocale::Language language : {QLocale::German, QLocale::French, QLocale::Japanese}) {
         QLocale::setDefault(QLocale(language));
-        Selection s = all_years("MONTH");
+        Chosen s = all_years("MONTH");
         s.SEL_KEY = "MAY";
         const QByteArray file = to_file(s);
         EXPECT_EQ(file.count("05/15/2021"), 2) << QLocale::languageToString(language).toStdString();
@@ -362,12 +363,14 @@ TEST_F(DetailRecords, TypedRemarksMatchLiterally)
         {"MARKS A", guess}, // letter case does not matter
     };
     for (const Case &c : cases) {
-        Selection s = all_years("QREMARKS");
+        Chosen s = all_years("QREMARKS");
         s.REMARKS_SEARCH = QString::fromUtf8(c.typed);
         if (c.body.isEmpty()) {
             OUTPUT_DEST = "F";
             dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
-            EXPECT_EQ(output::run_report(reports::detail_report(s, {}), nullptr), output::RunResult::NoRows) << c.typed;
+            EXPECT_EQ(output::run_report(reports::detail_report(s.variant(), s, {}), nullptr),
+                      output::RunResult::NoRows)
+                << c.typed;
             EXPECT_TRUE(NO_RECORDS_FOUND);
             continue;
         }
@@ -378,7 +381,7 @@ TEST_F(DetailRecords, TypedRemarksMatchLiterally)
 
 TEST_F(DetailRecords, TheRemarksSearchReadsTheSpeciesButNoPlace)
 {
-    Selection s = all_years("QREMARKS");
+    Chosen s = all_years("QREMARKS");
     s.REMARKS_SEARCH = "e";
     s.SEL_SPECIES_ID = 1;
     // A site and areas chosen for an earlier report narrow nothing.
@@ -396,7 +399,7 @@ TEST_F(DetailRecords, ATitleLongerThanTheLineStartsInColumnOne)
     // 34 typed characters make an 81-character title: no blank before it. Longer still: the
     // same, never a negative indent.
     for (const char *typed : {"Immature on the dunes, seen from t", "Immature on the dunes, seen from the jetty at dawn"}) {
-        Selection s = all_years("QREMARKS");
+        Chosen s = all_years("QREMARKS");
         s.REMARKS_SEARCH = typed;
         const QByteArray title = "TORVEL Brelmonde: Detailed Report for Remarks: " + QByteArray(typed);
         const QByteArray file = to_file(s);
@@ -408,15 +411,17 @@ TEST_F(DetailRecords, ATitleLongerThanTheLineStartsInColumnOne)
 TEST_F(DetailRecords, TheQueryStaysWhatTheUserChoseWhenTextHoldsQuotes)
 {
     // Stored codes and typed text are values: an apostrophe neither ends nor changes the query.
-    Selection s = all_years("ALLSPECIES");
+    Chosen s = all_years("ALLSPECIES");
     s.SEL_SITE_ID = "X' OR '1'='1";
     OUTPUT_DEST = "F";
     dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
-    EXPECT_EQ(output::run_report(reports::detail_report(s, {}), nullptr), output::RunResult::NoRows);
+    EXPECT_EQ(output::run_report(reports::detail_report(s.variant(), s, {}), nullptr),
+              output::RunResult::NoRows);
     s = all_years("FAMILY");
     s.SEL_KEY = "X' OR '1'='1";
     dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
-    EXPECT_EQ(output::run_report(reports::detail_report(s, {}), nullptr), output::RunResult::NoRows);
+    EXPECT_EQ(output::run_report(reports::detail_report(s.variant(), s, {}), nullptr),
+              output::RunResult::NoRows);
     EXPECT_TRUE(dialogs().pending() == 0);
 }
 

@@ -2,19 +2,19 @@
 // filter, pages of years, the printer and the screen grid with the panel's optional filters.
 #include "reports/detail/early_late.h"
 
+#include "chosen_report.h"
 #include "expected_file.h"
 #include "reports_window_fixture.h"
 
 using namespace BRELMOND;
-using reports::Selection;
 
 namespace {
 
 const QByteArray kCrLf = "\r\n";
 
-Selection flight(const char *code, int species, int from, int to)
+Chosen flight(const char *code, int species, int from, int to)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.SEL_SPECIES_ID = species;
     s.BEGIN_DATE = QDate(from, 1, 1);
@@ -39,11 +39,12 @@ QByteArray year_line(const char *year, const QByteArray &early, const QByteArray
 class EarlyLate : public ReportsWindow
 {
 protected:
-    QByteArray to_file(const Selection &s, const QString &name = QStringLiteral("FLIGHT.REP"))
+    QByteArray to_file(const Chosen &s, const QString &name = QStringLiteral("FLIGHT.REP"))
     {
         OUTPUT_DEST = QStringLiteral("F");
         dialogs().answer_file(report_path(name));
-        EXPECT_EQ(output::run_report(reports::early_late_report(s, name_of(s.SEL_SPECIES_ID)), nullptr),
+        EXPECT_EQ(output::run_report(reports::early_late_report(s.variant(), s, name_of(s.SEL_SPECIES_ID)),
+                                     nullptr),
                   output::RunResult::Done);
         return read_file(report_path(name));
     }
@@ -93,7 +94,7 @@ TEST_F(EarlyLate, EachYearWithRecordsIsOneLineAndTheFiltersNarrowThem)
         {"site and area together", "CAPE", true, 0, 2, {}},
     };
     for (const Case &c : cases) {
-        Selection s = flight("FLIGHT1", 2, 2021, 2024);
+        Chosen s = flight("FLIGHT1", 2, 2021, 2024);
         s.SEL_SITE_ID = c.site;
         s.SITE_IS_LINKED = c.linked;
         s.SEL_MINOR_AREA_ID = c.minor;
@@ -101,7 +102,7 @@ TEST_F(EarlyLate, EachYearWithRecordsIsOneLineAndTheFiltersNarrowThem)
         if (c.lines.isEmpty()) {
             OUTPUT_DEST = "F";
             dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
-            EXPECT_EQ(output::run_report(reports::early_late_report(s, "Mallard"), nullptr),
+            EXPECT_EQ(output::run_report(reports::early_late_report(s.variant(), s, "Mallard"), nullptr),
                       output::RunResult::NoRows);
             EXPECT_TRUE(NO_RECORDS_FOUND);
             continue;
@@ -169,11 +170,12 @@ TEST_F(EarlyLate, AllTimeDatesOfTheSameDayInSeveralYearsTakeTheFirstAndTheLastYe
 TEST_F(EarlyLate, AllTimeTitleKeepsThirtyFourCharactersOfTheName)
 {
     const QString name = QString(35, 'N');
-    Selection s = flight("FLIGHT2", 1, 2021, 2024);
-    EXPECT_EQ(reports::early_late_report(s, name).title,
+    Chosen s = flight("FLIGHT2", 1, 2021, 2024);
+    EXPECT_EQ(reports::early_late_report(s.variant(), s, name).title,
               "TORVEL Brelmonde: Extreme Migration Dates for " + name.left(34));
     s.REPORT_CODE = "FLIGHT1";
-    EXPECT_EQ(reports::early_late_report(s, name).title, "TORVEL Brelmonde: Early and Late Dates for " + name);
+    EXPECT_EQ(reports::early_late_report(s.variant(), s, name).title,
+              "TORVEL Brelmonde: Early and Late Dates for " + name);
 }
 
 // Each heading stands over its column of the year lines: "YEAR" in 10-13, " EARLY DATE "
@@ -205,7 +207,8 @@ TEST_F(EarlyLate, TheHeadingsStandOverTheirColumnsInTheFileAndOnThePrinter)
     EXPECT_EQ(file[4].indexOf("02 October"), 27); // the late date from column 28
 
     OUTPUT_DEST = "P";
-    output::run_report(reports::early_late_report(flight("FLIGHT1", 2, 2021, 2024), "Mallard"), nullptr);
+    const Chosen s = flight("FLIGHT1", 2, 2021, 2024);
+    output::run_report(reports::early_late_report(s.variant(), s, "Mallard"), nullptr);
     ASSERT_EQ(printed().documents().size(), 1u);
     const QStringList paper = printed().lines(0, 1);
     ASSERT_GE(paper.size(), 3);
@@ -216,7 +219,8 @@ TEST_F(EarlyLate, TheHeadingsStandOverTheirColumnsInTheFileAndOnThePrinter)
 TEST_F(EarlyLate, PrintedHeadingIsUnderlinedAndTheTitleIsNot)
 {
     OUTPUT_DEST = "P";
-    output::run_report(reports::early_late_report(flight("FLIGHT1", 2, 2021, 2024), "Mallard"), nullptr);
+    const Chosen s = flight("FLIGHT1", 2, 2021, 2024);
+    output::run_report(reports::early_late_report(s.variant(), s, "Mallard"), nullptr);
     ASSERT_EQ(printed().documents().size(), 1u);
     const QStringList lines = printed().lines(0, 1);
     ASSERT_EQ(lines.size(), 5);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace reports;
 
@@ -165,15 +166,14 @@ TEST(ReportCatalogue, AReportThatSearchesForTypedTextAsksForIt)
         if (!e.query)
             continue;
         Selection plain;
-        plain.REPORT_CODE = e.code;
         plain.BEGIN_DATE = QDate(2020, 1, 1);
         plain.END_DATE = QDate(2020, 12, 31);
         plain.SINGLE_DATE = QDate(2020, 6, 1);
-        const ReportQuery without = e.query(plain);
+        const ReportQuery without = e.query(e.variant, plain);
         for (const auto &[name, field] : typed) {
             Selection searched = plain;
             searched.*field = QStringLiteral("dunes");
-            const ReportQuery with = e.query(searched);
+            const ReportQuery with = e.query(e.variant, searched);
             const bool reads = with.sql != without.sql || with.params != without.params;
             EXPECT_EQ(reads, e.prompt && e.prompt->answer == field) << name;
         }
@@ -223,8 +223,55 @@ TEST(ReportCatalogue, TheLifeListIsBuiltAndReadsOnlyTheLifeList)
 {
     const ReportEntry *life = find_report("LIFELIST");
     ASSERT_TRUE(life->generate && life->query);
-    EXPECT_EQ(life->query({}).sql, "SELECT SPEC_NAME, LATINNAME FROM SPECIES WHERE LIFER='Y' ORDER BY CLO");
-    EXPECT_TRUE(life->query({}).params.isEmpty());
+    EXPECT_EQ(life->query(life->variant, {}).sql,
+              "SELECT SPEC_NAME, LATINNAME FROM SPECIES WHERE LIFER='Y' ORDER BY CLO");
+    EXPECT_TRUE(life->query(life->variant, {}).params.isEmpty());
+}
+
+TEST(ReportCatalogue, CodesThatShareAGeneratorDifferInTheirVariant)
+{
+    // The generator and its query builder tell their codes apart by the row's variant alone.
+    const auto key = [](const ReportEntry &e) {
+        const Variant &v = e.variant;
+        return std::make_tuple(v.dates, v.place, v.filter, v.grouping, v.brief, v.title);
+    };
+    const auto &rows = catalogue();
+    for (auto a = rows.begin(); a != rows.end(); ++a)
+        for (auto b = a + 1; b != rows.end(); ++b)
+            if (a->generate == b->generate && a->query == b->query) {
+                EXPECT_NE(key(*a), key(*b)) << a->code.toStdString() << " and " << b->code.toStdString();
+            }
+}
+
+TEST(ReportCatalogue, TheVariantFollowsWhatTheUserEnters)
+{
+    struct Case
+    {
+        const char *code;
+        Dates dates;
+        Place place;
+        Filter filter;
+    };
+    const Case cases[] = {
+        {"SPECMIN2", Dates::Before, Place::MinorArea, Filter::None},
+        {"SPECMAJ3", Dates::After, Place::MajorArea, Filter::None},
+        {"SITELIST1", Dates::Any, Place::Site, Filter::None},
+        {"PERIOD1", Dates::Range, Place::Anywhere, Filter::None},
+        {"CONTINENT", Dates::Any, Place::Continent, Filter::None},
+        {"CENSUS1", Dates::Day, Place::Anywhere, Filter::None},
+        {"CENSUS4", Dates::Any, Place::Anywhere, Filter::Observer},
+        // Optional site and areas narrow every detailed report alike: no place of their own.
+        {"FAMILY", Dates::Range, Place::Anywhere, Filter::Family},
+        {"MONTH", Dates::Range, Place::Anywhere, Filter::Month},
+        {"QREMARKS", Dates::Range, Place::Anywhere, Filter::Remarks},
+        {"FLIGHT2", Dates::Range, Place::Anywhere, Filter::None},
+    };
+    for (const Case &c : cases) {
+        const Variant &v = find_report(c.code)->variant;
+        EXPECT_EQ(v.dates, c.dates) << c.code;
+        EXPECT_EQ(v.place, c.place) << c.code;
+        EXPECT_EQ(v.filter, c.filter) << c.code;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "reports/frmreportsmenu.h"
 #include "reports/species/species_lists.h"
 
+#include "chosen_report.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -17,7 +18,6 @@
 using namespace BRELMOND;
 using print::RecordedDocument;
 using reports::FRMREPORTSMENU;
-using reports::Selection;
 
 namespace {
 
@@ -33,9 +33,9 @@ QDate day(const char *iso)
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
 
-Selection period(const char *code, const char *from, const char *to, int major = 0, int minor = 0)
+Chosen period(const char *code, const char *from, const char *to, int major = 0, int minor = 0)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.BEGIN_DATE = day(from);
     s.END_DATE = day(to);
@@ -44,26 +44,26 @@ Selection period(const char *code, const char *from, const char *to, int major =
     return s;
 }
 
-Selection area(const char *code, int id, const char *date = "")
+Chosen area(const char *code, int id, const char *date = "")
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     (s.REPORT_CODE.startsWith(QLatin1String("SPECMIN")) ? s.SEL_MINOR_AREA_ID : s.SEL_MAJOR_AREA_ID) = id;
     s.SINGLE_DATE = day(date);
     return s;
 }
 
-Selection place(const char *code, const char *key)
+Chosen place(const char *code, const char *key)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.SEL_KEY = QString::fromLatin1(key);
     return s;
 }
 
-Selection site(const char *code, const char *id, const char *name, const char *date = "")
+Chosen site(const char *code, const char *id, const char *name, const char *date = "")
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.SEL_SITE_ID = QString::fromLatin1(id);
     s.SEL_SITE_NAME = QString::fromLatin1(name);
@@ -71,9 +71,9 @@ Selection site(const char *code, const char *id, const char *name, const char *d
     return s;
 }
 
-Selection on_day(const char *code, const char *date)
+Chosen on_day(const char *code, const char *date)
 {
-    Selection s;
+    Chosen s;
     s.REPORT_CODE = QString::fromLatin1(code);
     s.SINGLE_DATE = day(date);
     return s;
@@ -98,7 +98,7 @@ protected:
         return *w;
     }
     // Runs the code's generator from the catalogue, as Run calls it.
-    void run(const Selection &sel, const char *dest)
+    void run(const Chosen &sel, const char *dest)
     {
         const reports::ReportEntry *e = reports::find_report(sel.REPORT_CODE);
         ASSERT_TRUE(e && e->generate) << sel.REPORT_CODE.toStdString();
@@ -108,10 +108,9 @@ protected:
         window().REPORT_CODE = sel.REPORT_CODE;
         OUTPUT_DEST = QString::fromLatin1(dest);
         window().selection = sel;
-        reports::ReportRun report{window().selection, &window()};
-        e->generate(report);
+        generate(sel.REPORT_CODE, window().selection, &window());
     }
-    QByteArray to_file(const Selection &sel, const QString &total, const char *totalTitle = "REPORT TOTAL")
+    QByteArray to_file(const Chosen &sel, const QString &total, const char *totalTitle = "REPORT TOTAL")
     {
         const QString path = report_path(sel.REPORT_CODE + QStringLiteral(".REP"));
         dialogs().answer_file(path).expect(total, QString::fromLatin1(totalTitle), ui::vbOK);
@@ -143,7 +142,7 @@ protected:
 struct FileCase
 {
     const char *file;
-    Selection selection;
+    Chosen selection;
     const char *total;
     const char *totalTitle = "REPORT TOTAL";
 };
@@ -209,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PageCase
 {
-    Selection selection;
+    Chosen selection;
     int firstPageRows; // rows under the header of the first page
     int headerLines;
     const char *firstRow;
@@ -322,8 +321,8 @@ TEST_F(SpeciesLists, ASpeciesSeenInTwoCountriesOfAContinentIsListedOnce)
 TEST_F(SpeciesLists, LinkedSitesAreReadOneLevelDeepAndAMemberSiteAlone)
 {
     // HIGBE stands as a member of CAPE's links and has only its self-link: it is read alone.
-    EXPECT_TRUE(reports::site_is_linked("CAPE"));
-    EXPECT_FALSE(reports::site_is_linked("HIGBE"));
+    EXPECT_TRUE(reports::site_is_linked(*SIGHTING_DB, "CAPE"));
+    EXPECT_FALSE(reports::site_is_linked(*SIGHTING_DB, "HIGBE"));
     dialogs().expect("The number of species recorded at Higbee Beach is: 2.", ui::vbOK);
     run(site("SITELIST1", "HIGBE", "Higbee Beach"), "S");
     EXPECT_EQ(plain_list(), QStringList({"Mallard", "Carolina Chickadee"}));
@@ -342,7 +341,7 @@ TEST_F(SpeciesLists, LinkedSitesAreReadOneLevelDeepAndAMemberSiteAlone)
     // A site with no LINK row at all is read alone too.
     exec("DELETE FROM LINK WHERE SITE1 = 'BLUE'");
     reopen();
-    EXPECT_FALSE(reports::site_is_linked("BLUE"));
+    EXPECT_FALSE(reports::site_is_linked(*SIGHTING_DB, "BLUE"));
     dialogs().expect("The number of species recorded at Blue Marsh Lake is: 2.", ui::vbOK);
     run(site("SITELIST1", "BLUE", "Blue Marsh Lake"), "S");
 }
@@ -577,8 +576,8 @@ TEST_F(SpeciesLists, DayListOnPaperUnderlinesTheHeadingsAndBreaksAt80PercentOfTh
 TEST_F(SpeciesLists, PeriodAndSiteListsIndentNamesByFiveBlanksOnPaper)
 {
     int doc = 0;
-    for (const Selection &sel : {period("PERIOD1", "2024-11-30", "2024-11-30"),
-                                 site("SITELIST3", "CAPE", "Cape May Peninsula", "2024-05-11")}) {
+    for (const Chosen &sel : {period("PERIOD1", "2024-11-30", "2024-11-30"),
+                              site("SITELIST3", "CAPE", "Cape May Peninsula", "2024-05-11")}) {
         dialogs().answer(ui::vbOK);
         run(sel, "P");
         const QStringList lines = printed().lines(doc++, 1);

@@ -4,6 +4,7 @@
 #include "reports/stats/one_number.h"
 #include "reports/stats/per_year.h"
 
+#include "chosen_report.h"
 #include "reports_window_fixture.h"
 
 #include "print/printer.h"
@@ -63,10 +64,8 @@ protected:
     {
         OUTPUT_DEST = dest;
         NO_RECORDS_FOUND = false;
-        w->selection.REPORT_CODE = code;
         w->REPORT_CODE = code;
-        reports::ReportRun report{w->selection, w};
-        reports::find_report(code)->generate(report);
+        generate(code, w->selection, w);
     }
     void years(int first, int last)
     {

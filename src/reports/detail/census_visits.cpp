@@ -1,6 +1,7 @@
 #include "reports/detail/census_visits.h"
 
-#include "reports/report_queries.h"
+#include "db/jet_sql.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 
@@ -13,26 +14,56 @@ QString shown_date(const QDate &d)
     return sys::Format(d, QStringLiteral("mm/dd/yyyy"));
 }
 
-QString census_title(const Selection &s)
+// The visits a census report lists, and the words its title names them by.
+struct Visits
 {
-    const QString lead = QStringLiteral("TORVEL Brelmonde: Census Data for");
-    if (s.REPORT_CODE == QLatin1String("CENSUS1"))
-        return lead + QStringLiteral(": ") + shown_date(s.SINGLE_DATE);
-    if (s.REPORT_CODE == QLatin1String("CENSUS2"))
-        return lead + QStringLiteral(": ") + shown_date(s.BEGIN_DATE) + QStringLiteral(" through ")
-               + shown_date(s.END_DATE);
-    if (s.REPORT_CODE == QLatin1String("CENSUS3"))
-        return lead + QStringLiteral(": ") + s.SEL_SITE_NAME;
-    return lead + QStringLiteral(" Observer: ") + sys::RTrim(s.OBSERVER_SEARCH);
+    QString condition;
+    QVariantList params;
+    QString order;
+    QString words;
+};
+
+Visits visits_chosen(const Variant &v, const Selection &s)
+{
+    if (v.dates == Dates::Day)
+        return {QStringLiteral(" AND DATE = ") + hash_date(s.SINGLE_DATE),
+                {},
+                QStringLiteral("CENSUS_ID"),
+                shown_date(s.SINGLE_DATE)};
+    if (v.dates == Dates::Range)
+        return {QStringLiteral(" AND DATE BETWEEN ") + hash_date(s.BEGIN_DATE) + QStringLiteral(" AND ")
+                    + hash_date(s.END_DATE),
+                {},
+                QStringLiteral("DATE, CENSUS_ID"),
+                shown_date(s.BEGIN_DATE) + QStringLiteral(" through ") + shown_date(s.END_DATE)};
+    if (v.place == Place::Site)
+        return {QStringLiteral(" AND SITE.SITE_ID = ?"),
+                {s.SEL_SITE_ID},
+                QStringLiteral("DATE, CENSUS_ID"),
+                s.SEL_SITE_NAME};
+    // The observer: typed text, its wildcards match themselves, and it is quoted once, here.
+    return {QStringLiteral(" AND OBSERVERS LIKE ")
+                + jet::quote(QLatin1Char('*') + jet::like_escape(s.OBSERVER_SEARCH) + QLatin1Char('*')),
+            {},
+            QStringLiteral("DATE, CENSUS_ID"),
+            sys::RTrim(s.OBSERVER_SEARCH)};
 }
 
 } // namespace
 
-output::ReportSpec census_report(const Selection &selection)
+ReportQuery census_query(const Variant &v, const Selection &s)
+{
+    const Visits visits = visits_chosen(v, s);
+    return {QStringLiteral("SELECT CENSUS.*, SITE_NAME FROM CENSUS, SITE WHERE CENSUS.SITE_ID = SITE.SITE_ID")
+                + visits.condition + QStringLiteral(" ORDER BY ") + visits.order,
+            visits.params};
+}
+
+output::ReportSpec census_report(const Variant &v, const Selection &selection)
 {
     output::ReportSpec s;
-    const ReportQuery q = census_query(selection);
-    s.title = census_title(selection);
+    const ReportQuery q = census_query(v, selection);
+    s.title = v.title + visits_chosen(v, selection).words;
     s.sql = q.sql;
     s.params = q.params;
     s.screen = output::ScreenList::Grid;
@@ -71,7 +102,7 @@ output::ReportSpec census_report(const Selection &selection)
 
 void RUN_CENSUS_REPORT(ReportRun &run)
 {
-    output::run_report(census_report(run.selection), run.screen);
+    run_spec(run, census_report(run.report.variant, run.selection));
 }
 
 } // namespace reports

@@ -1,16 +1,17 @@
 #pragma once
-// The census visit reports (CENSUS1 to CENSUS4): the visits of one date, a range of dates, one
-// site or one observer, with their site, date, weather and observers, to the screen grid, a
-// report file (pages of at most 55 lines) or the printer.
+// The census visit reports: the visits of one date, a range of dates, one site or one
+// observer, as the row's variant says, with their site, date, weather and observers, to the
+// screen grid, a report file (pages of at most 55 lines) or the printer.
 
 #include "output/report_output.h"
 #include "reports/report_catalogue.h"
 
 namespace reports {
 
-output::ReportSpec census_report(const Selection &selection);
+ReportQuery census_query(const Variant &v, const Selection &s);
+output::ReportSpec census_report(const Variant &v, const Selection &selection);
 
-// Run's generator for "CENSUS1" to "CENSUS4".
+// Run's generator for the census visit reports.
 void RUN_CENSUS_REPORT(ReportRun &run);
 
 } // namespace reports

@@ -15,11 +15,6 @@ namespace reports {
 
 namespace {
 
-bool is(const Selection &s, const char *code)
-{
-    return s.REPORT_CODE == QLatin1String(code);
-}
-
 // The month chooser's rows are fixed English abbreviations; the query compares the month's
 // number, which does not depend on the language dates are written in.
 int month_number(const QString &abbreviation)
@@ -38,16 +33,16 @@ bool any_place(const Selection &s)
 }
 
 // One species chosen for the report of one or all species or of a month.
-bool one_species(const Selection &s)
+bool one_species(const Variant &v, const Selection &s)
 {
-    return (is(s, "ALLSPECIES") || is(s, "MONTH")) && s.SEL_SPECIES_ID != 0;
+    return (v.filter == Filter::None || v.filter == Filter::Month) && s.SEL_SPECIES_ID != 0;
 }
 
-// The visits the selection admits: those of the period, and of the month for "MONTH".
-QString visits_chosen(const Selection &s)
+// The visits the selection admits: those of the period, and of the month for a month's report.
+QString visits_chosen(const Variant &v, const Selection &s)
 {
     QString condition;
-    if (is(s, "MONTH"))
+    if (v.filter == Filter::Month)
         condition = QStringLiteral("FORMAT$(DATE,\"MM\") = ")
                     + jet::quote(QStringLiteral("%1").arg(month_number(s.SEL_KEY), 2, 10, QLatin1Char('0')))
                     + QStringLiteral(" AND ");
@@ -55,38 +50,42 @@ QString visits_chosen(const Selection &s)
            + hash_date(s.END_DATE);
 }
 
-qint64 count_of(const QString &sql, const QVariantList &params)
+qint64 count_of(dao::Database &db, const QString &sql, const QVariantList &params)
 {
-    return lookup_text(sql, params).value_or(QString()).toLongLong();
+    return lookup_text(db, sql, params).value_or(QString()).toLongLong();
 }
 
 } // namespace
 
-bool read_by_species(const Selection &s)
+bool read_by_species(const Variant &v, const Selection &s, dao::Database &db)
 {
-    const bool family = is(s, "FAMILY");
-    if (any_place(s) || (!family && !one_species(s)))
+    const bool family = v.filter == Filter::Family;
+    if (any_place(s) || (!family && !one_species(v, s)))
         return false;
-    const qint64 visits = count_of(QStringLiteral("SELECT COUNT(*) FROM CENSUS WHERE ") + visits_chosen(s), {});
+    const qint64 visits = count_of(
+        db, QStringLiteral("SELECT COUNT(*) FROM CENSUS WHERE ") + visits_chosen(v, s), {});
     // Reading a sighting through its species costs about a quarter more than looking for one
     // species in one visit (measured at ten million sightings: thirty years of a family of
     // eight species 1.9 s against 5 s that way round, one year 0.6 s against 0.1 s).
     if (family) {
-        const qint64 sightings = count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
-                                                         "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
-                                          {s.SEL_KEY});
-        const qint64 species = count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"), {s.SEL_KEY});
+        const qint64 sightings = count_of(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
+                           "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
+            {s.SEL_KEY});
+        const qint64 species = count_of(db, QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"),
+                                        {s.SEL_KEY});
         return 4 * sightings < 5 * visits * species;
     }
-    const qint64 sightings =
-        count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = ?"), {s.SEL_SPECIES_ID});
+    const qint64 sightings = count_of(db, QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = ?"),
+                                      {s.SEL_SPECIES_ID});
     return 4 * sightings < 5 * visits;
 }
 
-ReportQuery detail_query(const Selection &s)
+ReportQuery detail_query(const Variant &v, const Selection &s)
 {
-    const bool family = is(s, "FAMILY");
-    const bool remarks = is(s, "QREMARKS");
+    const bool family = v.filter == Filter::Family;
+    const bool remarks = v.filter == Filter::Remarks;
     QString sql = QStringLiteral("SELECT ");
     if (family)
         sql += QStringLiteral("FAMILY_NAME, ");
@@ -108,8 +107,8 @@ ReportQuery detail_query(const Selection &s)
     sql += QStringLiteral(", MINOR_AREA, MINOR_AREA_TYPE, MAJOR_AREA, ");
     if (family)
         sql += QStringLiteral("FAMILY, ");
-    if (one_species(s) && !s.READ_BY_SPECIES && anywhere)
-        sql += QStringLiteral("(SELECT DISTINCT CENSUS.* FROM CENSUS WHERE ") + visits_chosen(s)
+    if (one_species(v, s) && !s.READ_BY_SPECIES && anywhere)
+        sql += QStringLiteral("(SELECT DISTINCT CENSUS.* FROM CENSUS WHERE ") + visits_chosen(v, s)
                + QStringLiteral(") AS CENSUS");
     else
         sql += QStringLiteral("CENSUS");
@@ -119,7 +118,7 @@ ReportQuery detail_query(const Selection &s)
     if (family)
         sql += QStringLiteral("FAMILY.FAMILY_ID=SPECIES.FAMILY_ID AND ");
     sql += QStringLiteral("MINOR_AREA.MIN_TYPE=MINOR_AREA_TYPE.MIN_TYPE AND MINOR_AREA.MAJ_AREA_ID=MAJOR_AREA.MAJ_AREA_ID");
-    sql += QStringLiteral(" AND ") + visits_chosen(s);
+    sql += QStringLiteral(" AND ") + visits_chosen(v, s);
     if (family)
         sql += QStringLiteral(" AND FAMILY.FAMILY_ID = ") + jet::quote(s.SEL_KEY);
     // Typed text: its wildcards match themselves. A sighting without remarks never matches;
@@ -147,25 +146,27 @@ ReportQuery detail_query(const Selection &s)
     return {sql, {}};
 }
 
-QString detail_title(const Selection &s, const QString &name)
+QString detail_title(const Variant &v, const Selection &s, const QString &name)
 {
-    const QString lead = QStringLiteral("TORVEL Brelmonde: Detailed Report for ");
-    if (is(s, "FAMILY"))
-        return lead + QStringLiteral("the Family ") + sys::RTrim(name);
-    if (is(s, "MONTH"))
-        return lead + QStringLiteral("the Month of ") + s.SEL_KEY;
-    if (is(s, "QREMARKS"))
-        return lead + QStringLiteral("Remarks: ") + s.REMARKS_SEARCH;
-    if (s.SEL_SPECIES_ID != 0)
-        return lead + sys::RTrim(name);
-    return lead + QStringLiteral("One or All Species");
+    switch (v.filter) {
+    case Filter::Family:
+        return v.title + sys::RTrim(name);
+    case Filter::Month:
+        return v.title + s.SEL_KEY;
+    case Filter::Remarks:
+        return v.title + s.REMARKS_SEARCH;
+    case Filter::None:
+    case Filter::Observer:
+        break;
+    }
+    return v.title + (s.SEL_SPECIES_ID != 0 ? sys::RTrim(name) : QStringLiteral("One or All Species"));
 }
 
-output::ReportSpec detail_report(const Selection &s, const QString &name)
+output::ReportSpec detail_report(const Variant &v, const Selection &s, const QString &name)
 {
     output::ReportSpec r;
-    const ReportQuery q = detail_query(s);
-    r.title = detail_title(s, name);
+    const ReportQuery q = detail_query(v, s);
+    r.title = detail_title(v, s, name);
     r.sql = q.sql;
     r.params = q.params;
     r.screen = output::ScreenList::Grid;
@@ -202,21 +203,25 @@ output::ReportSpec detail_report(const Selection &s, const QString &name)
 
 void RUN_DETAIL_REPORT(ReportRun &run)
 {
+    const Variant &v = run.report.variant;
     Selection &s = run.selection;
     QString name;
     const bool ready = output::try_step([&] {
-        if (is(s, "FAMILY"))
-            name = lookup_text(QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"), {s.SEL_KEY})
+        if (v.filter == Filter::Family)
+            name = lookup_text(run.database,
+                               QStringLiteral("SELECT FAMILY_NAME FROM FAMILY WHERE FAMILY_ID = ?"),
+                               {s.SEL_KEY})
                        .value_or(QString());
-        else if (is(s, "ALLSPECIES") && s.SEL_SPECIES_ID != 0)
-            name = lookup_text(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
+        else if (v.filter == Filter::None && s.SEL_SPECIES_ID != 0)
+            name = lookup_text(run.database,
+                               QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
                                {s.SEL_SPECIES_ID})
                        .value_or(QString());
-        s.READ_BY_SPECIES = read_by_species(s);
+        s.READ_BY_SPECIES = read_by_species(v, s, run.database);
     });
     // The selection could not be read: the report is not run, the panel is reset.
     if (ready)
-        output::run_report(detail_report(s, name), run.screen);
+        run_spec(run, detail_report(v, s, name));
 }
 
 } // namespace reports

@@ -1,7 +1,7 @@
 #include "reports/detail/early_late.h"
 
-#include "data/brelmond.h"
 #include "db/jet_sql.h"
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 #include "ui/palette.h"
 
@@ -11,18 +11,13 @@ namespace reports {
 
 namespace {
 
-bool by_year(const Selection &s)
-{
-    return s.REPORT_CODE == QLatin1String("FLIGHT1");
-}
-
 QDate date_of(const dao::Recordset &rs)
 {
     return rs.Field(QStringLiteral("DATE")).toDate();
 }
 
-// The rows of a run: FLIGHT1 keeps the first and last date of the year being read, FLIGHT2
-// the first and last date of the whole run.
+// The rows of a run: by year it keeps the first and last date of the year being read, over
+// the whole range the first and last date of the whole run.
 struct Span
 {
     QDate first;
@@ -31,7 +26,7 @@ struct Span
 
 } // namespace
 
-ReportQuery flight_query(const Selection &s)
+ReportQuery flight_query(const Variant &v, const Selection &s)
 {
     QString sql =
         QStringLiteral(
@@ -56,14 +51,15 @@ ReportQuery flight_query(const Selection &s)
     // Only the dates are read. In calendar-day order the same day of several years comes
     // earliest year first, so the early and late dates do not depend on how the rows were
     // found.
-    sql += by_year(s) ? QStringLiteral(" ORDER BY DATE") : QStringLiteral(" ORDER BY FORMAT$(DATE,\"MM/DD\"), DATE");
+    sql += v.grouping == Grouping::EachYear ? QStringLiteral(" ORDER BY DATE")
+                                            : QStringLiteral(" ORDER BY FORMAT$(DATE,\"MM/DD\"), DATE");
     return {sql, {}};
 }
 
-output::ReportSpec early_late_report(const Selection &s, const QString &species_name)
+output::ReportSpec early_late_report(const Variant &v, const Selection &s, const QString &species_name)
 {
     output::ReportSpec r;
-    const ReportQuery q = flight_query(s);
+    const ReportQuery q = flight_query(v, s);
     r.sql = q.sql;
     r.params = q.params;
     r.screen = output::ScreenList::Grid;
@@ -75,8 +71,8 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
             span->first = d;
         span->last = d;
     };
-    if (by_year(s)) {
-        r.title = QStringLiteral("TORVEL Brelmonde: Early and Late Dates for ") + sys::RTrim(species_name);
+    if (v.grouping == Grouping::EachYear) {
+        r.title = v.title + sys::RTrim(species_name);
         r.grid = {{QStringLiteral("Year"), 0.33, ui::palette::Cyan.bgr},
                   {QStringLiteral("Early Date"), 0.33, ui::palette::Green.bgr},
                   {QStringLiteral("Late Date"), 0.33, ui::palette::White.bgr}};
@@ -101,7 +97,7 @@ output::ReportSpec early_late_report(const Selection &s, const QString &species_
             *span = Span{};
         };
     } else {
-        r.title = QStringLiteral("TORVEL Brelmonde: Extreme Migration Dates for ") + species_name.left(34);
+        r.title = v.title + species_name.left(34);
         r.grid = {{QStringLiteral("Early Date"), 0.5, ui::palette::Cyan.bgr},
                   {QStringLiteral("Late Date"), 0.5, ui::palette::Green.bgr}};
         const QString title = r.title;
@@ -129,7 +125,7 @@ void RUN_EARLY_LATE(ReportRun &run)
 {
     QString name;
     try {
-        std::unique_ptr<dao::Recordset> rs = BRELMOND::SIGHTING_DB->OpenRecordset(
+        std::unique_ptr<dao::Recordset> rs = run.database.OpenRecordset(
             QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = ?"),
             dao::RecordsetType::Snapshot, {run.selection.SEL_SPECIES_ID});
         if (!rs->Eof())
@@ -139,7 +135,7 @@ void RUN_EARLY_LATE(ReportRun &run)
         output::run_error_policy(err);
         return;
     }
-    output::run_report(early_late_report(run.selection, name), run.screen);
+    run_spec(run, early_late_report(run.report.variant, run.selection, name));
 }
 
 } // namespace reports

@@ -105,7 +105,7 @@ output::RunResult MNULIFELIST_Click()
 
 // ---- The state check-list -----------------------------------------------------------------
 
-ReportQuery state_checklist_query(const Selection &selection)
+ReportQuery state_checklist_query(const Variant &, const Selection &selection)
 {
     return {QStringLiteral("SELECT SPECIES.SPECIES_ID, SPEC_NAME FROM SPECIES, SPECIES_STATE WHERE "
                            "SPECIES.KEY_ID = SPECIES_STATE.KEY_ID AND STATE_ID = ? ORDER BY CLO"),
@@ -116,7 +116,7 @@ output::ReportSpec state_checklist(const QString &stateId, const QString &stateN
 {
     Selection selection;
     selection.SEL_KEY = stateId;
-    const ReportQuery query = state_checklist_query(selection);
+    const ReportQuery query = state_checklist_query({}, selection);
     output::ReportSpec s;
     s.title = QStringLiteral("Species List for ") + stateName.toUpper();
     s.sql = query.sql;
@@ -170,7 +170,7 @@ void RUN_STATE_CHECKLIST(ReportRun &run)
 {
     // The check-list has no screen form: anything but the file is the printer.
     run_state_checklist(run.selection.SEL_KEY, run.selection.SEL_STATE_NAME,
-                        OUTPUT_DEST == QLatin1String("F") ? output::Dest::File : output::Dest::Printer);
+                        run.dest == output::Dest::File ? output::Dest::File : output::Dest::Printer);
 }
 
 } // namespace reports

@@ -21,11 +21,11 @@ output::RunResult MNUCHECK_Click();
 // "Lifelist &Total": "You have seen N species!".
 output::RunResult MNULIFELIST_Click();
 
-ReportQuery state_checklist_query(const Selection &selection);
+ReportQuery state_checklist_query(const Variant &v, const Selection &selection);
 output::ReportSpec state_checklist(const QString &stateId, const QString &stateName);
 // The check-list of a state (code and name) to dest, from the reference-book database.
 output::RunResult run_state_checklist(const QString &stateId, const QString &stateName, output::Dest dest);
-// Run's generator for "CHECKL": the state chosen, to OUTPUT_DEST.
+// Run's generator of the state check-list: the state chosen, to the run's destination.
 void RUN_STATE_CHECKLIST(ReportRun &run);
 // Closes REF_DB, whatever state it is in.
 void CLOSE_REF_DATABASE();

@@ -3,7 +3,6 @@
 
 #include "reports/report_queries.h"
 
-#include "data/brelmond.h"
 #include "ui/dialogs.h"
 
 namespace reports {
@@ -11,11 +10,6 @@ namespace reports {
 namespace {
 
 const QString kTitle = QStringLiteral("TORVEL Brelmonde: List of Species Seen in ");
-
-bool is_minor(const Selection &sel)
-{
-    return (inputs_of(sel.REPORT_CODE) & InMinor) != 0;
-}
 
 // TWO_LINE_TITLE_HEADER: "TORVEL Brelmonde: List of Species Seen in" and the place centred on
 // two lines; in a file only the place is underlined, on paper both lines are.
@@ -31,30 +25,32 @@ void two_line_title_header(output::Writer &w, const QString &place)
 
 } // namespace
 
-std::optional<output::ReportSpec> area_list_report(const Selection &sel)
+std::optional<output::ReportSpec> area_list_report(const Variant &v, const Selection &sel, dao::Database &db)
 {
-    const bool minor = is_minor(sel);
+    const bool minor = v.place == Place::MinorArea;
     QString place;
     if (minor) {
-        const std::optional<QString> found = minor_area_place(sel.SEL_MINOR_AREA_ID);
+        const std::optional<QString> found = minor_area_place(db, sel.SEL_MINOR_AREA_ID);
         if (!found)
             return std::nullopt;
         place = *found;
     } else {
         const std::optional<QString> found = lookup_text(
-            QStringLiteral("SELECT MAJ_AREA_NAME FROM MAJOR_AREA WHERE MAJ_AREA_ID = ?"), {sel.SEL_MAJOR_AREA_ID});
+            db, QStringLiteral("SELECT MAJ_AREA_NAME FROM MAJOR_AREA WHERE MAJ_AREA_ID = ?"),
+            {sel.SEL_MAJOR_AREA_ID});
         if (!found)
             return std::nullopt;
         place = *found;
     }
     // The title names the place; the screen shows it on one line.
-    output::ReportSpec s = species_name_report(kTitle + place, minor ? minor_area_query(sel) : major_area_query(sel), 10, 10);
+    output::ReportSpec s = species_name_report(
+        kTitle + place, minor ? minor_area_query(v, sel) : major_area_query(v, sel), 10, 10);
     if (minor) {
         s.header_has_title = true;
         s.header = [place](output::Writer &w) { two_line_title_header(w, place); };
     }
     s.total_title = minor ? QStringLiteral("MINOR AREA LIST TOTAL") : QStringLiteral("MAJOR AREA LIST TOTAL");
-    const QString when = single_date_words(sel);
+    const QString when = single_date_words(v, sel);
     s.total = [place, when](const output::Writer &w) {
         return QStringLiteral("The number of species seen in ") + place + when + QStringLiteral(" is ")
                + QString::number(w.ITEM_COUNT) + QLatin1Char('.');
@@ -62,11 +58,12 @@ std::optional<output::ReportSpec> area_list_report(const Selection &sel)
     return s;
 }
 
-output::RunResult run_area_list(const Selection &sel, output::ScreenLists *lists)
+output::RunResult run_area_list(const ReportRun &run)
 {
-    const std::optional<output::ReportSpec> spec = area_list_report(sel);
+    const Variant &v = run.report.variant;
+    const std::optional<output::ReportSpec> spec = area_list_report(v, run.selection, run.database);
     if (!spec) {
-        if (is_minor(sel))
+        if (v.place == Place::MinorArea)
             ui::MsgBox(QStringLiteral("Minor Area Lookup Failed"), ui::vbOKOnly | ui::vbInformation,
                        QStringLiteral("ZUD26"));
         else
@@ -74,12 +71,12 @@ output::RunResult run_area_list(const Selection &sel, output::ScreenLists *lists
                        QStringLiteral("ZUD25"));
         return output::RunResult::GaveUp;
     }
-    return output::run_report(*spec, lists);
+    return run_spec(run, *spec);
 }
 
 void REPORT_AREA_LIST(ReportRun &run)
 {
-    run_area_list(run.selection, run.screen);
+    run_area_list(run);
 }
 
 } // namespace reports

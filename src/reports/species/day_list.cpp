@@ -17,7 +17,7 @@ QString field(const dao::Recordset &rs, const char *name)
     return sys::RTrim(rs.Field(QString::fromLatin1(name)).toString());
 }
 
-// The areas; with the site and the remarks for "SPECDAY1".
+// The areas; with the site and the remarks unless the list is brief.
 QString location_text(const dao::Recordset &rs, bool withSite)
 {
     QString text = field(rs, "MIN_AREA_NAME") + QLatin1Char(' ') + field(rs, "TYPE_DESC") + QStringLiteral(", ")
@@ -47,11 +47,11 @@ void day_list_header(output::Writer &w, const QString &title)
 
 } // namespace
 
-output::ReportSpec day_list_report(const Selection &sel)
+output::ReportSpec day_list_report(const Variant &v, const Selection &sel)
 {
     output::ReportSpec s;
     const QString title = QStringLiteral("TORVEL Brelmonde: Species List for ") + report_date(sel.SINGLE_DATE);
-    const ReportQuery q = day_query(sel);
+    const ReportQuery q = day_query(v, sel);
     s.title = title;
     s.sql = q.sql;
     s.params = q.params;
@@ -63,7 +63,7 @@ output::ReportSpec day_list_report(const Selection &sel)
     s.page_fraction = 0.8;
     s.header_has_title = true;
     s.header = [title](output::Writer &w) { day_list_header(w, title); };
-    const bool withSite = sel.REPORT_CODE != QLatin1String("SPECDAY2");
+    const bool withSite = !v.brief;
     // The species count: runs of equal SPECIES_ID in the query's order.
     auto lastSpecies = std::make_shared<QVariant>();
     s.row_counts_itself = true;
@@ -89,7 +89,7 @@ output::ReportSpec day_list_report(const Selection &sel)
 
 void REPORT_DAY_LIST(ReportRun &run)
 {
-    output::run_report(day_list_report(run.selection), run.screen);
+    run_spec(run, day_list_report(run.report.variant, run.selection));
 }
 
 } // namespace reports

@@ -7,27 +7,22 @@ namespace reports {
 
 namespace {
 
-bool is_continent(const Selection &sel)
-{
-    return sel.REPORT_CODE == QLatin1String("CONTINENT");
-}
-
 // The name the chooser shows for the chosen key.
-QString place_name(const Selection &sel)
+QString place_name(const Variant &v, const Selection &sel, dao::Database &db)
 {
-    const QString sql = is_continent(sel)
+    const QString sql = v.place == Place::Continent
                             ? QStringLiteral("SELECT NAME_OF_CONTINENT FROM CONTINENT WHERE CONTINENT_ID = ?")
                             : QStringLiteral("SELECT NAME_OF_COUNTRY FROM COUNTRY WHERE COUNTRY_ID = ?");
-    return lookup_text(sql, {sel.SEL_KEY}).value_or(QStringLiteral("?"));
+    return lookup_text(db, sql, {sel.SEL_KEY}).value_or(QStringLiteral("?"));
 }
 
 } // namespace
 
-output::ReportSpec geo_list_report(const Selection &sel)
+output::ReportSpec geo_list_report(const Variant &v, const Selection &sel, dao::Database &db)
 {
-    const QString place = place_name(sel);
-    output::ReportSpec s = species_name_report(QStringLiteral("TORVEL Brelmonde: List of Species Seen in ") + place,
-                                               geo_query(sel), 10, 10);
+    const QString place = place_name(v, sel, db);
+    output::ReportSpec s = species_name_report(
+        QStringLiteral("TORVEL Brelmonde: List of Species Seen in ") + place, geo_query(v, sel), 10, 10);
     s.total = [place](const output::Writer &w) {
         return QStringLiteral("The number of species seen in ") + place + QStringLiteral(" is ")
                + QString::number(w.ITEM_COUNT) + QLatin1Char('.');
@@ -37,7 +32,7 @@ output::ReportSpec geo_list_report(const Selection &sel)
 
 void RUN_GEO_SPECIES_LIST(ReportRun &run)
 {
-    output::run_report(geo_list_report(run.selection), run.screen);
+    run_spec(run, geo_list_report(run.report.variant, run.selection, run.database));
 }
 
 } // namespace reports

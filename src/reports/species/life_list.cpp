@@ -1,5 +1,6 @@
 #include "reports/species/life_list.h"
 
+#include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 
 namespace reports {
@@ -13,7 +14,7 @@ QString trimmed_field(const dao::Recordset &rs, const QString &name)
 
 } // namespace
 
-ReportQuery life_list_query(const Selection &)
+ReportQuery life_list_query(const Variant &, const Selection &)
 {
     return {QStringLiteral("SELECT SPEC_NAME, LATINNAME FROM SPECIES WHERE LIFER='") + QStringLiteral("Y")
                 + QStringLiteral("' ORDER BY CLO"),
@@ -24,7 +25,7 @@ output::ReportSpec life_list_report()
 {
     output::ReportSpec s;
     s.title = QStringLiteral("TORVEL Brelmonde: My Lifelist Report");
-    s.sql = life_list_query({}).sql;
+    s.sql = life_list_query({}, {}).sql;
     s.page_lines = 0; // one title, then every name
     s.row = [](const dao::Recordset &rs, output::Writer &w) {
         const QString name = trimmed_field(rs, QStringLiteral("SPEC_NAME"));
@@ -43,7 +44,7 @@ output::ReportSpec life_list_report()
 
 void REPORT_LIFE_LIST(ReportRun &run)
 {
-    output::run_report(life_list_report(), run.screen);
+    run_spec(run, life_list_report());
 }
 
 } // namespace reports

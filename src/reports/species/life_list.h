@@ -8,10 +8,10 @@
 
 namespace reports {
 
-ReportQuery life_list_query(const Selection &selection);
+ReportQuery life_list_query(const Variant &v, const Selection &selection);
 output::ReportSpec life_list_report();
 
-// Run's generator for "LIFELIST".
+// Run's generator for the life list.
 void REPORT_LIFE_LIST(ReportRun &run);
 
 } // namespace reports

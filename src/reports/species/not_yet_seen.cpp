@@ -11,11 +11,12 @@
 
 namespace reports {
 
-output::ReportSpec not_yet_seen_report()
+output::ReportSpec not_yet_seen_report(dao::Database &db)
 {
-    const ReportQuery q = not_yet_seen_query({});
+    const ReportQuery q = not_yet_seen_query({}, {});
     const QString listName =
-        lookup_text(QStringLiteral("SELECT LIST_NAME FROM LIST_NAME WHERE LIST_ID = ?"), q.params).value_or(QString());
+        lookup_text(db, QStringLiteral("SELECT LIST_NAME FROM LIST_NAME WHERE LIST_ID = ?"), q.params)
+            .value_or(QString());
     output::ReportSpec s;
     s.title = QStringLiteral("TORVEL Brelmonde: Species I Have Not Yet Seen on ") + listName + QStringLiteral(" List");
     s.sql = q.sql;
@@ -45,7 +46,7 @@ output::ReportSpec not_yet_seen_report()
     return s;
 }
 
-output::RunResult run_not_yet_seen(output::ScreenLists *lists)
+output::RunResult run_not_yet_seen(const ReportRun &run)
 {
     if (BRELMOND::DEFAULT_LIST_ID == QLatin1String("LF")) {
         ui::MsgBox(QStringLiteral("Your Default List is currently your Life List.  You have logically seen all of "
@@ -53,12 +54,12 @@ output::RunResult run_not_yet_seen(output::ScreenLists *lists)
                    ui::vbOKOnly | ui::vbInformation, QStringLiteral("REQUEST CANCELLED"));
         return output::RunResult::NoRows;
     }
-    return output::run_report(not_yet_seen_report(), lists);
+    return run_spec(run, not_yet_seen_report(run.database));
 }
 
 void REPORT_NOT_YET_SEEN(ReportRun &run)
 {
-    run_not_yet_seen(run.screen);
+    run_not_yet_seen(run);
 }
 
 } // namespace reports

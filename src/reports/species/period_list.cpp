@@ -5,22 +5,24 @@
 
 namespace reports {
 
-output::ReportSpec period_list_report(const Selection &sel)
+output::ReportSpec period_list_report(const Variant &v, const Selection &sel, dao::Database &db)
 {
     output::ReportSpec s = species_name_report(QStringLiteral("TORVEL Brelmonde: Species List for ")
                                                    + report_date(sel.BEGIN_DATE) + QStringLiteral(" Through ")
                                                    + report_date(sel.END_DATE),
-                                               period_query(sel), 1, 6);
-    const QString code = sel.REPORT_CODE;
+                                               period_query(v, sel), 1, 6);
+    const Place where = v.place;
     const std::int32_t major = sel.SEL_MAJOR_AREA_ID;
     const std::int32_t minor = sel.SEL_MINOR_AREA_ID;
-    s.total = [code, major, minor](const output::Writer &w) {
+    dao::Database *database = &db;
+    s.total = [where, major, minor, database](const output::Writer &w) {
         const QString n = QString::number(w.ITEM_COUNT);
-        if (code == QLatin1String("PERIOD1"))
+        if (where == Place::Anywhere)
             return QStringLiteral("The number of species recorded during this period is: ") + n + QLatin1Char('.');
         // The place is looked up only now that the list is written.
-        const QString place = code == QLatin1String("PERIOD2") ? major_area_place(major)
-                                                               : minor_area_place(minor).value_or(QStringLiteral("?"));
+        const QString place = where == Place::MajorArea
+                                  ? major_area_place(*database, major)
+                                  : minor_area_place(*database, minor).value_or(QStringLiteral("?"));
         return QStringLiteral("The number of species recorded during this period in ") + place
                + QStringLiteral(" is: ") + n + QLatin1Char('.');
     };
@@ -29,7 +31,7 @@ output::ReportSpec period_list_report(const Selection &sel)
 
 void REPORT_PERIOD_LIST(ReportRun &run)
 {
-    output::run_report(period_list_report(run.selection), run.screen);
+    run_spec(run, period_list_report(run.report.variant, run.selection, run.database));
 }
 
 } // namespace reports

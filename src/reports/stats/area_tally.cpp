@@ -1,5 +1,6 @@
 #include "reports/stats/area_tally.h"
 
+#include "reports/report_helpers.h"
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
@@ -39,7 +40,7 @@ output::ReportSpec area_tally_spec(const ReportQuery &q, const QString &title, c
 
 output::ReportSpec days_by_minor_area_report(const Selection &selection)
 {
-    return area_tally_spec(days_by_minor_area_query(selection),
+    return area_tally_spec(days_by_minor_area_query({}, selection),
                            QStringLiteral("TORVEL Brelmonde: Number of Days Birded by Minor Area"),
                            QStringLiteral("Minor Area Name"), QStringLiteral("Number of Days Birded"), 22,
                            QStringLiteral("       MINOR AREA NAME        "), QStringLiteral("NUMBER OF DAYS"));
@@ -48,7 +49,7 @@ output::ReportSpec days_by_minor_area_report(const Selection &selection)
 output::ReportSpec species_per_major_area_report(const Selection &selection)
 {
     output::ReportSpec s = area_tally_spec(
-        species_per_major_area_query(selection),
+        species_per_major_area_query({}, selection),
         QStringLiteral("TORVEL Brelmonde: Number of Bird Species Recorded By Major Area"),
         QStringLiteral("Major Area"), QStringLiteral("Number of Species"), 23,
         QStringLiteral("          MAJOR AREA           "), QStringLiteral("NUMBER OF SPECIES"));
@@ -59,12 +60,12 @@ output::ReportSpec species_per_major_area_report(const Selection &selection)
 
 void RUN_DAYS_BY_MINOR_AREA(ReportRun &run)
 {
-    output::run_report(days_by_minor_area_report(run.selection), run.screen);
+    run_spec(run, days_by_minor_area_report(run.selection));
 }
 
 void REPORT_SPECIES_PER_MAJOR_AREA(ReportRun &run)
 {
-    output::run_report(species_per_major_area_report(run.selection), run.screen);
+    run_spec(run, species_per_major_area_report(run.selection));
 }
 
 } // namespace reports

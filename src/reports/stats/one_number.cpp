@@ -40,12 +40,12 @@ public:
     }
     // The names the answer speaks of, read from the lookup tables, then the query.
     template <class Lookup>
-    bool open(Lookup &&lookup, const ReportQuery &q)
+    bool open(dao::Database &db, Lookup &&lookup, const ReportQuery &q)
     {
         return run(lookup) && run([&] {
                    ui::HourglassScope busy;
                    SQL_TEXT = q.sql;
-                   REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, q.params);
+                   REPORT_RS = db.OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset, q.params);
                });
     }
 };
@@ -55,12 +55,16 @@ QString stored(const RecordsetPtr &rs, const char *field)
     return sys::RTrim(rs->Field(QString::fromLatin1(field)).toString());
 }
 
-// The row of `id` in a lookup table; the panel's lists come from the same tables.
-void seek(const RecordsetPtr &rs, const QVariant &id)
+// The row of `id` in a lookup table, found on its key index; the panel's lists come from the
+// same tables.
+RecordsetPtr seek(dao::Database &db, const char *table, const char *index, const QVariant &id)
 {
+    RecordsetPtr rs = db.OpenRecordset(QString::fromLatin1(table), dao::RecordsetType::Table);
+    rs->SetIndex(QString::fromLatin1(index));
     rs->Seek(QStringLiteral("="), id);
     if (rs->NoMatch())
         throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
+    return rs;
 }
 
 void information(const QString &text, const QString &title)
@@ -76,10 +80,9 @@ void REPORT_HIGH_COUNT(ReportRun &run)
     Answer answer;
     QString name;
     const auto lookup = [&] {
-        seek(SPECIES_RS, s.SEL_SPECIES_ID);
-        name = stored(SPECIES_RS, "SPEC_NAME");
+        name = stored(seek(run.database, "SPECIES", "SPECIESX", s.SEL_SPECIES_ID), "SPEC_NAME");
     };
-    if (!answer.open(lookup, high_count_query(s)))
+    if (!answer.open(run.database, lookup, high_count_query(run.report.variant, s)))
         return;
     if (REPORT_RS->RecordCount() == 0) {
         information(QStringLiteral("No records match search criteria."),
@@ -106,31 +109,31 @@ void REPORT_MINOR_AREA_TOTAL(ReportRun &run)
     const Selection &s = run.selection;
     Answer answer;
     QString place;
+    const Variant &v = run.report.variant;
     const auto lookup = [&] {
-        seek(MINOR_AREA_RS, s.SEL_MINOR_AREA_ID);
-        seek(MINOR_AREA_TYPE_RS, MINOR_AREA_RS->Field(QStringLiteral("MIN_TYPE")));
-        seek(MAJOR_AREA_RS, MINOR_AREA_RS->Field(QStringLiteral("MAJ_AREA_ID")));
-        place = stored(MINOR_AREA_RS, "MIN_AREA_NAME") + QLatin1Char(' ')
-                + stored(MINOR_AREA_TYPE_RS, "TYPE_DESC") + QStringLiteral(", ")
-                + stored(MAJOR_AREA_RS, "MAJ_AREA_NAME");
+        const RecordsetPtr minor = seek(run.database, "MINOR_AREA", "MINX", s.SEL_MINOR_AREA_ID);
+        const RecordsetPtr type = seek(run.database, "MINOR_AREA_TYPE", "MNTX",
+                                       minor->Field(QStringLiteral("MIN_TYPE")));
+        const RecordsetPtr major = seek(run.database, "MAJOR_AREA", "MAJX",
+                                        minor->Field(QStringLiteral("MAJ_AREA_ID")));
+        place = stored(minor, "MIN_AREA_NAME") + QLatin1Char(' ') + stored(type, "TYPE_DESC")
+                + QStringLiteral(", ") + stored(major, "MAJ_AREA_NAME");
     };
-    if (!answer.open(lookup, minor_area_total_query(s)))
+    if (!answer.open(run.database, lookup, minor_area_total_query(v, s)))
         return;
     const qint64 n = REPORT_RS->RecordCount();
     const QString date = sys::Format(s.SINGLE_DATE, QStringLiteral("MM/DD/YYYY"));
     QString when;
-    if (s.REPORT_CODE == QLatin1String("MINORNUM2"))
+    if (v.dates == Dates::Before)
         when = QStringLiteral(" before ") + date;
-    else if (s.REPORT_CODE == QLatin1String("MINORNUM3"))
+    else if (v.dates == Dates::After)
         when = QStringLiteral(" after ") + date;
-    else if (s.REPORT_CODE != QLatin1String("MINORNUM"))
-        return;
     information(QStringLiteral("The number of species seen in ") + place + when + QStringLiteral(" is ")
                     + QString::number(n) + QStringLiteral("."),
                 QStringLiteral("MINOR AREA LIST TOTAL"));
 }
 
-void REPORT_YEAR_TO_DATE(std::int32_t area)
+void REPORT_YEAR_TO_DATE(dao::Database &db, std::int32_t area)
 {
     {
         Answer answer;
@@ -139,12 +142,11 @@ void REPORT_YEAR_TO_DATE(std::int32_t area)
         const QString year = QString::number(report_today().year());
         QString where = QStringLiteral(" ");
         const auto lookup = [&] {
-            if (area != 0) {
-                seek(MAJOR_AREA_RS, area);
-                where = QStringLiteral(" ") + stored(MAJOR_AREA_RS, "MAJ_AREA_NAME") + QStringLiteral(" in ");
-            }
+            if (area != 0)
+                where = QStringLiteral(" ") + stored(seek(db, "MAJOR_AREA", "MAJX", area), "MAJ_AREA_NAME")
+                        + QStringLiteral(" in ");
         };
-        if (answer.open(lookup, year_to_date_query(s))) {
+        if (answer.open(db, lookup, year_to_date_query({}, s))) {
             information(QStringLiteral("Number of species seen in") + where + year + QStringLiteral(" is: ")
                             + QString::number(REPORT_RS->RecordCount()) + QStringLiteral("."),
                         QStringLiteral("YEAR TO DATE TOTAL"));
@@ -155,7 +157,7 @@ void REPORT_YEAR_TO_DATE(std::int32_t area)
 
 void REPORT_YEAR_TO_DATE_OF_AREA(ReportRun &run)
 {
-    REPORT_YEAR_TO_DATE(run.selection.SEL_MAJOR_AREA_ID);
+    REPORT_YEAR_TO_DATE(run.database, run.selection.SEL_MAJOR_AREA_ID);
 }
 
 } // namespace reports

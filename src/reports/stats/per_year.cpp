@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "reports/report_helpers.h"
 #include "reports/report_queries.h"
 #include "reports/stats/stats_layout.h"
 #include "sys/basic_text.h"
@@ -112,24 +113,24 @@ output::ReportSpec with_query(output::ReportSpec s, const ReportQuery &q)
 
 output::ReportSpec records_per_year_report(const Selection &selection)
 {
-    return with_query(per_year_spec(kRecords), records_per_year_query(selection));
+    return with_query(per_year_spec(kRecords), records_per_year_query({}, selection));
 }
 
 output::ReportSpec species_per_year_report(const Selection &selection)
 {
-    return with_query(per_year_spec(kSpecies), species_per_year_query(selection));
+    return with_query(per_year_spec(kSpecies), species_per_year_query({}, selection));
 }
 
-std::vector<YearDays> count_days_per_year(QDate &begin, QDate &end)
+std::vector<YearDays> count_days_per_year(dao::Database &db, QDate &begin, QDate &end)
 {
     std::vector<YearDays> years;
-    BRELMOND::CENSUS_RS = BRELMOND::SIGHTING_DB->OpenRecordset(QStringLiteral("CENSUS"),
-                                                               dao::RecordsetType::Table);
+    BRELMOND::RecordsetPtr census = db.OpenRecordset(QStringLiteral("CENSUS"), dao::RecordsetType::Table);
     struct Close
     {
-        ~Close() { BRELMOND::close_quietly(BRELMOND::CENSUS_RS); }
-    } close;
-    dao::Recordset &rs = *BRELMOND::CENSUS_RS;
+        BRELMOND::RecordsetPtr &rs;
+        ~Close() { BRELMOND::close_quietly(rs); }
+    } close{census};
+    dao::Recordset &rs = *census;
     rs.SetIndex(QStringLiteral("CENSUSX3"));
     if (rs.Eof() && rs.BOF())
         return years;
@@ -167,12 +168,12 @@ output::ReportSpec days_per_year_report(std::vector<YearDays> years)
 
 void REPORT_RECORDS_PER_YEAR(ReportRun &run)
 {
-    output::run_report(records_per_year_report(run.selection), run.screen);
+    run_spec(run, records_per_year_report(run.selection));
 }
 
 void REPORT_SPECIES_PER_YEAR(ReportRun &run)
 {
-    output::run_report(species_per_year_report(run.selection), run.screen);
+    run_spec(run, species_per_year_report(run.selection));
 }
 
 void RUN_DAYS_PER_YEAR(ReportRun &run)
@@ -181,7 +182,7 @@ void RUN_DAYS_PER_YEAR(ReportRun &run)
     for (;;) {
         try {
             ui::HourglassScope busy;
-            years = count_days_per_year(run.selection.BEGIN_DATE, run.selection.END_DATE);
+            years = count_days_per_year(run.database, run.selection.BEGIN_DATE, run.selection.END_DATE);
             break;
         } catch (const dao::DbError &err) {
             if (output::run_error_policy(err) != 1) {
@@ -190,7 +191,7 @@ void RUN_DAYS_PER_YEAR(ReportRun &run)
             }
         }
     }
-    output::run_report(days_per_year_report(std::move(years)), run.screen);
+    run_spec(run, days_per_year_report(std::move(years)));
 }
 
 } // namespace reports

@@ -176,7 +176,6 @@ namespace {
 reports::Selection selection_from(const Samples &s, const QString &code)
 {
     reports::Selection sel;
-    sel.REPORT_CODE = code;
     sel.BEGIN_DATE = QDate::fromString(s.value("ISO_D1"), Qt::ISODate);
     sel.END_DATE = QDate::fromString(s.value("ISO_D2"), Qt::ISODate);
     sel.SINGLE_DATE = QDate::fromString(s.value("ISO_D"), Qt::ISODate);
@@ -273,11 +272,12 @@ std::vector<ReportCase> report_cases()
         {" major area", false, false, false, false, true, true},
         {" every filter", true, true, true, true, true, false},
     };
-    const auto keep = [](const Filter &f) {
-        return [f](reports::Selection &sel, const Samples &s) {
+    // The early and late dates always have their species.
+    const auto keep = [](const Filter &f, bool speciesRequired = false) {
+        return [f, speciesRequired](reports::Selection &sel, const Samples &s) {
             sel.SEL_SITE_ID = f.site ? s.value(f.linked ? "LSITE" : "SITE") : QString();
             sel.SITE_IS_LINKED = f.linked;
-            if (!f.species && sel.REPORT_CODE != QLatin1String("FLIGHT1") && sel.REPORT_CODE != QLatin1String("FLIGHT2"))
+            if (!f.species && !speciesRequired)
                 sel.SEL_SPECIES_ID = 0;
             sel.SEL_MINOR_AREA_ID = f.minor ? s.value("MIN").toInt() : 0;
             sel.SEL_MAJOR_AREA_ID = f.major ? s.value("MAJ").toInt() : 0;
@@ -315,8 +315,14 @@ std::vector<ReportCase> report_cases()
         // The remarks search reads the species only.
         c.push_back({"QREMARKS", f.name, keep(f), rows + " AND S.REMARKS LIKE '%{REMARK}%'" + where(f, false, true, false), "~CLO",
                      f.someRows && !f.site && !f.minor && !f.major});
-        c.push_back({"FLIGHT1", f.name, keep(f), rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), "DATE", f.someRows});
-        c.push_back({"FLIGHT2", f.name, keep(f), rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), {}, f.someRows});
+        c.push_back({"FLIGHT1", f.name, keep(f, true),
+                     rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), "DATE", f.someRows});
+        c.push_back({"FLIGHT2",
+                     f.name,
+                     keep(f, true),
+                     rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true),
+                     {},
+                     f.someRows});
     }
     return c;
 }
@@ -411,7 +417,7 @@ std::vector<Query> catalogue(const Samples &samples)
         }
         reports::Selection sel = selection_from(samples, rc.code);
         rc.tweak(sel, samples);
-        const reports::ReportQuery built = e->query(sel);
+        const reports::ReportQuery built = e->query(e->variant, sel);
         // The state check-list reads the reference book.
         const Db db = rc.code == QLatin1String("CHECKL") ? R : S;
         Query entry{rc.code + rc.variant, db, built.sql, {}, rc.oracle, rc.order, rc.someRows};
