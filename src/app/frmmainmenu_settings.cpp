@@ -13,6 +13,7 @@
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/keys.h"
+#include "ui/one_line.h"
 #include "ui/screen.h"
 #include "ui/tab_strip.h"
 
@@ -36,6 +37,7 @@ enum Tab { TabDefaultList = 1, TabDocumentation = 2, TabEntryMode = 3, TabDrive 
 QLineEdit *panel_box(QWidget *parent, const QColor &background, int limit)
 {
     auto *box = new QLineEdit(parent);
+    ui::keep_to_one_line(box);
     ui::set_colours(box, background, Qt::black);
     box->setFrame(true);
     if (limit > 0)

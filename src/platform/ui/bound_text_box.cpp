@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/keys.h"
+#include "ui/one_line.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@ namespace ui {
 
 BoundTextBox::BoundTextBox(QWidget *parent) : QLineEdit(parent)
 {
+    keep_to_one_line(this);
     connect(this, &QLineEdit::textChanged, this, [this] { text_was_changed(); });
 }
 

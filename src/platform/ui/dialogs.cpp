@@ -1,9 +1,13 @@
 #include "ui/dialogs.h"
 
+#include "ui/one_line.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -21,6 +25,27 @@ QString box_title(const QString &title)
 {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
+
+// The window that is active when a box opens owns the box and has the keyboard again once
+// the box has closed. A window manager sees to that; without one the keyboard stays with
+// the root window until the user clicks, so the window asks for it back itself.
+class KeyboardReturns
+{
+public:
+    KeyboardReturns() : window_(QApplication::activeWindow()) { }
+    ~KeyboardReturns()
+    {
+        if (window_ && window_->isVisible())
+            window_->activateWindow();
+    }
+    KeyboardReturns(const KeyboardReturns &) = delete;
+    KeyboardReturns &operator=(const KeyboardReturns &) = delete;
+
+    QWidget *owner() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+};
 
 } // namespace
 
@@ -41,7 +66,8 @@ std::unique_ptr<Dialogs> install_dialogs(std::unique_ptr<Dialogs> d)
 
 int QtDialogs::msgBox(const QString &text, int style, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const KeyboardReturns keyboard;
+    QMessageBox box(keyboard.owner());
     box.setWindowTitle(box_title(title));
     box.setText(text);
 
@@ -95,12 +121,17 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title,
 std::optional<QString> QtDialogs::inputBoxOrCancel(const QString &prompt, const QString &title,
                                                    const QString &defaultText)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), box_title(title),
-                                                 prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    const KeyboardReturns keyboard;
+    QInputDialog box(keyboard.owner());
+    box.setWindowTitle(box_title(title));
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    if (auto *edit = box.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        keep_to_one_line(edit);
+    box.setTextValue(defaultText);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer;
+    return box.textValue();
 }
 
 void QtDialogs::beep()
@@ -133,8 +164,8 @@ namespace {
 
 QString run_file_dialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir,
-                       qt_file_filter(request.filter));
+    const KeyboardReturns keyboard;
+    QFileDialog dialog(keyboard.owner(), request.title, request.initialDir, qt_file_filter(request.filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);

@@ -1,6 +1,7 @@
 #include "ui/help_window.h"
 
 #include "ui/dialogs.h"
+#include "ui/one_line.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +108,7 @@ void HelpWindow::build()
     auto *prompt = new QLabel(tr("Type the first few letters of the word you're looking for:"));
     prompt->setWordWrap(true);
     indexBox_ = new QLineEdit;
+    keep_to_one_line(indexBox_);
     indexList_ = new QListWidget;
     auto *foundLabel = new QLabel(tr("Topics found:"));
     foundList_ = new QListWidget;

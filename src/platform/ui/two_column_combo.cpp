@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/keys.h"
+#include "ui/one_line.h"
 #include "ui/row_view.h"
 
 #include <QGuiApplication>
@@ -52,6 +53,7 @@ TwoColumnCombo::TwoColumnCombo(QWidget *parent)
 
     view_->installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    keep_to_one_line(lineEdit());
 
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (quiet_ > 0)

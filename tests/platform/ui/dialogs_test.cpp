@@ -1,6 +1,11 @@
 #include "scripted_dialogs.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -136,4 +141,74 @@ TEST(QtDialogs, PipeFilterBecomesQtFilter)
     };
     for (const auto &c : cases)
         EXPECT_EQ(qt_file_filter(c.pipe), QString(c.qt)) << c.pipe;
+}
+
+namespace {
+
+// Answers the next box of the program's own dialogs with a key, as the user does. Without a
+// window manager the X keyboard falls to the root window when a box goes; here another
+// window takes the activation as the box hides, so nothing but the dialogs layer can give
+// it back.
+class KeyForTheNextBox : public QObject
+{
+public:
+    explicit KeyForTheNextBox(Qt::Key key) : key_(key)
+    {
+        decoy_.setWindowTitle(QStringLiteral("root"));
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            poll_.stop();
+            box->installEventFilter(this);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key_);
+        });
+        poll_.start(5);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            watched->removeEventFilter(this);
+            decoy_.show();
+            decoy_.activateWindow();
+            answered_ = true;
+        }
+        return false;
+    }
+    bool answered() const { return answered_; }
+
+private:
+    Qt::Key key_;
+    QTimer poll_;
+    QWidget decoy_;
+    bool answered_ = false;
+};
+
+} // namespace
+
+TEST(QtDialogs, TheWindowThatWasActiveHasTheKeyboardAgainAfterEveryBox)
+{
+    const struct
+    {
+        const char *box;
+        std::function<void(QtDialogs &)> open;
+    } boxes[] = {
+        {"message box", [](QtDialogs &d) { d.msgBox("This is the first record.", vbOKOnly, "FIRST RECORD"); }},
+        {"question", [](QtDialogs &d) { d.msgBox("Save changes?", vbYesNo + vbQuestion, "SAVE"); }},
+        {"input box", [](QtDialogs &d) { d.inputBox("Enter the code:", "FIND A RECORD", ""); }},
+        {"file dialog", [](QtDialogs &d) { d.openFile({}); }},
+    };
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("book"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.box);
+        KeyForTheNextBox answer(Qt::Key_Escape);
+        QtDialogs qt;
+        b.open(qt);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
+    }
 }
