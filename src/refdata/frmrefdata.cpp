@@ -91,7 +91,6 @@ void FRMREFDATA::build_window()
 {
     client = new QWidget(this);
     ui::set_colours(client, ui::palette::WindowGrey, Qt::black);
-    grey_when_disabled(client, QPalette::ButtonText, ui::palette::DisabledButtonText);
     client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(8500), ui::twips_to_pixels_y(5150));
     setCentralWidget(client);

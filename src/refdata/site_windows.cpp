@@ -50,10 +50,6 @@ QWidget *make_client(QMainWindow *window, int widthTwips, int heightTwips)
 {
     auto *client = new QWidget(window);
     ui::set_colours(client, ui::palette::WindowGrey, Qt::black);
-    // Disabled buttons show it: their text is greyed.
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, ui::palette::DisabledButtonText);
-    client->setPalette(palette);
     client->setFont(ui::form_font(8.25, true));
     client->setMinimumSize(ui::twips_to_pixels_x(widthTwips), ui::twips_to_pixels_y(heightTwips));
     window->setCentralWidget(client);

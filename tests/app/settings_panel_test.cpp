@@ -8,12 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -305,6 +308,45 @@ TEST_F(SettingsPanelTest, IdentityBoxesKeyRules)
     EXPECT_TRUE(ok_enabled(m));
     QTest::keyClicks(m.TXTDOC[2], "(555) x-1");
     EXPECT_EQ(m.TXTDOC[2]->text(), "(555) x-1");
+}
+
+// The darkest grey a widget is drawn with: a black caption reaches black, a greyed one does
+// not (nor does the button's frame).
+int darkest_grey(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// OK and Apply are drawn as disabled until a change, while Cancel is drawn as enabled.
+TEST_F(SettingsPanelTest, DisabledButtonsLookDisabled)
+{
+    FRMMAINMENU &m = open_panel();
+    constexpr int kBlackCaption = 40;
+    ASSERT_FALSE(ok_enabled(m));
+    EXPECT_LT(darkest_grey(m.CMDTAB[2]), kBlackCaption);
+    EXPECT_GT(darkest_grey(m.CMDTAB[0]), kBlackCaption) << "OK";
+    EXPECT_GT(darkest_grey(m.CMDTAB[1]), kBlackCaption) << "Apply";
+    m.TABSETTINGS->setSelectedItem(2);
+    QTest::keyClick(m.TXTDOC[0], Qt::Key_B);
+    ASSERT_TRUE(ok_enabled(m));
+    EXPECT_LT(darkest_grey(m.CMDTAB[0]), kBlackCaption) << "OK";
+    EXPECT_LT(darkest_grey(m.CMDTAB[1]), kBlackCaption) << "Apply";
+}
+
+// A paste into an identity box keeps to one line: control characters become blanks.
+TEST_F(SettingsPanelTest, PastedControlCharactersBecomeBlanks)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    QApplication::clipboard()->setText(QStringLiteral("12 Fen Lane\r\nMarsh\aton"));
+    m.TXTDOC[1]->selectAll();
+    QTest::keyClick(m.TXTDOC[1], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m.TXTDOC[1]->text(), "12 Fen Lane  Marsh ton");
 }
 
 // While the panel is open its list holds the sighting database open, so the

@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include "ui/palette.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
@@ -121,6 +123,8 @@ void set_fore_color(QWidget *w, const QColor &color)
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
+    // The colour is the enabled look: a disabled button inside still shows it is disabled.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, palette::DisabledButtonText);
     w->setPalette(p);
 }
 

@@ -58,6 +58,8 @@ void do_events();
 // (&HFFFF00 is cyan, &HFF is red).
 QColor vb_color(unsigned int bgr);
 void set_back_color(QWidget *w, const QColor &color);
+// The text colour of a control and of what it holds, as they show while enabled; the
+// caption of a disabled button is greyed whatever the colour.
 void set_fore_color(QWidget *w, const QColor &color);
 
 } // namespace ui
