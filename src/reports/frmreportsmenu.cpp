@@ -454,12 +454,7 @@ void FRMREPORTSMENU::CMDRUN_Click()
         for (const CheckStep &step : entry->checks) {
             run_check(step.check);
             if (!SELECTION_OK) {
-                // A chooser opens as when reached any other way, though its window comes
-                // back from the check's message only after this.
-                if (auto *chooser = qobject_cast<ui::TwoColumnCombo *>(control(step.focus)))
-                    chooser->TakeFocus();
-                else if (QWidget *w = control(step.focus))
-                    w->setFocus();
+                focus_after_message(control(step.focus));
                 return;
             }
         }
@@ -493,6 +488,14 @@ void FRMREPORTSMENU::CMDRUN_Click()
     RUN_EPILOGUE();
 }
 
+void FRMREPORTSMENU::focus_after_message(QWidget *input)
+{
+    if (auto *chooser = qobject_cast<ui::TwoColumnCombo *>(input))
+        chooser->TakeFocus();
+    else if (input)
+        input->setFocus();
+}
+
 void FRMREPORTSMENU::RUN_EPILOGUE()
 {
     if (shown(LSTREP1) || shown(LSTREP))
@@ -508,7 +511,7 @@ void FRMREPORTSMENU::RUN_EPILOGUE()
                        static_cast<QWidget *>(CBOSITE_NAME), static_cast<QWidget *>(CBOMAJOR),
                        static_cast<QWidget *>(CBOSPECIES), static_cast<QWidget *>(CBOCOUNTRY)}) {
         if (shown(w)) {
-            w->setFocus();
+            focus_after_message(w); // after "no records"
             return;
         }
     }

@@ -188,6 +188,9 @@ private:
     int chosen_row(ui::TwoColumnCombo *chooser, const QString &message);
     // Enter: the focus to the first shown control of the list; false when none is shown.
     bool focus_first_shown(const std::vector<QWidget *> &controls);
+    // The focus to an input just after a message box: a chooser opens as when reached any
+    // other way, though its window comes back from the message only after this.
+    void focus_after_message(QWidget *input);
     void set_menus_enabled(bool enabled);
     void show_inputs(const ReportEntry &entry);
     void show_destinations(unsigned destinations, const QString &preset);

@@ -264,20 +264,27 @@ private:
     QWidget box_;
 };
 
-// The chooser a refused Run names opens as it does when reached any other way, though the
-// focus reaches it only with the window's activation after the message, with a window
-// manager or without one.
-TEST_F(PanelKeys, TheChooserOfARefusedRunOpensAfterTheMessage)
+// The chooser a refused Run names, or the first input after "no records", opens as it does
+// when reached any other way, though the focus reaches it only with the window's activation
+// after the message, with a window manager or without one.
+TEST_F(PanelKeys, TheChooserNamedAfterAMessageOpens)
 {
     const struct
     {
         const char *code;
+        const char *choice; // the row chosen before Run; none for a refused Run
         const char *message;
         ui::TwoColumnCombo *FRMREPORTSMENU::*chooser;
-    } checks[] = {
-        {"CHECKL", "A State or Province must first be selected.", &FRMREPORTSMENU::CBOSTATE},
-        {"SPECMIN2", "A Minor Area must first be selected.", &FRMREPORTSMENU::CBOMAJOR},
+    } runs[] = {
+        {"CHECKL", nullptr, "A State or Province must first be selected.", &FRMREPORTSMENU::CBOSTATE},
+        {"SPECMIN2", nullptr, "A Minor Area must first be selected.", &FRMREPORTSMENU::CBOMAJOR},
+        {"CONTINENT", "Africa", "No records match search criteria.", &FRMREPORTSMENU::CBOCOUNTRY},
+        {"MAX", "Wood Duck", "No records match search criteria.", &FRMREPORTSMENU::CBOSPECIES},
     };
+    // A continent without sightings; a species never seen.
+    exec("INSERT INTO CONTINENT VALUES ('AF', 'Africa');"
+         "INSERT INTO COUNTRY VALUES ('KEN', 'AF', 'Kenya');"
+         "DELETE FROM SIGHTING WHERE SPECIES_ID = 3");
     open_shown();
     for (const bool windowManager : {true, false}) {
         struct Installed
@@ -285,15 +292,18 @@ TEST_F(PanelKeys, TheChooserOfARefusedRunOpensAfterTheMessage)
             std::unique_ptr<ui::Dialogs> before;
             ~Installed() { ui::install_dialogs(std::move(before)); }
         } windowed{ui::install_dialogs(std::make_unique<WindowedMessages>(dialogs(), w, windowManager))};
-        for (const auto &c : checks) {
-            SCOPED_TRACE(std::string(c.code) + (windowManager ? " with a window manager" : " without one"));
-            choose_code(c.code);
+        for (const auto &r : runs) {
+            SCOPED_TRACE(std::string(r.code) + (windowManager ? " with a window manager" : " without one"));
+            choose_code(r.code);
             EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
             close_popups();
-            dialogs().expect(c.message, ui::vbOK);
+            ui::TwoColumnCombo *chooser = w->*r.chooser;
+            if (r.choice) {
+                ASSERT_GE(chooser->SearchAndSelect(QString::fromLatin1(r.choice)), 0);
+            }
+            dialogs().expect(r.message, ui::vbOK);
             QTest::mouseClick(w->CMDRUN, Qt::LeftButton);
-            EXPECT_EQ(dialogs().last().text, c.message);
-            ui::TwoColumnCombo *chooser = w->*c.chooser;
+            EXPECT_EQ(dialogs().last().text, r.message);
             EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->isDroppedDown(); }));
             EXPECT_TRUE(w->isActiveWindow());
             EXPECT_EQ(focused(), chooser);
