@@ -30,7 +30,7 @@ namespace {
 struct Case
 {
     const char *name;
-    std::function<output::RunResult()> run;
+    std::function<output::RunResult(dao::Database &)> run;
     std::string plain;    // the best plain query for the same rows
     bool reference = false; // read from the reference book, not the sighting database
     std::string bound;    // bound to ?1 when not empty
@@ -96,14 +96,14 @@ int main(int argc, char **argv)
          "'NA' ORDER BY SP.CLO", false, {}, false},
         {"MNULIFELIST", reports::MNULIFELIST_Click, "SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'", false, {}, true},
         {"CHECKL",
-         [&] {
+         [&](dao::Database &) {
              return reports::run_state_checklist(QString::fromStdString(state), QString::fromStdString(stateName),
                                                  output::Dest::File);
          },
          "SELECT SP.SPEC_NAME FROM SPECIES_STATE SS JOIN SPECIES SP ON SP.KEY_ID = SS.KEY_ID WHERE SS.STATE_ID = ?1 "
          "ORDER BY SP.CLO",
          true, state, false},
-        {"DOC", [record] { return documentation::PRINT_DOCUMENTATION(record); },
+        {"DOC", [record](dao::Database &) { return documentation::PRINT_DOCUMENTATION(record); },
          "SELECT D.*, SP.SPEC_NAME FROM DOCUMENTATION D JOIN SPECIES SP ON SP.SPECIES_ID = D.SPECIES_ID WHERE "
          "D.RECORD_NO = ?1",
          false, std::to_string(record), false},
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
             bestPlain = std::min(bestPlain, bench::ms_since(t0));
             QFile::remove(programFile);
             t0 = std::chrono::steady_clock::now();
-            const output::RunResult result = c.run();
+            const output::RunResult result = c.run(*BRELMOND::SIGHTING_DB);
             bestFile = std::min(bestFile, bench::ms_since(t0));
             if (result != output::RunResult::Done)
                 raw::die(std::string(c.name) + " did not finish");

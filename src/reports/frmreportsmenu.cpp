@@ -390,7 +390,7 @@ void FRMREPORTSMENU::run_at_once(AtOnce run)
     set_menus_enabled(false);
     DISABLE_EXIT();
     SHOW_WAIT();
-    const output::RunResult result = run();
+    const output::RunResult result = run(*SIGHTING_DB);
     LBLWAIT->hide();
     ENABLE_EXIT();
     set_menus_enabled(true);

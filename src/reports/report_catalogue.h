@@ -188,8 +188,9 @@ unsigned inputs_of(const QString &code);
 
 namespace reports {
 
-// What an entry that runs at once from the idle window does (a list file, a total).
-using AtOnce = output::RunResult (*)();
+// What an entry that runs at once from the idle window does (a list file, a total), on the
+// sighting database it is handed.
+using AtOnce = output::RunResult (*)(dao::Database &);
 
 // The menus of the reports window, in order. An entry with a code chooses that report (its
 // name is the menu of the code's row); an entry without one and without children runs at

@@ -40,7 +40,7 @@ protected:
     {
         DEFAULT_LIST_ID = listId;
         dialogs().answer_file(report_path("CHECK.REP"));
-        EXPECT_EQ(reports::MNUCHECK_Click(), RunResult::Done);
+        EXPECT_EQ(reports::MNUCHECK_Click(*SIGHTING_DB), RunResult::Done);
         EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
         return read_file(report_path("CHECK.REP"));
     }
@@ -70,13 +70,13 @@ TEST_F(Checklists, AnEmptyDefaultListIsTheMissingKeyMessageAndNoFile)
         SCOPED_TRACE(id);
         DEFAULT_LIST_ID = QString::fromLatin1(id);
         dialogs().expect(kEmptyDefaultList, "MISSING KEY VALUE", ui::vbOK);
-        EXPECT_EQ(reports::MNUCHECK_Click(), RunResult::NoRows);
+        EXPECT_EQ(reports::MNUCHECK_Click(*SIGHTING_DB), RunResult::NoRows);
         EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbCritical);
     }
     exec("UPDATE SPECIES SET LIFER = 'N'");
     DEFAULT_LIST_ID = "LF";
     dialogs().expect(kEmptyDefaultList, "MISSING KEY VALUE", ui::vbOK);
-    EXPECT_EQ(reports::MNUCHECK_Click(), RunResult::NoRows);
+    EXPECT_EQ(reports::MNUCHECK_Click(*SIGHTING_DB), RunResult::NoRows);
     EXPECT_EQ(dialogs().shown().size(), 4u);
     EXPECT_TRUE(QDir(folder() + "/REPORTS").isEmpty());
 }
@@ -96,7 +96,7 @@ TEST_F(Checklists, ACancelledSaveDialogWritesNothing)
 {
     DEFAULT_LIST_ID = "LF";
     dialogs().answer_file(QString());
-    EXPECT_EQ(reports::MNUCHECK_Click(), RunResult::Cancelled);
+    EXPECT_EQ(reports::MNUCHECK_Click(*SIGHTING_DB), RunResult::Cancelled);
     EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
     EXPECT_TRUE(QDir(folder() + "/REPORTS").isEmpty());
     EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
@@ -106,11 +106,11 @@ TEST_F(Checklists, TheLifeListTotalCountsAfreshAndLeavesTheShownTotalAlone)
 {
     LIFE_LIST_TOTAL = 999;
     dialogs().expect("You have seen 4 species!", "LIFE LIST TOTAL", ui::vbOK);
-    EXPECT_EQ(reports::MNULIFELIST_Click(), RunResult::Done);
+    EXPECT_EQ(reports::MNULIFELIST_Click(*SIGHTING_DB), RunResult::Done);
     EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbExclamation);
     exec("UPDATE SPECIES SET LIFER = 'N'");
     dialogs().expect("You have seen 0 species!", "LIFE LIST TOTAL", ui::vbOK);
-    reports::MNULIFELIST_Click();
+    reports::MNULIFELIST_Click(*SIGHTING_DB);
     EXPECT_EQ(LIFE_LIST_TOTAL, 999);
     EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
 }

@@ -20,10 +20,10 @@ class ListFiles : public ReportFixture
 {
 protected:
     // The list written to REPORTS/<name> through the save dialog.
-    QByteArray write(RunResult (*click)(), const char *name = "LIST.REP")
+    QByteArray write(RunResult (*click)(dao::Database &), const char *name = "LIST.REP")
     {
         dialogs().answer_file(report_path(QString::fromLatin1(name)));
-        EXPECT_EQ(click(), RunResult::Done);
+        EXPECT_EQ(click(*SIGHTING_DB), RunResult::Done);
         EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
         EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
         return read_file(report_path(QString::fromLatin1(name)));
@@ -49,7 +49,7 @@ TEST_F(ListFiles, EachListOnTheFixtureIsWrittenByteForByte)
     exec("UPDATE SPECIES SET CLO = 20.5 WHERE SPECIES_ID = 3");
     const struct
     {
-        RunResult (*click)();
+        RunResult (*click)(dao::Database &);
         const char *expected;
     } lists[] = {
         {reports::MNUCOUNTRIES_Click, "countries_fixture.rep"},
@@ -70,10 +70,10 @@ TEST_F(ListFiles, ACountryOrAreaListWithNothingToListSaysSoAndAsksForNoFile)
     // minor area with a complete chain of types.
     exec("PRAGMA foreign_keys = OFF; UPDATE COUNTRY SET CONTINENT_ID = 'XX'; DELETE FROM MINOR_AREA_TYPE;");
     dialogs().expect("Country Lookup Failed.", "ZUD23", ui::vbOK);
-    EXPECT_EQ(reports::MNUCOUNTRIES_Click(), RunResult::NoRows);
+    EXPECT_EQ(reports::MNUCOUNTRIES_Click(*SIGHTING_DB), RunResult::NoRows);
     EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbCritical);
     dialogs().expect("Major and Minor Area Lookups Failed.", "ZUD24", ui::vbOK);
-    EXPECT_EQ(reports::MNUMAJOR_Click(), RunResult::NoRows);
+    EXPECT_EQ(reports::MNUMAJOR_Click(*SIGHTING_DB), RunResult::NoRows);
     EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(dialogs().shown().size(), 2u); // no save dialog
     EXPECT_TRUE(no_report_written());
@@ -85,17 +85,17 @@ TEST_F(ListFiles, AnEmptySpeciesListIsAMessageNotAnError)
     // No species joins a family row.
     exec("PRAGMA foreign_keys = OFF; UPDATE SPECIES SET FAMILY_ID = 'NONE';");
     dialogs().expect("No records match search criteria.", "NO MATCHING RECORDS", ui::vbOK);
-    EXPECT_EQ(reports::MNUSPECIES_Click(), RunResult::NoRows);
+    EXPECT_EQ(reports::MNUSPECIES_Click(*SIGHTING_DB), RunResult::NoRows);
     EXPECT_EQ(dialogs().shown().size(), 1u);
     EXPECT_TRUE(no_report_written());
 }
 
 TEST_F(ListFiles, ACancelledSaveDialogWritesNothingAndLeavesNothingOpen)
 {
-    for (RunResult (*click)() : {reports::MNUCOUNTRIES_Click, reports::MNUMAJOR_Click,
+    for (RunResult (*click)(dao::Database &) : {reports::MNUCOUNTRIES_Click, reports::MNUMAJOR_Click,
                                  reports::MNUSPECIES_Click, reports::MNUSITES_Click}) {
         dialogs().answer_file(QString());
-        EXPECT_EQ(click(), RunResult::Cancelled);
+        EXPECT_EQ(click(*SIGHTING_DB), RunResult::Cancelled);
         EXPECT_TRUE(!REPORT_RS || !REPORT_RS->IsOpen());
     }
     EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
@@ -211,7 +211,7 @@ TEST_F(SiteList, AWriteThatGivesUpLeavesNoPartialFile)
     dialogs().answer(ui::vbOK);
     // A file-size limit makes the disk refuse the list part way through.
     RunResult result = RunResult::Done;
-    with_file_size_limit(4096, [&] { result = reports::MNUSITES_Click(); });
+    with_file_size_limit(4096, [&] { result = reports::MNUSITES_Click(*SIGHTING_DB); });
 
     EXPECT_EQ(result, RunResult::GaveUp);
     EXPECT_EQ(dialogs().last().text, "ERROR:  61 Disk full");
@@ -230,7 +230,7 @@ TEST_F(ListFiles, ASpeciesListOnAFullDiskLeavesNoPartialFile)
     const QString cannot = with_full_disk(folder() + "/REPORTS", 16 * 1024, 0, [&] {
         dialogs().answer_file(path);
         dialogs().expect("ERROR:  61 Disk full", "UNABLE TO COMPLETE REPORT", ui::vbOK);
-        result = reports::MNUSPECIES_Click();
+        result = reports::MNUSPECIES_Click(*SIGHTING_DB);
         EXPECT_FALSE(QFile::exists(path)) << QFileInfo(path).size() << " bytes left";
         EXPECT_TRUE(no_report_written());
     });

@@ -77,20 +77,22 @@ output::ReportSpec default_checklist(const QString &defaultListId)
     return s;
 }
 
-output::RunResult MNUCHECK_Click()
+output::RunResult MNUCHECK_Click(dao::Database &db)
 {
-    return output::run_report(default_checklist(DEFAULT_LIST_ID), nullptr, output::Dest::File);
+    output::ReportSpec spec = default_checklist(DEFAULT_LIST_ID);
+    spec.database = &db;
+    return output::run_report(spec, nullptr, output::Dest::File);
 }
 
 // ---- The life-list total ------------------------------------------------------------------
 
-output::RunResult MNULIFELIST_Click()
+output::RunResult MNULIFELIST_Click(dao::Database &db)
 {
     int count = 0;
     const bool counted = output::try_step([&] {
         ui::HourglassScope busy;
         SQL_TEXT = QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
-        REPORT_RS = SIGHTING_DB->OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset);
+        REPORT_RS = db.OpenRecordset(SQL_TEXT, dao::RecordsetType::Dynaset);
         count = REPORT_RS->Field(0).toInt();
     });
     close_quietly(REPORT_RS);

@@ -15,11 +15,11 @@ namespace reports {
 // The default list: "LF" (exactly) is the life list, any other id a SPECIES_LIST list.
 ReportQuery default_checklist_query(const QString &defaultListId);
 output::ReportSpec default_checklist(const QString &defaultListId);
-// "&Based on My Default List": the check-list of DEFAULT_LIST_ID to a report file.
-output::RunResult MNUCHECK_Click();
+// "&Based on My Default List": the check-list of DEFAULT_LIST_ID in db to a report file.
+output::RunResult MNUCHECK_Click(dao::Database &db);
 
-// "Lifelist &Total": "You have seen N species!".
-output::RunResult MNULIFELIST_Click();
+// "Lifelist &Total": "You have seen N species!", counted in db.
+output::RunResult MNULIFELIST_Click(dao::Database &db);
 
 ReportQuery state_checklist_query(const Variant &v, const Selection &selection);
 output::ReportSpec state_checklist(const QString &stateId, const QString &stateName);

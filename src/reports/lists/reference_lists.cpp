@@ -1,6 +1,5 @@
 #include "reports/lists/reference_lists.h"
 
-#include "data/brelmond.h"
 #include "sys/basic_text.h"
 
 #include <QHash>
@@ -30,11 +29,12 @@ QString underscores(int n)
     return QString(n, QLatin1Char('_'));
 }
 
-output::ReportSpec list_file(const char *title, const char *sql)
+output::ReportSpec list_file(dao::Database &db, const char *title, const char *sql)
 {
     output::ReportSpec s;
     s.title = QString::fromLatin1(title);
     s.sql = QString::fromLatin1(sql);
+    s.database = &db;
     s.file_title = output::FileTitle::Centred;
     return s;
 }
@@ -64,15 +64,24 @@ QString index_key(const QVariant &value)
     return key;
 }
 
+// A table of db read in the order of one of its indexes.
+std::unique_ptr<dao::Recordset> open_table(dao::Database &db, const QString &table, const QString &index)
+{
+    std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(table, dao::RecordsetType::Table);
+    rs->SetIndex(index);
+    return rs;
+}
+
 // A table read whole, once, in the order of its unique index: the row a seek "=" on that
 // index would find for each key, with the fields asked for.
 class KeyedRows
 {
 public:
-    void read(const char *table, const char *index, const char *keyField, std::initializer_list<const char *> fields)
+    void read(dao::Database &db, const char *table, const char *index, const char *keyField,
+              std::initializer_list<const char *> fields)
     {
         const std::unique_ptr<dao::Recordset> rs
-            = BRELMOND::OPEN_SIGHTING_TABLE(QString::fromLatin1(table), QString::fromLatin1(index));
+            = open_table(db, QString::fromLatin1(table), QString::fromLatin1(index));
         for (; !rs->Eof(); rs->MoveNext()) {
             QVariantList values;
             for (const char *f : fields)
@@ -101,6 +110,7 @@ private:
 class SiteAreas
 {
 public:
+    explicit SiteAreas(dao::Database &db) : db_(db) {}
     // The area lines of one site, in SITE_LX order.
     template <class EachLine>
     void lines(const QString &siteId, EachLine &&each)
@@ -147,12 +157,12 @@ private:
     {
         if (opened_)
             return;
-        minors_.read("MINOR_AREA", "MINX", "MINOR_AREA_ID", {"MIN_AREA_NAME", "MAJ_AREA_ID", "MIN_TYPE"});
-        majors_.read("MAJOR_AREA", "MAJX", "MAJ_AREA_ID", {"MAJ_AREA_NAME", "COUNTRY_ID"});
-        minorTypes_.read("MINOR_AREA_TYPE", "MNTX", "MIN_TYPE", {"TYPE_DESC"});
-        countries_.read("COUNTRY", "COUNTRYX", "COUNTRY_ID", {"NAME_OF_COUNTRY"});
+        minors_.read(db_, "MINOR_AREA", "MINX", "MINOR_AREA_ID", {"MIN_AREA_NAME", "MAJ_AREA_ID", "MIN_TYPE"});
+        majors_.read(db_, "MAJOR_AREA", "MAJX", "MAJ_AREA_ID", {"MAJ_AREA_NAME", "COUNTRY_ID"});
+        minorTypes_.read(db_, "MINOR_AREA_TYPE", "MNTX", "MIN_TYPE", {"TYPE_DESC"});
+        countries_.read(db_, "COUNTRY", "COUNTRYX", "COUNTRY_ID", {"NAME_OF_COUNTRY"});
         const std::unique_ptr<dao::Recordset> locations
-            = BRELMOND::OPEN_SIGHTING_TABLE(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_LX"));
+            = open_table(db_, QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_LX"));
         for (; !locations->Eof(); locations->MoveNext()) {
             const QString id = stored(*locations, QStringLiteral("SITE_ID"));
             locationsBySite_[index_key(id)].emplace_back(id, locations->Field(QStringLiteral("MINOR_AREA_ID")));
@@ -160,6 +170,7 @@ private:
         opened_ = true;
     }
 
+    dao::Database &db_;
     bool opened_ = false;
     KeyedRows minors_, majors_, minorTypes_, countries_;
     // SITE_LOCATION by site ID as the index compares it: (stored site ID, minor area), in
@@ -175,10 +186,10 @@ QString digits(const QVariant &value)
     return sys::Str(value).trimmed();
 }
 
-output::ReportSpec country_names_list()
+output::ReportSpec country_names_list(dao::Database &db)
 {
     output::ReportSpec s = list_file(
-        "TORVEL Brelmonde: Country Names",
+        db, "TORVEL Brelmonde: Country Names",
         "SELECT NAME_OF_CONTINENT, COUNTRY.COUNTRY_ID, NAME_OF_COUNTRY FROM CONTINENT, COUNTRY "
         "WHERE CONTINENT.CONTINENT_ID=COUNTRY.CONTINENT_ID ORDER BY NAME_OF_COUNTRY");
     lookup_failed(s, "Country Lookup Failed.", "ZUD23");
@@ -195,10 +206,10 @@ output::ReportSpec country_names_list()
     return s;
 }
 
-output::ReportSpec area_names_list()
+output::ReportSpec area_names_list(dao::Database &db)
 {
     output::ReportSpec s = list_file(
-        "TORVEL Brelmonde: Names of Major and Minor Areas",
+        db, "TORVEL Brelmonde: Names of Major and Minor Areas",
         "SELECT NAME_OF_COUNTRY, MAJ_AREA_NAME, MAJOR_AREA_TYPE.TYPE_DESC, MIN_AREA_NAME, "
         "MINOR_AREA_TYPE.TYPE_DESC, MINOR_AREA.MINOR_AREA_ID "
         "FROM COUNTRY, MAJOR_AREA, MAJOR_AREA_TYPE, MINOR_AREA, MINOR_AREA_TYPE "
@@ -231,9 +242,9 @@ output::ReportSpec area_names_list()
     return s;
 }
 
-output::ReportSpec species_names_list()
+output::ReportSpec species_names_list(dao::Database &db)
 {
-    output::ReportSpec s = list_file("TORVEL Brelmonde: Species Names",
+    output::ReportSpec s = list_file(db, "TORVEL Brelmonde: Species Names",
                                      "SELECT SPEC_NAME, LATINNAME, FAMILY_NAME, SPECIES.SPECIES_ID, CLO FROM FAMILY, SPECIES "
                                      "WHERE FAMILY.FAMILY_ID=SPECIES.FAMILY_ID ORDER BY CLO");
     s.empty_sets_no_records = false;
@@ -254,9 +265,9 @@ output::ReportSpec species_names_list()
     return s;
 }
 
-output::ReportSpec site_names_list()
+output::ReportSpec site_names_list(dao::Database &db)
 {
-    output::ReportSpec s = list_file("TORVEL Brelmonde: Site Names",
+    output::ReportSpec s = list_file(db, "TORVEL Brelmonde: Site Names",
                                      "SELECT SITE_ID, SITE_NAME FROM SITE ORDER BY SITE_NAME");
     s.empty_sets_no_records = false;
     s.title_on_every_page = false;
@@ -265,7 +276,7 @@ output::ReportSpec site_names_list()
         w.file({{1, QStringLiteral("Name of Country, Major, and Minor Area(s) for Each Site")}});
         w.file({{1, underscores(75)}});
     };
-    auto areas = std::make_shared<SiteAreas>();
+    auto areas = std::make_shared<SiteAreas>(db);
     s.row = [areas](const dao::Recordset &rs, Writer &w) {
         const QString id = stored(rs, QStringLiteral("SITE_ID"));
         w.file({{1, QStringLiteral("Site ID & Name: ") + id + QStringLiteral("   ")
@@ -280,24 +291,24 @@ output::ReportSpec site_names_list()
     return s;
 }
 
-output::RunResult MNUCOUNTRIES_Click()
+output::RunResult MNUCOUNTRIES_Click(dao::Database &db)
 {
-    return to_file(country_names_list());
+    return to_file(country_names_list(db));
 }
 
-output::RunResult MNUMAJOR_Click()
+output::RunResult MNUMAJOR_Click(dao::Database &db)
 {
-    return to_file(area_names_list());
+    return to_file(area_names_list(db));
 }
 
-output::RunResult MNUSPECIES_Click()
+output::RunResult MNUSPECIES_Click(dao::Database &db)
 {
-    return to_file(species_names_list());
+    return to_file(species_names_list(db));
 }
 
-output::RunResult MNUSITES_Click()
+output::RunResult MNUSITES_Click(dao::Database &db)
 {
-    return to_file(site_names_list());
+    return to_file(site_names_list(db));
 }
 
 } // namespace reports

@@ -9,16 +9,17 @@
 
 namespace reports {
 
-output::ReportSpec country_names_list();
-output::ReportSpec area_names_list();
-output::ReportSpec species_names_list();
-output::ReportSpec site_names_list();
+// Each list reads db, where the site list also looks up the areas of each site.
+output::ReportSpec country_names_list(dao::Database &db);
+output::ReportSpec area_names_list(dao::Database &db);
+output::ReportSpec species_names_list(dao::Database &db);
+output::ReportSpec site_names_list(dao::Database &db);
 
 // The menu entries: the list written to the file the user picks in the save dialog.
-output::RunResult MNUCOUNTRIES_Click();
-output::RunResult MNUMAJOR_Click();
-output::RunResult MNUSPECIES_Click();
-output::RunResult MNUSITES_Click();
+output::RunResult MNUCOUNTRIES_Click(dao::Database &db);
+output::RunResult MNUMAJOR_Click(dao::Database &db);
+output::RunResult MNUSPECIES_Click(dao::Database &db);
+output::RunResult MNUSITES_Click(dao::Database &db);
 
 // A number as the list files write it: its shortest decimal text, no blank around it.
 QString digits(const QVariant &value);
