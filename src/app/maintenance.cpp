@@ -3,6 +3,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "db/sole_use.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -11,6 +12,8 @@
 #include "ui/screen.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace app {
 
@@ -52,13 +55,19 @@ void call(const std::function<void()> &f)
         f();
 }
 
-// True when no database is open; otherwise says so under the caller's title.
-bool no_database_open(const QString &refusalTitle)
+void refuse_open_database(const QString &refusalTitle)
 {
-    if (DB_WORKSPACE->OpenDatabaseCount() == 0)
-        return true;
     ui::MsgBox(QStringLiteral("Can't perform operation -- database still open."), ui::vbCritical,
                refusalTitle);
+}
+
+// True when no database is open, and the file given (if any) is not open in another copy of
+// the program either; otherwise says so under the caller's title.
+bool no_database_open(const QString &refusalTitle, const QString &file = {})
+{
+    if (DB_WORKSPACE->OpenDatabaseCount() == 0 && (file.isEmpty() || !dao::open_anywhere(file)))
+        return true;
+    refuse_open_database(refusalTitle);
     return false;
 }
 
@@ -75,7 +84,7 @@ void discard(const QString &path)
 
 void COMPACT_DATABASE(MaintenanceHost &host)
 {
-    if (!no_database_open(QStringLiteral("ZUD4")))
+    if (!no_database_open(QStringLiteral("ZUD4"), DB_PATH))
         return;
     if (!confirmed(QStringLiteral("This operation will compact the BRELMOND.DTB database file. "
                                   "Do you wish to continue?"),
@@ -94,9 +103,19 @@ void COMPACT_DATABASE(MaintenanceHost &host)
         call(host.unlock_menu);
     };
 
+    // Held alone from the copy until the swap: another copy that opened the database in
+    // between would go on writing to the file that becomes the backup.
+    std::optional<dao::SoleUse> sole;
     try {
+        sole.emplace(database);
         DB_WORKSPACE->CompactDatabase(database, compacted);
     } catch (const dao::DbError &err) {
+        if (err.number() == dao::ErrDatabaseOpen) {
+            ui::arrow();
+            refuse_open_database(QStringLiteral("ZUD4"));
+            call(host.unlock_menu);
+            return;
+        }
         QString text = err.text();
         // A file left by an earlier run blocks every compaction until it goes: name it.
         if (err.number() == dao::ErrFileExists)
@@ -144,7 +163,8 @@ void COMPACT_DATABASE(MaintenanceHost &host)
 
 void REPAIR_DATABASE(MaintenanceHost &host, bool referenceBook)
 {
-    if (!no_database_open(QStringLiteral("ZUD4")))
+    const QString path = referenceBook ? sys::program_file(kReferenceBook) : DB_PATH;
+    if (!no_database_open(QStringLiteral("ZUD4"), path))
         return;
     const QString file = referenceBook ? QStringLiteral("BMREF.MDB") : QStringLiteral("BRELMOND.DTB");
     if (!confirmed(QStringLiteral("This operation will repair the ") + file
@@ -159,10 +179,12 @@ void REPAIR_DATABASE(MaintenanceHost &host, bool referenceBook)
     call(host.lock_menu);
 
     try {
-        DB_WORKSPACE->RepairDatabase(referenceBook ? sys::program_file(kReferenceBook) : DB_PATH);
+        DB_WORKSPACE->RepairDatabase(path);
     } catch (const dao::DbError &err) {
         ui::arrow();
-        if (err.number() == sys::ErrFileNotFound)
+        if (err.number() == dao::ErrDatabaseOpen)
+            refuse_open_database(QStringLiteral("ZUD4"));
+        else if (err.number() == sys::ErrFileNotFound)
             ui::MsgBox(QStringLiteral("File not found."), ui::vbCritical, QStringLiteral("ZUD6"));
         else
             ui::MsgBox(QStringLiteral("Error during repair operation: ") + err.text(),

@@ -39,7 +39,8 @@ enum MaintenanceOperation : int {
 };
 
 // Compacts (0) or repairs (1) the sighting database, or repairs the reference book (2).
-// Refused while the shared workspace holds any database open.
+// Refused while the shared workspace holds any database open, or another copy of the
+// program has the file open.
 void MAINTAIN_DATABASE(MaintenanceHost &host, int operation);
 
 // Copies the sighting database to BACKUP/BRELMOND.BUP, making the folder when it is missing.

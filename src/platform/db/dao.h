@@ -145,10 +145,14 @@ public:
     // Closes every database of the workspace and rolls back an open transaction.
     void Close();
 
-    // Maintenance on closed files: both refuse a file open in this workspace (3356).
+    // Maintenance on closed files: both refuse a file open anywhere (3356): in this
+    // workspace, elsewhere in this program, or in another copy of it. Each holds the file
+    // alone while it works (sole_use.h).
     // Compaction refuses an existing destination (3204); a missing source is 3024.
     void CompactDatabase(const QString &source, const QString &destination);
-    // Checks the file and rebuilds it in place when damaged; a missing file is 53.
+    // Checks the file and, when damaged, rebuilds it row by row into a new file, checks that
+    // and puts it in place; a missing file is 53. A rebuilt file that still fails the check
+    // is 3049, and the file stays as it was.
     void RepairDatabase(const QString &path);
 
     struct Impl;

@@ -1,6 +1,7 @@
 #include "db/sqlite_connection.h"
 
 #include "basic_error.h"
+#include "db/file_use.h"
 #include "db/jet_functions.h"
 
 #include <sqlite3.h>
@@ -15,6 +16,9 @@ std::shared_ptr<Connection> Connection::open(const QString &path, bool readOnly)
     if (!info.exists() || info.isDir())
         raise(ErrDatabaseNotFound, path);
     std::shared_ptr<Connection> c(new Connection);
+    c->use_ = FileUse::share(path);
+    if (!c->use_)
+        raise(ErrCouldNotLock);
     c->path_ = path;
     c->readOnly_ = readOnly || !info.isWritable();
     const int flags = (c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)

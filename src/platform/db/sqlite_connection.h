@@ -17,6 +17,8 @@ struct sqlite3;
 
 namespace dao::detail {
 
+class FileUse;
+
 // Told before the connection's data changes (a write, a rollback), so that every cursor can
 // let go of the statement it holds positioned on a row.
 class ChangeListener
@@ -29,7 +31,9 @@ public:
 class Connection
 {
 public:
-    // Opens an existing file; never creates one. Throws DbError 3024/3050/3343.
+    // Opens an existing file; never creates one, and marks it as in use for other copies of
+    // the program. Throws DbError 3024/3050/3343 (3050 too while another copy holds the file
+    // alone).
     static std::shared_ptr<Connection> open(const QString &path, bool readOnly);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -73,6 +77,7 @@ public:
 
 private:
     Connection() = default;
+    std::shared_ptr<FileUse> use_; // let go of after the file is closed
     sqlite3 *db_ = nullptr;
     QString path_;
     bool readOnly_ = false;

@@ -1,4 +1,8 @@
 #include "db/dao_internal.h"
+#include "db/file_use.h"
+#include "db/rebuild.h"
+#include "db/sole_use.h"
+#include "sys/file_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +171,7 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
         raise(ErrFileExists);
     if (!QFileInfo(destination).absoluteDir().exists())
         raise(ErrInvalidPath, destination);
+    SoleUse sole(source);
     // Read-write, so that a journal left by a crash is rolled back before copying.
     auto c = detail::Connection::open(canonical(source), false);
     try {
@@ -179,6 +184,30 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
     }
 }
 
+namespace {
+
+RepairSteps &installed_repair_steps()
+{
+    static RepairSteps steps;
+    return steps;
+}
+
+// A database file and the journals SQLite may have left beside it.
+void remove_database_file(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+RepairSteps set_repair_steps(RepairSteps steps)
+{
+    RepairSteps previous = installed_repair_steps();
+    installed_repair_steps() = std::move(steps);
+    return previous;
+}
+
 void Workspace::RepairDatabase(const QString &path)
 {
     const QFileInfo info(path);
@@ -187,44 +216,63 @@ void Workspace::RepairDatabase(const QString &path)
     const QString file = canonical(path);
     if (d->is_open(file))
         raise(ErrDatabaseOpen, path);
+    SoleUse sole(file);
+    // Left by a run that was stopped: the rebuilt file unchecked, the damaged one either a
+    // second name of the database or the file it replaced. Neither is the database.
     const QString rebuilt = file + QStringLiteral(".rebuilt");
-    {
-        auto c = detail::Connection::open(file, false);
-        auto healthy = [&] {
-            Statement check(c->handle(), QStringLiteral("PRAGMA integrity_check"), Op::Other);
-            return check.scalar().toString() == QLatin1String("ok");
-        };
-        try {
-            if (healthy())
+    const QString damaged = file + QStringLiteral(".damaged");
+    remove_database_file(rebuilt);
+    QFile::remove(damaged);
+    try {
+        {
+            auto c = detail::Connection::open(file, false);
+            if (detail::passes_check(*c))
                 return;
-            // Damaged indexes are the usual case and REINDEX mends them in place.
-            c->exec(QStringLiteral("REINDEX"));
-            if (healthy())
-                return;
-        } catch (const DbError &) {
-            // fall through to a full rebuild
+            // The damaged file is only read: until the swap it stays the database as it was.
+            detail::rebuild_database(*c, rebuilt);
         }
-        QFile::remove(rebuilt);
-        Statement vacuum(c->handle(), QStringLiteral("VACUUM INTO ?1"), Op::Other);
-        vacuum.bind_text(1, rebuilt);
-        try {
-            vacuum.step();
-        } catch (const DbError &) {
-            QFile::remove(rebuilt);
-            throw;
-        }
+        auto check = detail::Connection::open(rebuilt, false);
+        if (!detail::passes_check(*check))
+            raise(ErrCannotOpen, path);
+    } catch (const DbError &) {
+        remove_database_file(rebuilt);
+        throw;
     }
-    const QString old = file + QStringLiteral(".damaged");
-    QFile::remove(old);
-    if (!QFile::rename(file, old)) {
-        QFile::remove(rebuilt);
-        raise(ErrPermissionDenied);
+
+    // The database keeps its name throughout: a second name keeps the damaged file, then the
+    // rebuilt file takes the database's name in one step.
+    const RepairSteps &steps = installed_repair_steps();
+    bool kept = false;
+    try {
+        if (steps.keep_damaged)
+            steps.keep_damaged(file, damaged);
+        else
+            sys::KeepAs(file, damaged);
+        kept = true;
+        if (steps.replace_database)
+            steps.replace_database(rebuilt, file);
+        else
+            sys::ReplaceFile(rebuilt, file);
+    } catch (const DbError &) {
+        remove_database_file(rebuilt);
+        if (kept)
+            QFile::remove(damaged);
+        throw;
     }
-    if (!QFile::rename(rebuilt, file)) {
-        QFile::rename(old, file);
-        raise(ErrPermissionDenied);
-    }
-    QFile::remove(old);
+    QFile::remove(damaged);
+}
+
+SoleUse::SoleUse(const QString &path) : use_(detail::FileUse::alone(path))
+{
+    if (!use_)
+        raise(ErrDatabaseOpen, path);
+}
+
+SoleUse::~SoleUse() = default;
+
+bool open_anywhere(const QString &path)
+{
+    return !detail::FileUse::alone(path);
 }
 
 Transaction::Transaction(Workspace &ws) : ws_(ws)

@@ -5,6 +5,7 @@
 #include "data/services.h"
 #include "db/dao.h"
 #include "error_of.h"
+#include "held_elsewhere.h"
 #include "program_test.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
@@ -292,6 +293,64 @@ TEST_F(MaintenanceTest, RefusedWhileADatabaseIsOpen)
     EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
 }
 
+TEST_F(MaintenanceTest, RefusedWhileAnotherCopyHasTheFileOpen)
+{
+    const QString refusal = QStringLiteral("Can't perform operation -- database still open.");
+    struct Case
+    {
+        const char *name;
+        int operation;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"compact", app::CompactSightingDatabase, "BRELMOND.DTB"},
+        {"repair", app::RepairSightingDatabase, "BRELMOND.DTB"},
+        {"repair reference book", app::RepairReferenceBook, "BMREF.MDB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = contents(file(c.file));
+        HeldElsewhere other(file(c.file));
+        ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+        dlg_->forget();
+        dlg_->answer(ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, c.operation);
+        EXPECT_TRUE(dlg_->showed_exactly({refusal}));
+        EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD4"));
+        EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+        EXPECT_EQ(contents(file(c.file)), before);
+    }
+    EXPECT_EQ(locks_, 0);
+    EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+    EXPECT_FALSE(QFile::exists(file("BRELMOND.BAK")));
+}
+
+// The other copy opens the file while the questions are up: the operation still refuses.
+TEST_F(MaintenanceTest, ACopyThatOpensTheFileDuringTheQuestionsStopsTheOperation)
+{
+    const QString refusal = QStringLiteral("Can't perform operation -- database still open.");
+    for (int operation : {app::CompactSightingDatabase, app::RepairSightingDatabase}) {
+        SCOPED_TRACE(operation);
+        const QByteArray before = contents(db());
+        std::unique_ptr<HeldElsewhere> other;
+        host_.lock_menu = [&] { other = std::make_unique<HeldElsewhere>(db()); };
+        dlg_->forget();
+        dlg_->answer(ui::vbYes);
+        if (operation == app::RepairSightingDatabase)
+            dlg_->answer(ui::vbYes);
+        dlg_->answer(ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, operation);
+        ASSERT_TRUE(other && other->holding());
+        EXPECT_TRUE(dlg_->showed(refusal, QStringLiteral("ZUD4"), ui::vbCritical));
+        EXPECT_EQ(dlg_->shown().size(), operation == app::RepairSightingDatabase ? 3u : 2u);
+        EXPECT_EQ(contents(db()), before);
+        EXPECT_NE(ui::mouse_pointer(), ui::vbHourglass);
+    }
+    EXPECT_EQ(unlocks_, 2);
+    EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+    EXPECT_FALSE(QFile::exists(file("BRELMOND.BAK")));
+}
+
 TEST_F(MaintenanceTest, NoToAQuestionChangesNothing)
 {
     const QByteArray before = contents(db());
@@ -362,6 +421,25 @@ TEST_F(MaintenanceTest, RepairFailuresAreReportedAndTheProgramGoesOn)
         << box.describe();
     EXPECT_EQ(unlocks_, 2);
     EXPECT_EQ(dlg_->beeps(), 0);
+}
+
+TEST_F(MaintenanceTest, ARepairThatCannotMendTheFileSaysSo)
+{
+    exec_sql(db(), "PRAGMA ignore_check_constraints = ON; "
+                   "UPDATE SPECIES SET LIFER = 'MAYBE' WHERE SPECIES_ID = 1;");
+    const QByteArray before = contents(db());
+    dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::RepairSightingDatabase);
+
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Error during repair operation: One or more values "
+                                            "are prohibited by the validation rule set for the "
+                                            "table."),
+                             QStringLiteral("OPERATION NOT COMPLETED!"), ui::vbCritical))
+        << dlg_->last().describe();
+    EXPECT_FALSE(dlg_->showed(QStringLiteral("Database has been repaired.")));
+    EXPECT_EQ(dlg_->beeps(), 0);
+    EXPECT_EQ(contents(db()), before);
+    EXPECT_EQ(unlocks_, 1);
 }
 
 // ---- Backup -------------------------------------------------------------------------------

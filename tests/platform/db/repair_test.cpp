@@ -1,0 +1,312 @@
+// Repair of a damaged file, its swap, and holding a file alone against other processes.
+
+#include "db/dao.h"
+#include "db/sole_use.h"
+#include "error_of.h"
+#include "held_elsewhere.h"
+#include "sys/file_swap.h"
+#include "sys/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+
+using namespace dao;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Raw SQL on a file, behind the engine's back; the rows of the statement's first column.
+QStringList raw_sql(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    QStringList rows;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file.toStdString();
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    while (*tail) {
+        if (sqlite3_prepare_v2(db, tail, -1, &st, &tail) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.toStdString();
+            break;
+        }
+        if (!st)
+            break;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+            break;
+        }
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+QString integrity(const QString &file)
+{
+    return raw_sql(file, QStringLiteral("PRAGMA integrity_check")).value(0);
+}
+
+// Every row of every table (counters and planner statistics included), read from the tables
+// themselves, never through an index.
+QStringList every_row(const QString &file)
+{
+    QStringList rows;
+    for (const QString &table : raw_sql(file, QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                             "type = 'table' ORDER BY name"))) {
+        const QStringList columns = raw_sql(
+            file, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+        QString row = QStringLiteral("rowid");
+        for (const QString &c : columns)
+            row += QStringLiteral(" || '|' || quote(\"%1\")").arg(c);
+        const QStringList values = raw_sql(
+            file, QStringLiteral("SELECT %1 FROM \"%2\" NOT INDEXED ORDER BY rowid").arg(row, table));
+        for (const QString &v : values)
+            rows << table + QLatin1Char(':') + v;
+    }
+    return rows;
+}
+
+// Random bytes over every page of every index: the tables stay whole.
+void damage_indexes(const QString &file)
+{
+    const int pageSize = raw_sql(file, QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    const QStringList pages = raw_sql(
+        file, QStringLiteral("SELECT d.pageno FROM dbstat d JOIN sqlite_master m ON d.name = m.name "
+                             "WHERE m.type = 'index'"));
+    ASSERT_FALSE(pages.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QRandomGenerator random(32);
+    for (const QString &page : pages) {
+        QByteArray noise(pageSize, '\0');
+        for (char &b : noise)
+            b = char(random.bounded(256));
+        f.seek(qint64(page.toInt() - 1) * pageSize);
+        f.write(noise);
+    }
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.rebuilt*"), QStringLiteral("*.damaged*")}, QDir::Files);
+}
+
+class RepairTest : public ::testing::Test
+{
+protected:
+    RepairTest()
+    {
+        QFile::copy(QStringLiteral(BRELMONDE_SHIPPED_DIR "/TUTORIAL.DTB"), db());
+        QFile::setPermissions(db(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ~RepairTest() override { set_repair_steps({}); }
+
+    QString db() const { return dir_.filePath(QStringLiteral("TUTORIAL.DTB")); }
+
+    QTemporaryDir dir_;
+    Workspace ws_;
+};
+
+TEST_F(RepairTest, IndexDamageIsRepairedWithEveryRow)
+{
+    const QStringList before = every_row(db());
+    ASSERT_GT(before.size(), 1000);
+    damage_indexes(db());
+    ASSERT_NE(integrity(db()), QStringLiteral("ok"));
+    ASSERT_EQ(every_row(db()), before);
+
+    ws_.RepairDatabase(db());
+
+    EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+    EXPECT_EQ(every_row(db()), before);
+    EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+    // The indexes answer again: a seek by date finds the visits of that day.
+    auto database = ws_.OpenDatabase(db());
+    auto rs = database->OpenRecordset(QStringLiteral("CENSUS"), RecordsetType::Table);
+    rs->SetIndex(QStringLiteral("CENSUSX3"));
+    rs->MoveFirst();
+    const QVariant first = rs->Field(QStringLiteral("DATE"));
+    rs->Seek(QStringLiteral("="), {first});
+    EXPECT_FALSE(rs->NoMatch());
+}
+
+TEST_F(RepairTest, ARowThatBreaksARuleIsAFailureAndTheFileStaysAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        const char *damage;
+        int error;
+    };
+    const Case cases[] = {
+        {"a date that is no date",
+         "PRAGMA ignore_check_constraints = ON; UPDATE CENSUS SET DATE = 'spring' WHERE rowid = "
+         "(SELECT min(rowid) FROM CENSUS);",
+         ErrValidationRule},
+        {"a required field left empty",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'SITE_ID   TEXT "
+         "COLLATE NOCASE NOT NULL', 'SITE_ID TEXT COLLATE NOCASE') WHERE name = 'CENSUS';",
+         ErrValidationRule},
+        {"two rows with one key of a unique index",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'UNIQUE ', '') "
+         "WHERE name = 'SIGHTINGX';",
+         ErrDuplicateKey},
+    };
+    const char *const follow[] = {
+        "",
+        "UPDATE CENSUS SET SITE_ID = NULL WHERE rowid = (SELECT min(rowid) FROM CENSUS); "
+        "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'SITE_ID TEXT "
+        "COLLATE NOCASE', 'SITE_ID   TEXT COLLATE NOCASE NOT NULL') WHERE name = 'CENSUS';",
+        "INSERT INTO SIGHTING SELECT * FROM SIGHTING LIMIT 1; PRAGMA writable_schema = ON; "
+        "UPDATE sqlite_master SET sql = replace(sql, 'CREATE INDEX', 'CREATE UNIQUE INDEX') WHERE "
+        "name = 'SIGHTINGX';",
+    };
+    const QByteArray shipped = contents(db());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        QFile::remove(db());
+        {
+            QFile f(db());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(shipped);
+        }
+        raw_sql(db(), QString::fromLatin1(c.damage));
+        if (*follow[i])
+            raw_sql(db(), QString::fromLatin1(follow[i]));
+        ASSERT_NE(integrity(db()), QStringLiteral("ok"));
+        const QByteArray damaged = contents(db());
+
+        EXPECT_EQ(error_of([&] { ws_.RepairDatabase(db()); }), c.error);
+        EXPECT_EQ(contents(db()), damaged);
+        EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+    }
+}
+
+// What a kill at each point of the swap leaves: the folder copied as it stands there.
+TEST_F(RepairTest, SwapStoppedAtAnyPointLeavesADatabaseUnderItsName)
+{
+    const QStringList rows = every_row(db());
+    damage_indexes(db());
+    QStringList points;
+    auto snapshot = [&](const QString &point) {
+        const QString folder = dir_.filePath(point);
+        QDir().mkdir(folder);
+        for (const QString &name : QDir(dir_.path()).entryList(QDir::Files))
+            QFile::copy(dir_.filePath(name), folder + QLatin1Char('/') + name);
+        points << point;
+    };
+    RepairSteps steps;
+    steps.keep_damaged = [&](const QString &database, const QString &damaged) {
+        snapshot(QStringLiteral("before-keep"));
+        sys::KeepAs(database, damaged);
+        snapshot(QStringLiteral("kept"));
+    };
+    steps.replace_database = [&](const QString &rebuilt, const QString &database) {
+        sys::ReplaceFile(rebuilt, database);
+        snapshot(QStringLiteral("replaced"));
+    };
+    set_repair_steps(steps);
+    ws_.RepairDatabase(db());
+    set_repair_steps({});
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(integrity(dir_.filePath(QStringLiteral("replaced/TUTORIAL.DTB"))), QStringLiteral("ok"));
+
+    for (const QString &point : points) {
+        SCOPED_TRACE(point.toStdString());
+        const QString folder = dir_.filePath(point);
+        const QString database = folder + QStringLiteral("/TUTORIAL.DTB");
+        ASSERT_TRUE(QFile::exists(database));
+        EXPECT_EQ(every_row(database), rows); // damaged or rebuilt, every row is there
+        // The next repair goes over what the stopped one left and ends clean.
+        ws_.RepairDatabase(database);
+        EXPECT_EQ(integrity(database), QStringLiteral("ok"));
+        EXPECT_EQ(every_row(database), rows);
+        EXPECT_TRUE(leftovers(folder).isEmpty()) << leftovers(folder).join(' ').toStdString();
+    }
+}
+
+TEST_F(RepairTest, AFailedFileStepKeepsTheDatabaseAsItWas)
+{
+    damage_indexes(db());
+    const QByteArray damaged = contents(db());
+    auto refuse = [](const QString &, const QString &) { sys::throw_file_error(sys::ErrPermissionDenied); };
+    const RepairSteps cases[] = {{refuse, {}}, {{}, refuse}};
+    for (const RepairSteps &steps : cases) {
+        SCOPED_TRACE(steps.keep_damaged ? "keeping the damaged file" : "moving the rebuilt file in");
+        set_repair_steps(steps);
+        EXPECT_EQ(error_of([&] { ws_.RepairDatabase(db()); }), sys::ErrPermissionDenied);
+        EXPECT_EQ(contents(db()), damaged);
+        EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+    }
+}
+
+// ---- Files held by another process ---------------------------------------------------------
+
+TEST_F(RepairTest, AFileOpenInAnotherProcessIsNeitherCompactedNorRepaired)
+{
+    damage_indexes(db());
+    const QByteArray damaged = contents(db());
+    const QString target = dir_.filePath(QStringLiteral("NEW.DTB"));
+    {
+        HeldElsewhere other(db());
+        ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+        EXPECT_TRUE(open_anywhere(db()));
+        EXPECT_EQ(error_of([&] { ws_.CompactDatabase(db(), target); }), ErrDatabaseOpen);
+        EXPECT_EQ(error_of([&] { ws_.RepairDatabase(db()); }), ErrDatabaseOpen);
+        EXPECT_EQ(error_of([&] { SoleUse sole(db()); }), ErrDatabaseOpen);
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(contents(db()), damaged);
+    }
+    EXPECT_FALSE(open_anywhere(db()));
+    ws_.RepairDatabase(db());
+    EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+    ws_.CompactDatabase(db(), target);
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST_F(RepairTest, WhileAFileIsHeldAloneNoOtherProcessOpensIt)
+{
+    const QString target = dir_.filePath(QStringLiteral("NEW.DTB"));
+    {
+        SoleUse sole(db());
+        HeldElsewhere other(db());
+        EXPECT_EQ(other.answer(), QStringLiteral("error 3050"));
+        // The holder itself still works on the file.
+        ws_.CompactDatabase(db(), target);
+        EXPECT_TRUE(QFile::exists(target));
+    }
+    HeldElsewhere other(db());
+    EXPECT_TRUE(other.holding()) << other.answer().toStdString();
+}
+
+TEST_F(RepairTest, AFileOpenElsewhereInThisProgramCountsAsOpen)
+{
+    Workspace elsewhere;
+    auto database = elsewhere.OpenDatabase(db());
+    EXPECT_TRUE(open_anywhere(db()));
+    EXPECT_EQ(error_of([&] { ws_.RepairDatabase(db()); }), ErrDatabaseOpen);
+    database->Close();
+    EXPECT_FALSE(open_anywhere(db()));
+    ws_.RepairDatabase(db());
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// Another copy of the program with a database open: opens the file named on the command line
+// through the engine's workspace, as a data window does, and keeps it open until its input
+// ends. It writes "open" once the file is open, or "error N" when opening fails.
+#include "db/dao.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        db = dao::Workspace::Default().OpenDatabase(QString::fromLocal8Bit(argv[1]));
+        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM sqlite_master"));
+    } catch (const dao::DbError &err) {
+        std::printf("error %d\n", err.number());
+        std::fflush(stdout);
+        return 1;
+    }
+    std::printf("open\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) { }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "held_elsewhere.h"
+
+HeldElsewhere::HeldElsewhere(const QString &path)
+{
+    process_.start(QStringLiteral(BRELMONDE_DB_HOLDER), {path});
+    while (process_.waitForReadyRead(10000) && !process_.canReadLine()) { }
+    answer_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+}
+
+HeldElsewhere::~HeldElsewhere()
+{
+    release();
+}
+
+void HeldElsewhere::release()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000))
+        process_.kill();
+    process_.waitForFinished();
+}
