@@ -97,20 +97,22 @@ void COMPACT_DATABASE(MaintenanceHost &host)
     const QString compacted = sys::program_file(kCompactedFile);
     const QString backup = sys::program_file(kCompactionBackup);
     const QString failed = QStringLiteral("Error during compaction: ");
+    // Held alone from the copy until the swap: another copy that opened the database in
+    // between would go on writing to the file that becomes the backup. Let go before any box.
+    std::optional<dao::SoleUse> sole;
     auto give_up = [&](const QString &text, const QString &title) {
+        sole.reset();
         ui::arrow();
         ui::MsgBox(failed + text, ui::vbCritical, title);
         call(host.unlock_menu);
     };
 
-    // Held alone from the copy until the swap: another copy that opened the database in
-    // between would go on writing to the file that becomes the backup.
-    std::optional<dao::SoleUse> sole;
     try {
         sole.emplace(database);
         DB_WORKSPACE->CompactDatabase(database, compacted);
     } catch (const dao::DbError &err) {
         if (err.number() == dao::ErrDatabaseOpen) {
+            sole.reset();
             ui::arrow();
             refuse_open_database(QStringLiteral("ZUD4"));
             call(host.unlock_menu);
@@ -154,6 +156,7 @@ void COMPACT_DATABASE(MaintenanceHost &host)
         return;
     }
 
+    sole.reset();
     ui::Beep();
     ui::arrow();
     ui::MsgBox(QStringLiteral("Database has been compacted."), ui::vbInformation,

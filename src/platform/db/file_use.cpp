@@ -31,8 +31,10 @@ struct Entry
 
 std::map<FileUse::Key, Entry> &entries()
 {
-    static std::map<FileUse::Key, Entry> files;
-    return files;
+    // Never destroyed: connections held by program-wide objects close during exit, after
+    // a static of this file would be gone.
+    static auto *files = new std::map<FileUse::Key, Entry>;
+    return *files;
 }
 
 bool key_at(const QString &path, FileUse::Key &key)
