@@ -12,7 +12,7 @@
 // the program opens for each run and closes after it; the plain code opens it the same way.
 
 #include "data/brelmond.h"
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 #include "output/report_output.h"
 #include "reports/lists/checklists.h"
 #include "reports/lists/reference_lists.h"
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
          "SELECT SP.SPEC_NAME FROM SPECIES_STATE SS JOIN SPECIES SP ON SP.KEY_ID = SS.KEY_ID WHERE SS.STATE_ID = ?1 "
          "ORDER BY SP.CLO",
          true, state, false},
-        {"DOC", [record](dao::Database &) { return documentation::PRINT_DOCUMENTATION(record); },
+        {"DOC", [record](dao::Database &) { return docform::PRINT_DOCUMENTATION(record); },
          "SELECT D.*, SP.SPEC_NAME FROM DOCUMENTATION D JOIN SPECIES SP ON SP.SPECIES_ID = D.SPECIES_ID WHERE "
          "D.RECORD_NO = ?1",
          false, std::to_string(record), false},

@@ -13,16 +13,15 @@
 // built program folder), so nothing a window writes reaches the generated file.
 
 #include "data/brelmond.h"
-#include "documentation/documentation_forms.h"
+#include "data/window_names.h"
 #include "documentation/frmdocumentation.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
-#include "refbook/frmrefbook.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "media/qt_media_interface.h"
 #include "refdata/frmrefdata.h"
-#include "reports/frmreportsmenu.h"
+#include "program_forms.h"
 #include "sys/settings_store.h"
 #include "ui/data_control.h"
 
@@ -178,18 +177,20 @@ int main(int argc, char **argv)
     DATA_ENTRY_MODE = QStringLiteral("L");
     SPECIES_ENTRY_MODE = QStringLiteral("C");
     OBS_LIST_MODE = QStringLiteral("D");
-    documentation::register_forms();
+    // The windows open by name, as the program opens them.
+    register_program_forms();
 
     // The census window opens on the visits in date order and shows the newest.
     {
         Timing t;
         for (int r = 0; r < reps; ++r) {
-            t.plain = std::min(t.plain, plain_time(db, {"SELECT C.*, S.SITE_NAME FROM CENSUS C JOIN SITE S ON "
-                                                        "S.SITE_ID = C.SITE_ID ORDER BY C.DATE, C.CENSUS_ID",
-                                                        "SELECT SITE_ID, SITE_NAME FROM SITE ORDER BY SITE_NAME"}));
-            auto *w = new entry::FRMCENSUSDATA;
+            t.plain = std::min(t.plain,
+                               plain_time(db, {"SELECT C.*, S.SITE_NAME FROM CENSUS C JOIN SITE S ON "
+                                               "S.SITE_ID = C.SITE_ID ORDER BY C.DATE, C.CENSUS_ID",
+                                               "SELECT SITE_ID, SITE_NAME FROM SITE ORDER BY SITE_NAME"}));
             const auto t0 = Clock::now();
-            if (!w->Show())
+            ui::Form *w = ui::show_form(windows::kCensusData);
+            if (!w)
                 raw::die("the census window did not open");
             t.program = std::min(t.program, bench::ms_since(t0));
             w->Unload();
@@ -214,8 +215,8 @@ int main(int argc, char **argv)
             documents.plain = std::min(documents.plain,
                                        plain_time(db, {"SELECT D.*, SP.SPEC_NAME FROM DOCUMENTATION D JOIN SPECIES SP "
                                                        "ON SP.SPECIES_ID = D.SPECIES_ID ORDER BY D.RECORD_NO"}));
-            auto *c = new entry::FRMCENSUSDATA;
-            if (!c->Show())
+            auto *c = dynamic_cast<entry::FRMCENSUSDATA *>(ui::show_form(windows::kCensusData));
+            if (!c)
                 raw::die("the census window did not open");
             c->DTACENSUS->Recordset().FindFirst(QStringLiteral("CENSUS_ID = ") + QString::fromStdString(census));
             auto t0 = Clock::now();
@@ -257,11 +258,10 @@ int main(int argc, char **argv)
         std::vector<Timing> tables(std::size(modes));
         for (int r = 0; r < reps; ++r) {
             editor.plain = std::min(editor.plain, plain_time(db, {modes[8][1]}));
-            auto *w = new refdata::FRMREFDATA;
             auto t0 = Clock::now();
-            if (!w->Load())
+            auto *w = dynamic_cast<refdata::FRMREFDATA *>(ui::show_form(windows::kRefData));
+            if (!w)
                 raw::die("the reference-data editor did not open");
-            w->show();
             editor.program = std::min(editor.program, bench::ms_since(t0));
             for (size_t m = 0; m < std::size(modes); ++m) {
                 tables[m].plain = std::min(tables[m].plain, plain_time(db, {modes[m][1]}));
@@ -307,23 +307,23 @@ int main(int argc, char **argv)
         raw::Db ref(folder.filePath(QStringLiteral("BMREF.MDB")).toStdString(), SQLITE_OPEN_READONLY);
         for (int r = 0; r < reps; ++r) {
             reportsWindow.plain = std::min(
-                reportsWindow.plain, plain_time(db, {"SELECT COUNT(*) FROM SITE", "SELECT COUNT(*) FROM SPECIES",
-                                                     "SELECT COUNT(*) FROM MAJOR_AREA", "SELECT COUNT(*) FROM CENSUS"}));
-            auto *w = new reports::FRMREPORTSMENU;
+                reportsWindow.plain,
+                plain_time(db, {"SELECT COUNT(*) FROM SITE", "SELECT COUNT(*) FROM SPECIES",
+                                "SELECT COUNT(*) FROM MAJOR_AREA", "SELECT COUNT(*) FROM CENSUS"}));
             auto t0 = Clock::now();
-            if (!w->Load())
+            ui::Form *w = ui::show_form(windows::kReportsMenu);
+            if (!w)
                 raw::die("the reports window did not open");
-            w->show();
             reportsWindow.program = std::min(reportsWindow.program, bench::ms_since(t0));
             w->Unload();
             settle();
-            book.plain = std::min(book.plain, plain_time(ref, {"SELECT SP.*, F.FAMILY_NAME FROM SPECIES SP JOIN FAMILY "
-                                                               "F ON F.FAMILY_ID = SP.FAMILY_ID ORDER BY SP.CLO"}));
-            auto *b = new refbook::FRMREFBOOK;
+            book.plain = std::min(book.plain,
+                                  plain_time(ref, {"SELECT SP.*, F.FAMILY_NAME FROM SPECIES SP JOIN FAMILY "
+                                                   "F ON F.FAMILY_ID = SP.FAMILY_ID ORDER BY SP.CLO"}));
             t0 = Clock::now();
-            if (!b->Load())
+            ui::Form *b = ui::show_form(windows::kRefBook);
+            if (!b)
                 raw::die("the reference book did not open");
-            b->show();
             book.program = std::min(book.program, bench::ms_since(t0));
             b->Unload();
             settle();

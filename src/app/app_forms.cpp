@@ -8,7 +8,7 @@ namespace app {
 
 void register_forms()
 {
-    ui::register_form(windows::kMainMenu, []() -> ui::Form * { return FRMMAINMENU::instance(); });
+    ui::register_form(windows::kMainMenu, [] { return new FRMMAINMENU; });
 }
 
 } // namespace app

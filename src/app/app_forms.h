@@ -2,9 +2,8 @@
 
 namespace app {
 
-// Makes the main menu's name known from start-up (data/window_names.h): the windows it opens
-// go back to it by that name. It is made by the start-up window, never by the registry; until
-// it has loaded, showing it by name shows nothing.
+// Registers the main menu under its name (data/window_names.h). The start-up window makes the
+// program's one main menu; the windows it opens find it by that name to go back to it.
 void register_forms();
 
 } // namespace app

@@ -31,8 +31,6 @@ namespace app {
 
 namespace {
 
-FRMMAINMENU *the_main_menu = nullptr;
-
 const char *const kIntroText =
     "Click on \"REFERENCE BOOK\" to access the Plumevault. To use TORVEL Brelmonde, first "
     "select \"Advanced Features\", then choose \"REFERENCE DATA\" and enter the names of one or "
@@ -50,8 +48,7 @@ QString clock_text(const QDateTime &when)
     return QLocale::c().toString(when, QStringLiteral("d MMMM yyyy h:mm:ss AP"));
 }
 
-FRMMAINMENU::FRMMAINMENU(QWidget *parent)
-    : ui::Form(parent)
+FRMMAINMENU::FRMMAINMENU(QWidget *parent) : ui::Form(windows::kMainMenu, parent)
 {
     // The main menu keeps its title-bar close box; closing it that way ends the program.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -66,15 +63,14 @@ FRMMAINMENU::FRMMAINMENU(QWidget *parent)
 
 FRMMAINMENU::~FRMMAINMENU()
 {
-    if (the_main_menu == this) {
-        the_main_menu = nullptr;
+    // The windows showed their new life-list totals on this menu.
+    if (ui::find_form(windows::kMainMenu) == this)
         BRELMOND::set_life_list_display({});
-    }
 }
 
 FRMMAINMENU *FRMMAINMENU::instance()
 {
-    return the_main_menu;
+    return ui::find_window<FRMMAINMENU>(windows::kMainMenu);
 }
 
 void FRMMAINMENU::build_window()
@@ -260,9 +256,7 @@ bool FRMMAINMENU::Form_Load()
         end_program();
     }
 
-    the_main_menu = this;
     // The windows it opens come back to it by name and have it show their new life-list total.
-    ui::register_form_instance(windows::kMainMenu, this);
     set_life_list_display([this] { SHOW_LIFE_LIST_TOTAL(); });
     adjustSize();
     ui::center_window(this);
@@ -347,15 +341,12 @@ void FRMMAINMENU::CMDMAINMENU_Click(int index)
     case 0: {
         CMDMAINMENU[4]->setFocus();
         ui::hourglass();
-        ui::Form *census = ui::form(windows::kCensusData);
-        if (!census || !census->Show()) {
-            ui::arrow();
-            return;
-        }
+        auto *census = ui::show_link<windows::CensusLink>();
         ui::arrow();
+        if (!census)
+            return;
         hide();
-        if (auto *dates = ui::link<windows::CensusLink>(census))
-            dates->FORMATDATE();
+        census->FORMATDATE();
         if (!Label1->isHidden())
             ui::MsgBox(QStringLiteral(
                            "Remember, in the data entry forms, if existing records are on display "

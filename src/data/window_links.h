@@ -1,7 +1,9 @@
 #pragma once
-// What one window asks of another beyond being shown. Each interface is implemented by the
-// window it names and reached through the window registry with ui::link<>() or
-// ui::form_as<>() (ui/form.h), so a feature folder never includes another's window header.
+// What one window asks of another beyond being shown. Each interface names the window that
+// implements it (kWindow) and is reached through the window registry with ui::find_link<>() or
+// ui::show_link<>() (ui/form.h), so a feature folder never includes another's window header.
+
+#include "data/window_names.h"
 
 #include <QString>
 
@@ -11,6 +13,8 @@ namespace windows {
 class CensusLink
 {
 public:
+    static inline const QString &kWindow = kCensusData;
+
     // Writes the current census's date into the date box as M/D/YYYY, unchanged.
     virtual void FORMATDATE() = 0;
 
@@ -22,6 +26,8 @@ protected:
 class ObservationLink
 {
 public:
+    static inline const QString &kWindow = kSightingData;
+
     // The species of the current row.
     virtual int current_species_id() const = 0;
 
@@ -33,6 +39,8 @@ protected:
 class DocumentationLink
 {
 public:
+    static inline const QString &kWindow = kDocumentation;
+
     // Shows the record of the observation window's current species on CURRENT_CENSUS_DATE,
     // or starts a new one filled with them and the observer's identity.
     virtual void FORMLOAD2() = 0;
@@ -45,6 +53,8 @@ protected:
 class SiteEditorLink
 {
 public:
+    static inline const QString &kWindow = kRefData;
+
     // "OK" (the wizard ended, the details closed) or "STOP" (the new site was cancelled in
     // its second step).
     virtual void RETURNER(const QString &status) = 0;
@@ -52,5 +62,12 @@ public:
 protected:
     ~SiteEditorLink() = default;
 };
+
+// Every interface above, for the test that checks each is implemented by its window.
+template <class... Links>
+struct LinkList
+{
+};
+using AllLinks = LinkList<CensusLink, ObservationLink, DocumentationLink, SiteEditorLink>;
 
 } // namespace windows

@@ -1,7 +1,7 @@
 #pragma once
-// The names the program's top-level windows are registered and reached by (ui/form.h). Each
-// feature folder's register_forms() registers its own windows; the main menu registers itself
-// as it loads. (Namespace windows, not data: inside a widget's member function `data` is
+// The names the program's top-level windows are found and opened by (ui/form.h): each window
+// gives its name to ui::Form, and its feature folder's register_forms() registers the factory
+// that opens it. (Namespace windows, not data: inside a widget's member function `data` is
 // QWidget::data.)
 
 #include <QString>
@@ -17,7 +17,7 @@ inline const QString kRefData = QStringLiteral("FRMREFDATA");
 inline const QString kReportsMenu = QStringLiteral("FRMREPORTSMENU");
 inline const QString kRefBook = QStringLiteral("FRMREFBOOK");
 
-// Every name above, for what must know them all (a test program starts with none built).
+// Every name above, for the test that opens each through the program's own registrations.
 inline const QStringList kAll = {kMainMenu, kCensusData,  kSightingData, kDocumentation,
                                  kRefData,  kReportsMenu, kRefBook};
 

@@ -5,7 +5,7 @@
 #include "data/user_settings.h"
 #include "data/window_names.h"
 #include "documentation/doc_fields.h"
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 #include "documentation/doc_queries.h"
 #include "documentation/frmdocfieldeditor.h"
 #include "ui/bound_memo_box.h"
@@ -19,7 +19,6 @@
 #include "ui/layout.h"
 #include "ui/palette.h"
 #include "ui/screen.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,8 +31,6 @@ using namespace BRELMOND;
 using ui::place;
 
 namespace {
-
-ui::WindowSlot<FRMDOCUMENTATION> the_documentation_window;
 
 const QString kInvalidDate =
     QStringLiteral("Invalid DATE value, please reenter date in M/D/YYYY format.");
@@ -76,8 +73,7 @@ const FRMDOCUMENTATION::Box &FRMDOCUMENTATION::box(const char *name) const
 
 // ---- Window ---------------------------------------------------------------------------------------
 
-FRMDOCUMENTATION::FRMDOCUMENTATION(QWidget *parent)
-    : ui::Form(parent)
+FRMDOCUMENTATION::FRMDOCUMENTATION(QWidget *parent) : ui::Form(windows::kDocumentation, parent)
 {
     setObjectName(windows::kDocumentation);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: DOCUMENTATION FORM"));
@@ -104,7 +100,7 @@ FRMDOCUMENTATION::~FRMDOCUMENTATION() = default;
 
 FRMDOCUMENTATION *FRMDOCUMENTATION::instance()
 {
-    return the_documentation_window.loaded();
+    return ui::find_window<FRMDOCUMENTATION>(windows::kDocumentation);
 }
 
 void FRMDOCUMENTATION::build_window()
@@ -265,7 +261,6 @@ void FRMDOCUMENTATION::edit_long_field(const Box &b)
 
 bool FRMDOCUMENTATION::Form_Load()
 {
-    the_documentation_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 9215, 7700);
     ui::center_window(this);
@@ -288,7 +283,7 @@ void FRMDOCUMENTATION::Form_Unload()
 
 int FRMDOCUMENTATION::observation_species()
 {
-    const auto *observations = ui::form_as<windows::ObservationLink>(windows::kSightingData);
+    const auto *observations = ui::find_link<windows::ObservationLink>();
     return observations ? observations->current_species_id() : 0;
 }
 
@@ -391,7 +386,7 @@ void FRMDOCUMENTATION::MNUPRINT_Click()
             DTADOC->Recordset().Field(QStringLiteral("RECORD_NO")).toLongLong());
         OUTPUT_ABORTED = false;
         OUTPUT_DEST = QStringLiteral("P");
-        PRINT_DOCUMENTATION(recordNo);
+        docform::PRINT_DOCUMENTATION(recordNo);
     } catch (const dao::DbError &err) {
         DOC_ERROR(err.number(), err.text());
         REPORT_CLEANUP();
@@ -515,8 +510,7 @@ void FRMDOCUMENTATION::leave_window()
 {
     ui::hourglass();
     // The observation window comes back as it was left: no new binding.
-    if (ui::Form *observations = ui::form(windows::kSightingData))
-        observations->Show();
+    ui::show_loaded(windows::kSightingData);
     Unload();
     ui::arrow();
 }

@@ -109,7 +109,7 @@ public:
     void MNUABANDON_Click() { Abandon(); }
     void MNUNEXT_Click(int Index) { NextRecord(Index); }
     void MNUUSERSETTINGS_Click();
-    // Prints the saved record on display (doc_printer.h); refused while it has changes.
+    // Prints the saved record on display (docform/doc_printer.h); refused while it has changes.
     void MNUPRINT_Click();
 
     // ---- Procedures --------------------------------------------------------------------------

@@ -10,8 +10,15 @@ namespace entry {
 void register_forms()
 {
     ui::register_form(windows::kCensusData, [] { return new FRMCENSUSDATA; });
-    // Only SHOW_CENSUS_SIGHTINGS loads the observation window; by name it is the live one.
-    ui::register_form(windows::kSightingData, []() -> ui::Form * { return FRMSIGHTINGDATA::instance(); });
+    // The observation window shows the census window's current census: by name it opens as the
+    // census window's FORMS command opens it, and not without a census window.
+    ui::register_form(windows::kSightingData, []() -> ui::Form * {
+        FRMCENSUSDATA *census = FRMCENSUSDATA::instance();
+        if (!census)
+            return nullptr;
+        census->CMDFORM_Click();
+        return FRMSIGHTINGDATA::instance();
+    });
 }
 
 } // namespace entry

@@ -4,8 +4,8 @@
 namespace entry {
 
 // Registers the census window (the main menu's add/edit button opens it) and the observation
-// window (the live one, read by the documentation window) under their names
-// (data/window_names.h).
+// window (opened on a census by the census window and the pick list, found by the
+// documentation window) under their names (data/window_names.h).
 void register_forms();
 
 } // namespace entry

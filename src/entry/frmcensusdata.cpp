@@ -18,7 +18,6 @@
 #include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,8 +31,6 @@ using ui::place;
 
 namespace {
 
-ui::WindowSlot<FRMCENSUSDATA> the_census_window;
-
 const QString kAddingHelp = QStringLiteral(
     "Enter census data, then press \"Add New\" or F2 to access the Pick List or Observation Form.");
 const QString kEditingHelp = QStringLiteral(
@@ -43,8 +40,7 @@ const QString kInvalidDate =
 
 } // namespace
 
-FRMCENSUSDATA::FRMCENSUSDATA(QWidget *parent)
-    : ui::Form(parent)
+FRMCENSUSDATA::FRMCENSUSDATA(QWidget *parent) : ui::Form(windows::kCensusData, parent)
 {
     setObjectName(windows::kCensusData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: CENSUS FORM"));
@@ -93,7 +89,7 @@ FRMCENSUSDATA::~FRMCENSUSDATA() = default;
 
 FRMCENSUSDATA *FRMCENSUSDATA::instance()
 {
-    return the_census_window.loaded();
+    return ui::find_window<FRMCENSUSDATA>(windows::kCensusData);
 }
 
 void FRMCENSUSDATA::build_window()
@@ -194,7 +190,6 @@ void FRMCENSUSDATA::build_menus()
 
 bool FRMCENSUSDATA::Form_Load()
 {
-    the_census_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 9100, 5360);
     ui::center_window(this);
@@ -510,7 +505,7 @@ void FRMCENSUSDATA::leave_window()
     } catch (const dao::DbError &) {
         // leaving anyway
     }
-    ui::show_form(windows::kMainMenu);
+    ui::show_loaded(windows::kMainMenu);
     if (FRMSIGHTINGDATA *sightings = FRMSIGHTINGDATA::instance())
         sightings->Unload();
     Unload();

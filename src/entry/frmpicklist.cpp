@@ -15,7 +15,6 @@
 #include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
-#include "ui/window_slot.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,7 +30,8 @@ using namespace BRELMOND;
 
 namespace {
 
-ui::WindowSlot<FRMPICKLIST> the_pick_list;
+// One pick list at a time, found by its name while it is loaded.
+const QString kWindowName = QStringLiteral("FRMPICKLIST");
 
 bool same_site(const QString &siteId)
 {
@@ -53,8 +53,7 @@ QString sought(const RecordsetPtr &rs, const QVariant &key, const QString &field
 
 } // namespace
 
-FRMPICKLIST::FRMPICKLIST(QWidget *parent)
-    : ui::Form(parent)
+FRMPICKLIST::FRMPICKLIST(QWidget *parent) : ui::Form(kWindowName, parent)
 {
     setObjectName(QStringLiteral("FRMPICKLIST"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: Species Pick List Form"));
@@ -167,14 +166,13 @@ bool FRMPICKLIST::open()
 
 FRMPICKLIST *FRMPICKLIST::instance()
 {
-    return the_pick_list.loaded();
+    return ui::find_window<FRMPICKLIST>(kWindowName);
 }
 
 // ---- Load -----------------------------------------------------------------------------------------
 
 bool FRMPICKLIST::Form_Load()
 {
-    the_pick_list.set(this);
     ui::set_help_file(HELP_PATH);
     ui::fill_screen(this);
     LBLDATE->setText(sys::Format(CURRENT_CENSUS_DATE, QStringLiteral("mm/dd/yyyy")) + QStringLiteral("--")

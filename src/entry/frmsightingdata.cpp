@@ -19,7 +19,6 @@
 #include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,8 +32,6 @@ using namespace BRELMOND;
 using ui::place;
 
 namespace {
-
-ui::WindowSlot<FRMSIGHTINGDATA> the_sighting_window;
 
 // LOADING is set for the whole binding and cleared on every way out.
 struct LoadingScope
@@ -127,8 +124,7 @@ void SHOW_CENSUS_SIGHTINGS()
 
 // ---- Window ---------------------------------------------------------------------------------------
 
-FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent)
-    : ui::Form(parent)
+FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent) : ui::Form(windows::kSightingData, parent)
 {
     setObjectName(windows::kSightingData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: OBSERVATION FORM"));
@@ -160,7 +156,7 @@ FRMSIGHTINGDATA::~FRMSIGHTINGDATA() = default;
 
 FRMSIGHTINGDATA *FRMSIGHTINGDATA::instance()
 {
-    return the_sighting_window.loaded();
+    return ui::find_window<FRMSIGHTINGDATA>(windows::kSightingData);
 }
 
 int FRMSIGHTINGDATA::current_species_id() const
@@ -389,7 +385,6 @@ void FRMSIGHTINGDATA::connect_keys()
 
 bool FRMSIGHTINGDATA::Form_Load()
 {
-    the_sighting_window.set(this);
     ui::set_help_file(HELP_PATH);
     ui::resize_twips(this, 8635, 7380);
     ui::center_window(this);
@@ -653,10 +648,8 @@ void FRMSIGHTINGDATA::NextWindow()
     if (refuse_leaving(AccessDeniedForms, true))
         return;
     ui::hourglass();
-    ui::Form *documentation = ui::form(windows::kDocumentation);
-    if (documentation && documentation->Show()) {
-        if (auto *record = ui::link<windows::DocumentationLink>(documentation))
-            record->FORMLOAD2();
+    if (auto *record = ui::show_link<windows::DocumentationLink>()) {
+        record->FORMLOAD2();
         hide();
     }
     ui::arrow();

@@ -13,7 +13,6 @@
 #include "ui/keys.h"
 #include "ui/layout.h"
 #include "ui/screen.h"
-#include "ui/window_slot.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -29,7 +28,8 @@ using ui::place;
 
 namespace {
 
-ui::WindowSlot<FRMFIELDVIEWER> the_viewer;
+// One field viewer at a time, found by its name while it is loaded.
+const QString kWindowName = QStringLiteral("FRMFIELDVIEWER");
 
 const QString kNextCaption = QStringLiteral("&SHOW NEXT IMAGE");
 const QString kPreviousCaption = QStringLiteral("&SHOW PREVIOUS IMAGE");
@@ -41,8 +41,7 @@ const int kErrInvalidPicture = 481;
 
 } // namespace
 
-FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent)
-    : ui::Form(parent)
+FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent) : ui::Form(kWindowName, parent)
 {
     setObjectName(QStringLiteral("FRMFIELDVIEWER"));
     setWindowTitle(kDesignCaption);
@@ -87,12 +86,11 @@ FRMFIELDVIEWER::FRMFIELDVIEWER(QWidget *parent)
 
 FRMFIELDVIEWER *FRMFIELDVIEWER::instance()
 {
-    return the_viewer.loaded();
+    return ui::find_window<FRMFIELDVIEWER>(kWindowName);
 }
 
 bool FRMFIELDVIEWER::Form_Load()
 {
-    the_viewer.set(this);
     ui::set_help_file(HELP_PATH);
     ui::set_geometry_twips(this, 0, 0, ui::screen_width_twips(), ui::screen_height_twips());
 

@@ -20,7 +20,6 @@
 #include "ui/palette.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,8 +35,6 @@ using namespace BRELMOND;
 using ui::place;
 
 namespace {
-
-ui::WindowSlot<FRMREFBOOK> the_book;
 
 // Colour numbers of the window, blue-green-red.
 
@@ -64,7 +61,7 @@ QList<QAction *> menu_items(const QMenu *menu)
 } // namespace
 
 FRMREFBOOK::FRMREFBOOK(QWidget *parent)
-    : ui::Form(parent), CRYREP(std::make_unique<output::ReportEngine>())
+    : ui::Form(windows::kRefBook, parent), CRYREP(std::make_unique<output::ReportEngine>())
 {
     setObjectName(windows::kRefBook);
     setWindowTitle(QStringLiteral("TORVEL Software's Plumevault"));
@@ -86,7 +83,7 @@ FRMREFBOOK::~FRMREFBOOK() = default;
 
 FRMREFBOOK *FRMREFBOOK::instance()
 {
-    return the_book.loaded();
+    return ui::find_window<FRMREFBOOK>(windows::kRefBook);
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -379,7 +376,6 @@ std::vector<QWidget *> FRMREFBOOK::record_controls() const
 
 bool FRMREFBOOK::Form_Load()
 {
-    the_book.set(this);
     ui::set_help_file(HELP_PATH);
     REF_DB_PATH = sys::program_file(QStringLiteral("BMREF.MDB"));
     if (!sys::file_exists(REF_DB_PATH)) {
@@ -610,7 +606,7 @@ void FRMREFBOOK::CMDMAINMENU_Click(int index)
     case 2:
         ui::hourglass();
         // The main menu kept the focus on its reference-book button while the book was up.
-        ui::show_form(windows::kMainMenu);
+        ui::show_loaded(windows::kMainMenu);
         Unload();
         ui::arrow();
         return;

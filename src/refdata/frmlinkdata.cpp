@@ -14,7 +14,6 @@
 #include "ui/list_box.h"
 #include "ui/palette.h"
 #include "ui/screen.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -39,11 +38,8 @@ const QString kLookupFailed = QStringLiteral("Error during site lookup.  Request
 // Engine errors of this window other than those of adding a link.
 const QString kLinkErrorTitle = QStringLiteral("ZUD28");
 
-ui::WindowSlot<FRMLINKDATA> &the_window()
-{
-    static ui::WindowSlot<FRMLINKDATA> window;
-    return window;
-}
+// One site-links window at a time, found by its name while it is loaded.
+const QString kWindowName = QStringLiteral("FRMLINKDATA");
 
 } // namespace
 
@@ -105,17 +101,19 @@ bool SHOW_SITE_LINKS()
 
 FRMLINKDATA *FRMLINKDATA::instance()
 {
-    return the_window().loaded();
+    return ui::find_window<FRMLINKDATA>(kWindowName);
 }
 
 FRMLINKDATA *FRMLINKDATA::get()
 {
-    return the_window().loaded_or_new();
+    if (FRMLINKDATA *loaded = instance())
+        return loaded;
+    return new FRMLINKDATA;
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMLINKDATA::FRMLINKDATA(QWidget *parent) : ui::Form(parent)
+FRMLINKDATA::FRMLINKDATA(QWidget *parent) : ui::Form(kWindowName, parent)
 {
     setObjectName(QStringLiteral("FRMLINKDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));

@@ -16,7 +16,6 @@
 #include "ui/menu_items.h"
 #include "ui/palette.h"
 #include "ui/screen.h"
-#include "ui/window_slot.h"
 #include "ui/recordset_lists.h"
 #include "ui/two_column_combo.h"
 
@@ -42,11 +41,8 @@ namespace {
 constexpr int kValueLeft = 2280;
 constexpr int kValueWidth = 5040;
 
-ui::WindowSlot<FRMPLACEDATA> &the_window()
-{
-    static ui::WindowSlot<FRMPLACEDATA> window;
-    return window;
-}
+// One site-areas window at a time, found by its name while it is loaded.
+const QString kWindowName = QStringLiteral("FRMPLACEDATA");
 
 QLabel *make_caption(QWidget *parent, const QString &text, const char *name, int top)
 {
@@ -114,17 +110,19 @@ bool SHOW_SITE_AREAS()
 
 FRMPLACEDATA *FRMPLACEDATA::instance()
 {
-    return the_window().loaded();
+    return ui::find_window<FRMPLACEDATA>(kWindowName);
 }
 
 FRMPLACEDATA *FRMPLACEDATA::get()
 {
-    return the_window().loaded_or_new();
+    if (FRMPLACEDATA *loaded = instance())
+        return loaded;
+    return new FRMPLACEDATA;
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMPLACEDATA::FRMPLACEDATA(QWidget *parent) : ui::Form(parent)
+FRMPLACEDATA::FRMPLACEDATA(QWidget *parent) : ui::Form(kWindowName, parent)
 {
     setObjectName(QStringLiteral("FRMPLACEDATA"));
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));

@@ -76,7 +76,7 @@ ui::TwoColumnCombo *make_list(QWidget *parent, const char *name)
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-FRMREFDATA::FRMREFDATA(QWidget *parent) : ui::Form(parent)
+FRMREFDATA::FRMREFDATA(QWidget *parent) : ui::Form(windows::kRefData, parent)
 {
     setObjectName(windows::kRefData);
     setWindowTitle(QStringLiteral("TORVEL Brelmonde Reference Form"));
@@ -390,7 +390,7 @@ bool FRMREFDATA::confirm_exit_unchanged()
 
 void FRMREFDATA::show_main_menu()
 {
-    ui::show_form(windows::kMainMenu);
+    ui::show_loaded(windows::kMainMenu);
 }
 
 void FRMREFDATA::leave_window()

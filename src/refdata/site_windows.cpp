@@ -19,13 +19,12 @@ using namespace BRELMOND;
 
 void show_editor()
 {
-    if (ui::Form *editor = ui::form(windows::kRefData))
-        editor->Show();
+    ui::show_loaded(windows::kRefData);
 }
 
 void editor_returner(const QString &status)
 {
-    if (auto *editor = ui::form_as<windows::SiteEditorLink>(windows::kRefData))
+    if (auto *editor = ui::find_link<windows::SiteEditorLink>())
         editor->RETURNER(status);
 }
 

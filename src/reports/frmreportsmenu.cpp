@@ -40,7 +40,7 @@ bool shown(const QWidget *w)
 
 } // namespace
 
-FRMREPORTSMENU::FRMREPORTSMENU(QWidget *parent) : ui::Form(parent)
+FRMREPORTSMENU::FRMREPORTSMENU(QWidget *parent) : ui::Form(windows::kReportsMenu, parent)
 {
     setWindowTitle(QStringLiteral("TORVEL Brelmonde: REPORTS MENU"));
     build_controls();
@@ -311,7 +311,7 @@ void FRMREPORTSMENU::CMDEXIT_Click()
 void FRMREPORTSMENU::return_to_main_menu()
 {
     // The main menu keeps the focus on its button 4 while the windows it opened are up.
-    ui::show_form(windows::kMainMenu);
+    ui::show_loaded(windows::kMainMenu);
 }
 
 bool FRMREPORTSMENU::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 #include "reports/report_queries.h"
 
 #include "data/brelmond.h"
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 #include "reports/report_helpers.h"
 #include "sys/basic_text.h"
 
@@ -223,7 +223,7 @@ ReportQuery species_per_major_area_query(const Variant &, const Selection &)
 ReportQuery documentation_query(const Variant &, const Selection &s)
 {
     // The documentation printer's own query, which its other caller (Print This Record) runs too.
-    return {documentation::doc_print_query(), {s.SEL_RECORD_NO}};
+    return {docform::doc_print_query(), {s.SEL_RECORD_NO}};
 }
 
 ReportQuery not_yet_seen_query(const Variant &, const Selection &)

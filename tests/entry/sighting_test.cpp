@@ -695,7 +695,8 @@ TEST_F(SightingTest, F4IsRefusedOnANewOrChangedRowAndOpensNothingWithoutTheDocum
     press(s, Qt::Key_F4);
     s->MNUABANDON_Click();
 
-    // A saved, unchanged row: no documentation window is registered in this test.
+    // A saved, unchanged row, and a documentation window that opens nothing.
+    ui::register_form(windows::kDocumentation, [] { return nullptr; });
     press(s, Qt::Key_F4);
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(dlg_->showed(kAccessDenied, QStringLiteral("ACCESS DENIED"), ui::vbCritical));
@@ -717,7 +718,7 @@ TEST_F(SightingTest, F4HandsASavedRowToTheDocumentationWindow)
     EXPECT_EQ(FakeDocumentation::loads, 1);
     EXPECT_EQ(FakeDocumentation::species, 5);
     EXPECT_TRUE(s->isHidden());
-    if (ui::Form *doc = ui::form(windows::kDocumentation))
+    if (ui::Form *doc = ui::find_form(windows::kDocumentation))
         doc->Unload();
     ui::register_form(windows::kDocumentation, [] { return nullptr; });
 }

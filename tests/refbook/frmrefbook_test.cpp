@@ -145,7 +145,7 @@ TEST_F(RefBookMenuTest, TheMenuButtonOpensTheBookAndExitBringsTheMenuBack)
 {
     app::FRMMAINMENU &menu = load_menu();
     menu.CMDMAINMENU_Click(4);
-    auto *b = qobject_cast<refbook::FRMREFBOOK *>(ui::form("FRMREFBOOK"));
+    auto *b = qobject_cast<refbook::FRMREFBOOK *>(ui::find_form(QStringLiteral("FRMREFBOOK")));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(menu.isVisible());

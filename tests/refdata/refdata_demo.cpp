@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         poll->stop();
         BRELMOND::DB_PATH = QDir(folder).filePath(QStringLiteral("TUTORIAL.DTB"));
         menu->CMDMAINMENU_Click(1);
-        auto *editor = qobject_cast<refdata::FRMREFDATA *>(ui::form(windows::kRefData));
+        auto *editor = qobject_cast<refdata::FRMREFDATA *>(ui::find_form(windows::kRefData));
         if (!editor || table.isEmpty())
             return;
         if (table == QLatin1String("DEFAULT")) {

@@ -10,6 +10,7 @@ namespace ui {
 
 namespace {
 
+// A name's factory, and its window from the start of that window's load until its Unload().
 struct Registered
 {
     FormFactory factory;
@@ -31,12 +32,19 @@ Form::Form(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint);
 }
 
+Form::Form(const QString &name, QWidget *parent) : Form(parent)
+{
+    name_ = name;
+}
+
 bool Form::Load()
 {
     if (loaded_)
         return true;
     loading_ = true;
     unloadedDuringLoad_ = false;
+    if (!name_.isEmpty())
+        registry()[name_].instance = this;
     const bool ok = Form_Load();
     loading_ = false;
     if (!ok || unloadedDuringLoad_) {
@@ -96,26 +104,42 @@ void Form::closeEvent(QCloseEvent *event)
 
 void register_form(const QString &name, FormFactory factory)
 {
-    registry()[name] = Registered{std::move(factory), nullptr};
+    // A window of that name already loaded stays the one found.
+    registry()[name].factory = std::move(factory);
 }
 
-void register_form_instance(const QString &name, Form *instance)
+Form *find_form(const QString &name)
 {
-    registry()[name].instance = instance;
+    auto it = registry().constFind(name);
+    if (it == registry().cend() || !it->instance || !it->instance->loaded())
+        return nullptr;
+    return it->instance;
 }
 
-Form *form(const QString &name)
+bool show_loaded(const QString &name)
 {
+    Form *loaded = find_form(name);
+    return loaded && loaded->Show();
+}
+
+Form *show_form(const QString &name)
+{
+    if (Form *loaded = find_form(name))
+        return loaded->Show() ? loaded : nullptr;
     auto it = registry().find(name);
-    if (it == registry().end()) {
+    if (it == registry().end() || !it->factory) {
 #ifndef NDEBUG
-        qFatal("ui::form: no window is registered as \"%s\"", qUtf8Printable(name));
+        qFatal("ui::show_form: no window is registered as \"%s\"", qUtf8Printable(name));
 #endif
         return nullptr;
     }
-    if (!it->instance && it->factory)
-        it->instance = it->factory();
-    return it->instance;
+    Form *made = it->factory();
+    if (!made)
+        return nullptr;
+    // A window made without a name of its own is the copy of the name it was made for.
+    it->instance = made;
+    QPointer<Form> shown = made;
+    return made->Show() ? shown.data() : nullptr;
 }
 
 namespace detail {
@@ -126,11 +150,5 @@ void missing_link(const Form *window, const char *link)
 }
 
 } // namespace detail
-
-bool show_form(const QString &name)
-{
-    Form *f = form(name);
-    return f && f->Show();
-}
 
 } // namespace ui

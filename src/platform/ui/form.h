@@ -9,17 +9,25 @@
 //     Form_Load(). It is then not loaded, it never appears, and Show() returns false.
 //   - Otherwise Show() shows the window and returns true; loaded() stays true until Unload().
 //   - Unload() runs Form_Unload() (close what the load opened), hides the window and
-//     deletes it later. A form registered by name (below) is forgotten by the registry at
-//     the same moment, so the next open makes a fresh one.
+//     deletes it later. A window kept by name (below) is forgotten at the same moment, so
+//     the next open makes a fresh one.
 //
 // A window that opens another relies on this: it hides itself only after Show() returned
 // true, and when it returned false it simply stays in front.
 //
-// Windows are reached by name through the registry, so the window that opens another need
-// not depend on its class: the program registers a factory for each window it has. A name
-// nobody registered is a wiring fault: a debug build stops at its look-up, a release build
-// opens nothing. What one window asks of another beyond being shown is a small abstract
-// class the called window implements, reached with link<>() on the registered window.
+// Windows are reached by name, so the window that opens another need not depend on its class.
+// A window the program keeps one copy of gives Form its name: from the start of its load until
+// its Unload() that copy is the window of that name, and nothing else keeps it. Finding and
+// opening are apart:
+//
+//   - find_form(name) answers the loaded window of that name, or nullptr; it never makes one.
+//   - show_form(name) shows that window, or makes one with the factory the program registered
+//     for the name and shows it. A name nobody registered a factory for is a wiring fault: a
+//     debug build stops there, a release build opens nothing.
+//
+// What one window asks of another beyond being shown is a small abstract class the called
+// window implements, reached with link<>() on the window, or find_link<>() and show_link<>()
+// for an interface that names the window it is asked of (data/window_links.h).
 
 #include <QMainWindow>
 #include <QString>
@@ -35,6 +43,8 @@ public:
     // Top-level windows have no close box of their own: they are left through their own
     // exit command. A window that wants one (the main menu) sets its flags again.
     explicit Form(QWidget *parent = nullptr);
+    // A window of which the program keeps one copy, found by that name while it is loaded.
+    explicit Form(const QString &name, QWidget *parent = nullptr);
 
     // Loads the form when needed and shows it; false when it unloaded itself during its load.
     bool Show();
@@ -61,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QString name_;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloadedDuringLoad_ = false;
@@ -68,22 +79,29 @@ private:
 
 using FormFactory = std::function<Form *()>;
 
-// Each part of the program registers its top-level windows under their names; main() has
-// them all registered before the first window opens.
+// Each feature folder's register_forms() registers the factory of each window others open by
+// name, before the first window opens. A factory makes a new window, not yet loaded, or hands
+// over the one it opened itself (a window that opens only on another's data); nullptr: none.
 void register_form(const QString &name, FormFactory factory);
-// A window made by the program itself (the main menu) puts itself in the registry under its
-// name when it loads, so that the windows it opens go back to it by name. A name with an
-// instance but no factory makes no new window.
-void register_form_instance(const QString &name, Form *instance);
 
-// The loaded instance of a registered window, or a new (not yet loaded) one; nullptr when
-// its factory makes none. A name nobody registered stops a debug build; a release build
-// answers nullptr.
-Form *form(const QString &name);
+// The loaded window of that name; nullptr when none is loaded. Never makes a window.
+Form *find_form(const QString &name);
 
-// Show() on the registered window of that name; false when there is no such window or its
-// load refused.
-bool show_form(const QString &name);
+// find_form() as the window's own class; nullptr also for a window of another class.
+template <class Window>
+Window *find_window(const QString &name)
+{
+    return dynamic_cast<Window *>(find_form(name));
+}
+
+// Shows the loaded window of that name again (a window going back to the one it came from);
+// false when none is loaded. Never makes a window.
+bool show_loaded(const QString &name);
+
+// Shows the loaded window of that name, or a new one made by its factory; the window shown, or
+// nullptr when its factory made none or its load refused. A name without a factory stops a
+// debug build; a release build answers nullptr.
+Form *show_form(const QString &name);
 
 namespace detail {
 [[noreturn]] void missing_link(const Form *window, const char *link);
@@ -104,11 +122,19 @@ Link *link(Form *window)
     return implemented;
 }
 
-// link<>() on the registered window of that name.
+// The loaded window that implements Link (the window Link::kWindow names), seen through it;
+// nullptr while that window is not loaded. Never makes the window.
 template <class Link>
-Link *form_as(const QString &name)
+Link *find_link()
 {
-    return link<Link>(form(name));
+    return link<Link>(find_form(Link::kWindow));
+}
+
+// show_form() on the window Link::kWindow names, seen through Link; nullptr when it did not open.
+template <class Link>
+Link *show_link()
+{
+    return link<Link>(show_form(Link::kWindow));
 }
 
 } // namespace ui

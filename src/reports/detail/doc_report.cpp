@@ -1,12 +1,12 @@
 #include "reports/detail/doc_report.h"
 
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 
 namespace reports {
 
 void RUN_DOC_REPORT(ReportRun &run)
 {
-    documentation::PRINT_DOCUMENTATION(run.selection.SEL_RECORD_NO);
+    docform::PRINT_DOCUMENTATION(run.selection.SEL_RECORD_NO);
 }
 
 } // namespace reports

@@ -1,7 +1,7 @@
 #pragma once
 // The documentation report ("DOC"): the rare-bird documentation form of one documented
 // record, chosen in the reports window's CBODOC, to a report file or the printer. The form
-// itself is the documentation printer's (documentation/doc_printer.h).
+// itself is the documentation printer's (docform/doc_printer.h).
 
 #include "reports/report_catalogue.h"
 

@@ -1,5 +1,5 @@
-// The window kit: two-column lists filled from a recordset, the single-instance window slot
-// and the command-button row.
+// The window kit: two-column lists filled from a recordset, the window registry (finding a
+// window, opening it, the one copy it keeps) and the command-button row.
 
 #include "program_folder.h"
 #include "ui/command_buttons.h"
@@ -7,7 +7,6 @@
 #include "ui/recordset_lists.h"
 #include "ui/screen.h"
 #include "ui/two_column_combo.h"
-#include "ui/window_slot.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -61,52 +60,99 @@ TEST(RecordsetLists, AGroupIsListedWithoutTrailingBlanksAndAnEmptyGroupEmptiesTh
     }
 }
 
-class SlotWindow : public ui::Form
+class KitWindow : public ui::Form
 {
 public:
+    explicit KitWindow(const QString &name = {}) : ui::Form(name) { }
     bool ok = true;
 
 protected:
     bool Form_Load() override { return ok; }
 };
 
-TEST(WindowSlot, OneLoadedInstanceUntilItsUnload)
+class OtherWindow : public ui::Form
 {
-    ui::WindowSlot<SlotWindow> slot;
-    EXPECT_EQ(slot.loaded(), nullptr);
-    SlotWindow *w = slot.loaded_or_new();
-    EXPECT_EQ(slot.loaded(), nullptr); // made, not loaded
+};
+
+void flush_deletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(FormRegistry, ANamedWindowIsFoundFromItsLoadToItsUnloadAndFindingMakesNone)
+{
+    const QString name = QStringLiteral("KITSINGLE");
+    int made = 0;
+    ui::register_form(name, [&made] {
+        ++made;
+        return new KitWindow(QStringLiteral("KITSINGLE"));
+    });
+    EXPECT_EQ(ui::find_form(name), nullptr);
+    EXPECT_FALSE(ui::show_loaded(name));
+
+    auto *w = new KitWindow(name);
+    EXPECT_EQ(ui::find_form(name), nullptr); // made, not loaded
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(slot.loaded(), w);
-    EXPECT_EQ(slot.loaded_or_new(), w);
+    EXPECT_EQ(ui::find_form(name), w);
+    EXPECT_EQ(ui::find_window<KitWindow>(name), w);
+    EXPECT_EQ(ui::find_window<OtherWindow>(name), nullptr);
+    EXPECT_TRUE(ui::show_loaded(name));
+    EXPECT_FALSE(w->isHidden());
+    EXPECT_EQ(ui::show_form(name), w); // the loaded copy, not a second one
+
     w->Unload();
-    EXPECT_EQ(slot.loaded(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SlotWindow *again = slot.loaded_or_new();
-    EXPECT_NE(again, nullptr);
-    delete again;
-    EXPECT_EQ(slot.loaded(), nullptr);
+    EXPECT_EQ(ui::find_form(name), nullptr);
+    EXPECT_FALSE(ui::show_loaded(name));
+    EXPECT_EQ(made, 0); // finding never made one
+
+    auto *refused = new KitWindow(name);
+    refused->ok = false;
+    EXPECT_FALSE(refused->Load());
+    EXPECT_EQ(ui::find_form(name), nullptr);
+    flush_deletes();
 }
 
-TEST(FormRegistry, AWindowThatRegistersItselfIsFoundByNameAndNeverMadeAgain)
+TEST(FormRegistry, ShowFormShowsTheLoadedCopyOrMakesOneWithItsFactory)
 {
-    const QString name = QStringLiteral("KITMENU");
-    auto *menu = new SlotWindow;
-    ASSERT_TRUE(menu->Load());
-    ui::register_form_instance(name, menu);
-    EXPECT_EQ(ui::form(name), menu);
-    EXPECT_TRUE(ui::show_form(name));
-    EXPECT_FALSE(menu->isHidden());
-    menu->Unload(); // forgotten by the registry, and no factory makes another
-    EXPECT_EQ(ui::form(name), nullptr);
-    EXPECT_FALSE(ui::show_form(name));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString name = QStringLiteral("KITMADE");
+    int made = 0;
+    bool refuse = false;
+    // Made without a name of its own: the registry keeps it under the name it was made for.
+    ui::register_form(name, [&made, &refuse] {
+        ++made;
+        auto *w = new KitWindow;
+        w->ok = !refuse;
+        return w;
+    });
+    ui::Form *first = ui::show_form(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(ui::find_form(name), first);
+    EXPECT_EQ(ui::show_form(name), first);
+    EXPECT_EQ(made, 1);
+
+    first->Unload();
+    flush_deletes();
+    ui::Form *fresh = ui::show_form(name);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(made, 2);
+    fresh->Unload();
+
+    refuse = true; // a load that refuses opens nothing and leaves nothing found
+    EXPECT_EQ(ui::show_form(name), nullptr);
+    EXPECT_EQ(ui::find_form(name), nullptr);
+
+    ui::register_form(name, [] { return nullptr; }); // a window the program does not have
+    EXPECT_EQ(ui::show_form(name), nullptr);
+    flush_deletes();
 }
 
-// What one window asks of another, as a plain interface the called window implements.
+// What one window asks of another, as a plain interface the called window implements; it
+// names that window.
 class Counter
 {
 public:
+    static inline const QString kWindow = QStringLiteral("KITCOUNTER");
     virtual void bump() = 0;
 
 protected:
@@ -120,45 +166,44 @@ public:
     void bump() override { ++bumps; }
 };
 
-TEST(FormRegistry, AWindowIsReachedByNameThroughTheInterfaceItImplements)
+TEST(FormRegistry, AWindowIsReachedThroughTheInterfaceItImplements)
 {
-    const QString name = QStringLiteral("KITCOUNTER");
-    ui::register_form(name, [] { return new CountingWindow; });
-    Counter *counter = ui::form_as<Counter>(name);
+    ui::register_form(Counter::kWindow, [] { return new CountingWindow; });
+    EXPECT_EQ(ui::find_link<Counter>(), nullptr); // not open, and finding opens nothing
+    Counter *counter = ui::show_link<Counter>();
     ASSERT_NE(counter, nullptr);
     counter->bump();
-    auto *window = dynamic_cast<CountingWindow *>(ui::form(name));
+    auto *window = ui::find_window<CountingWindow>(Counter::kWindow);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->bumps, 1); // the registered instance, not a second one
+    EXPECT_EQ(window->bumps, 1);
+    EXPECT_EQ(ui::find_link<Counter>(), counter);
     EXPECT_EQ(ui::link<Counter>(window), counter);
     EXPECT_EQ(ui::link<Counter>(nullptr), nullptr);
-
-    // A window the program does not have (its factory makes none) offers nothing.
-    delete window;
-    ui::register_form(name, [] { return nullptr; });
-    EXPECT_EQ(ui::form_as<Counter>(name), nullptr);
-    EXPECT_FALSE(ui::show_form(name));
+    window->Unload();
+    EXPECT_EQ(ui::find_link<Counter>(), nullptr);
+    flush_deletes();
 }
 
-// An unknown name or a window without the interface asked for is a wiring fault: a debug
+// An unregistered name or a window without the interface asked for is a wiring fault: a debug
 // build stops there; a release build opens nothing and goes on, as the program always has.
-TEST(FormRegistry, AnUnknownNameOrAMissingInterfaceStopsADebugBuild)
+TEST(FormRegistry, AnUnregisteredNameOrAMissingInterfaceStopsADebugBuild)
 {
     const QString plain = QStringLiteral("KITPLAIN");
     const QString unknown = QStringLiteral("KITNEVERREGISTERED");
-    ui::register_form(plain, [] { return new SlotWindow; });
+    ui::register_form(plain, [] { return new KitWindow; });
+    ui::Form *window = ui::show_form(plain);
+    ASSERT_NE(window, nullptr);
 #ifdef NDEBUG
-    EXPECT_EQ(ui::form(unknown), nullptr);
-    EXPECT_FALSE(ui::show_form(unknown));
-    EXPECT_EQ(ui::form_as<Counter>(unknown), nullptr);
-    EXPECT_EQ(ui::form_as<Counter>(plain), nullptr);
+    EXPECT_EQ(ui::show_form(unknown), nullptr);
+    EXPECT_EQ(ui::link<Counter>(window), nullptr);
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(ui::form(unknown), "no window is registered as \"KITNEVERREGISTERED\"");
-    EXPECT_DEATH(ui::show_form(unknown), "KITNEVERREGISTERED");
-    EXPECT_DEATH(ui::form_as<Counter>(plain), "does not implement");
+    EXPECT_DEATH(ui::show_form(unknown), "no window is registered as \"KITNEVERREGISTERED\"");
+    EXPECT_DEATH(ui::link<Counter>(window), "does not implement");
 #endif
-    delete ui::form(plain);
+    EXPECT_EQ(ui::find_form(unknown), nullptr); // finding is never a fault
+    window->Unload();
+    flush_deletes();
 }
 
 TEST(CommandButtons, ARowKeepsTheKeyboardOffUnlessAsked)

@@ -24,9 +24,9 @@ void SitesTest::SetUp()
 
 void SitesTest::register_editor()
 {
-    ui::register_form(windows::kRefData, [] { return new FakeEditor; });
     open_editor_recordsets();
-    ASSERT_TRUE(ui::form(windows::kRefData)->Load());
+    // Loaded, not shown: the site windows find it by name.
+    ASSERT_TRUE((new FakeEditor)->Load());
 }
 
 void SitesTest::open_editor_recordsets()
@@ -51,7 +51,7 @@ void SitesTest::TearDown()
         w->Unload();
     if (auto *w = refdata::FRMPLACEDATA::instance())
         w->Unload();
-    if (ui::Form *f = ui::form(windows::kRefData); f && f->loaded())
+    if (ui::Form *f = ui::find_form(windows::kRefData))
         f->Unload();
     close_all_databases();
     flush_deletes();
@@ -64,7 +64,7 @@ void SitesTest::flush_deletes()
 
 FakeEditor *SitesTest::editor() const
 {
-    return qobject_cast<FakeEditor *>(ui::form(windows::kRefData));
+    return qobject_cast<FakeEditor *>(ui::find_form(windows::kRefData));
 }
 
 void SitesTest::exec_raw(const QString &sql)

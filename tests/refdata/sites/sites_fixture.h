@@ -18,6 +18,7 @@ class FakeEditor : public ui::Form, public windows::SiteEditorLink
 {
     Q_OBJECT
 public:
+    FakeEditor() : ui::Form(windows::kRefData) { }
     void RETURNER(const QString &status) override { statuses << status; }
 
     QStringList statuses; // RETURNER calls, oldest first

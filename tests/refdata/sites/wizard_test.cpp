@@ -46,9 +46,8 @@ protected:
     void register_editor() override
     {
         ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FRMREFDATA; });
-        ed_ = qobject_cast<FRMREFDATA *>(ui::form(QStringLiteral("FRMREFDATA")));
+        ed_ = qobject_cast<FRMREFDATA *>(ui::show_form(QStringLiteral("FRMREFDATA"))); // as the main menu opens it
         ASSERT_NE(ed_, nullptr);
-        ASSERT_TRUE(ed_->Show()); // as the main menu opens it
     }
 
     FRMREFDATA &ed() { return *ed_; }

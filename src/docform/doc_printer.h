@@ -15,7 +15,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace documentation {
+namespace docform {
 
 // The title of the form.
 extern const QString kDocumentationTitle;
@@ -44,4 +44,4 @@ void PRINT_LONG_FIELD(output::Writer &w, const QString &text);
 // its closing remainder.
 void PRINT_WRAPPED_LINE(output::Writer &w, const QString &paragraph);
 
-} // namespace documentation
+} // namespace docform

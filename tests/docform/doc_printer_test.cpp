@@ -1,7 +1,7 @@
 // The documentation printer: the form of one record in a report file (byte for byte) and on
 // the printer (page by page), the long texts' paragraphs and 72-column cut, the page tests,
 // the optional phone and e-mail, and every way a print gives up.
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 
 #include "pdf_on_full_disk.h"
 #include "report_fixture.h"
@@ -16,7 +16,7 @@
 #include <QMap>
 
 using namespace BRELMOND;
-using documentation::PRINT_DOCUMENTATION;
+using docform::PRINT_DOCUMENTATION;
 using output::RunResult;
 using print::RecordedDocument;
 
@@ -30,7 +30,7 @@ const QString kNotReady =
 
 QByteArray expected(const char *name)
 {
-    QFile f(QStringLiteral(BRELMONDE_SOURCE_DIR "/tests/documentation/expected/") + QString::fromLatin1(name));
+    QFile f(QStringLiteral(BRELMONDE_SOURCE_DIR "/tests/docform/expected/") + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

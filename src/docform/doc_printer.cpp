@@ -1,9 +1,9 @@
-#include "documentation/doc_printer.h"
+#include "docform/doc_printer.h"
 
 #include "data/brelmond.h"
 #include "sys/basic_text.h"
 
-namespace documentation {
+namespace docform {
 
 using namespace BRELMOND;
 using output::Dest;
@@ -181,4 +181,4 @@ void PRINT_WRAPPED_LINE(Writer &w, const QString &paragraph)
     }
 }
 
-} // namespace documentation
+} // namespace docform
