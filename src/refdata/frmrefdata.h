@@ -152,7 +152,6 @@ public:
     void CMDFIND_Click();
     void MNUFIND_Click();
     void MNUTOGGLE_Click();
-    void DTAREF_MouseDown() { CAPTURE_CODES(); }
 
     // The TABLES menu: sets REQUESTED_TABLE and switches.
     void open_table(const QString &word);
@@ -161,11 +160,7 @@ public:
     void MNULISTNAME_Click() { open_table(QStringLiteral("NLIST")); }
     void MNUCREATELIST_Click() { open_table(QStringLiteral("SLIST")); }
     void MNUMAJOR_Click() { open_table(QStringLiteral("MAJOR")); }
-    void MNUMAJORTYPE_Click() { open_table(QStringLiteral("MAJORT")); }
-    void MNUMINOR_Click() { open_table(QStringLiteral("MINOR")); }
-    void MNUMINORTYPE_Click() { open_table(QStringLiteral("MINORT")); }
     void MNUSITES_Click() { open_table(QStringLiteral("SITE")); }
-    void MNUCOUNTRY_Click() { open_table(QStringLiteral("COUNTRY")); }
 
     // Species lists
     void MNUIMPORT_Click();

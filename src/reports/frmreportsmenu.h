@@ -55,7 +55,6 @@ public:
     // ---- The selection panel (selection_panel.cpp) ---------------------------------------
     void SETUP_REPORT();
     void SETUP_DETAIL_FILTERS();
-    void SHOW_OUTPUT_CHOICES();
     void SET_BACKCOLOR(const QColor &colour, std::initializer_list<QWidget *> controls);
     void OPTOUTPUT_Click(int index);
     // The minor areas of the major area chosen in CBOMINOR's neighbour CBOMAJOR.

@@ -167,11 +167,6 @@ void FRMREPORTSMENU::SET_BACKCOLOR(const QColor &colour, std::initializer_list<Q
 
 // ---- Output choices -------------------------------------------------------------------------
 
-void FRMREPORTSMENU::SHOW_OUTPUT_CHOICES()
-{
-    show_destinations(ToScreen | ToFile | ToPrinter, QStringLiteral("S"));
-}
-
 void FRMREPORTSMENU::show_destinations(unsigned destinations, const QString &preset)
 {
     const unsigned bits[] = {ToScreen, ToFile, ToPrinter};

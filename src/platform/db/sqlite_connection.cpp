@@ -73,11 +73,6 @@ qint64 Connection::last_insert_rowid() const
     return sqlite3_last_insert_rowid(db_);
 }
 
-int Connection::changes() const
-{
-    return sqlite3_changes(db_);
-}
-
 void Connection::add_listener(ChangeListener *l)
 {
     listeners_.push_back(l);

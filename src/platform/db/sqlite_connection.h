@@ -45,7 +45,6 @@ public:
 
     void exec(const QString &sql, Op op = Op::Other);
     qint64 last_insert_rowid() const;
-    int changes() const;
 
     void add_listener(ChangeListener *l);
     void remove_listener(ChangeListener *l);

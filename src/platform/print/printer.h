@@ -57,9 +57,7 @@ public:
     void setFontName(const QString &name);
     double FontSize() const { return font_.size; }
     void setFontSize(double points);
-    bool FontBold() const { return font_.bold; }
     void setFontBold(bool on) { font_.bold = on; }
-    bool FontUnderline() const { return font_.underline; }
     void setFontUnderline(bool on) { font_.underline = on; }
     // Takes effect with the next document.
     Orientation orientation() const { return orientation_; }

@@ -26,7 +26,6 @@ public:
     BoundControl &operator=(const BoundControl &) = delete;
     virtual ~BoundControl();
 
-    DataControl *DataSource() const { return source_; }
     void setDataSource(DataControl *dc);
 
     // The field of the data control's row; "" unbinds. A new binding shows its field at

@@ -116,7 +116,6 @@ public:
     explicit DataControl(QWidget *parent = nullptr);
     ~DataControl() override;
 
-    QString DatabaseName() const { return databaseName_; }
     void setDatabaseName(const QString &path) { databaseName_ = path; }
     // A query text in the desktop dialect, or a table name.
     QString RecordSource() const { return recordSource_; }
@@ -127,7 +126,6 @@ public:
     // Colours as the windows give them: 0xBBGGRR (255 is red, 0 black).
     int BackColor() const { return backColor_; }
     void setBackColor(int bgr);
-    bool Enabled() const { return isEnabled(); }
 
     // Opens the database when needed, runs the record source again as a dynaset, makes its
     // first row current (or none when it is empty), loads the bound controls and raises
@@ -150,7 +148,6 @@ public:
     // The controls that take part (BoundControl::setDataSource does this).
     void bind(BoundControl *control);
     void unbind(BoundControl *control);
-    const QList<BoundControl *> &BoundControls() const { return bound_; }
 
 signals:
     void Validate(int &Action, bool &Save);

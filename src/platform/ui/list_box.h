@@ -30,7 +30,6 @@ public:
     QVariant ItemData(int row) const;
 
     void setSorted(bool sorted);
-    bool Sorted() const { return sorted_; }
 
     // In single selection the selected row, -1 for none (the caret alone is no choice, and
     // taking the focus chooses nothing); in
@@ -44,9 +43,7 @@ public:
     int SelCount() const;
 
     void setMultiSelect(MultiSelect mode);
-    MultiSelect multiSelect() const { return multi_; }
     void setClickToggles(bool on);
-    bool clickToggles() const { return clickToggles_; }
 
     // 0: one column scrolled up and down; n: n newspaper columns across the width.
     void setColumns(int columns);

@@ -52,7 +52,6 @@ public:
     void setHeadersVisible(bool visible);
     void setKeyColumnHidden(bool hidden);
     void setDropDownOnFocus(bool on) { dropDownOnFocus_ = on; }
-    bool dropDownOnFocus() const { return dropDownOnFocus_; }
     void DropDown();
     bool isDroppedDown() const;
     // Moves the focus here as an arrival (GotFocus, the list opening on focus), also while

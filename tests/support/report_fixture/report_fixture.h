@@ -12,9 +12,6 @@
 #include <functional>
 #include <memory>
 
-// The end of the program as the report tests name it.
-using ReportProgramEnded = ProgramEnded;
-
 // Builds the fixture database at path from the schema and the fixture rows.
 void build_report_database(const QString &path);
 
