@@ -6,6 +6,7 @@
 
 #include "data/brelmond.h"
 #include "print/printer.h"
+#include "raw_database.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
-
-#include <sqlite3.h>
 
 using namespace output;
 using namespace BRELMOND;
@@ -465,19 +464,6 @@ TEST_F(ReportRun, AnErrorInARowClosesTheScreenList)
     EXPECT_EQ(run(s, "S"), RunResult::GaveUp);
     EXPECT_EQ(lists.calls, QStringList({"prepare", "title REPORT", "close"}));
     EXPECT_EQ(dialogs().last().title, QStringLiteral("UNABLE TO COMPLETE REPORT"));
-}
-
-// Whether another connection could write the file now (it asks once, without waiting).
-bool another_can_write(const QString &file)
-{
-    sqlite3 *writer = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &writer);
-    const bool wrote = sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE SPECIES SET CLO = CLO; COMMIT", nullptr, nullptr,
-                                    nullptr)
-                       == SQLITE_OK;
-    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(writer);
-    return wrote;
 }
 
 // The rows are read under one read lock of the file, which goes with the run however it ends.

@@ -33,7 +33,7 @@ TEST_F(RefBookTest, ExportWritesTheCodesOfTheSetInItsOrder)
     choose_set(1);
     dlg_->answer(ui::vbYes).answer(ui::vbOK);
     b.MNUEXPORT_Click();
-    const int common = value("BMREF.MDB", "SELECT COUNT(*) FROM SPECIES WHERE COMMON = 1").toInt();
+    const int common = value_in("BMREF.MDB", "SELECT COUNT(*) FROM SPECIES WHERE COMMON = 1").toInt();
     const QStringList lines = refdata::read_species_code_lines(folder_.file("TBEXPORT.TXT"));
     ASSERT_EQ(lines.size(), common);
     EXPECT_EQ(*refdata::species_code(refdata::species_code_value(lines.first())), 4); // Snow Goose

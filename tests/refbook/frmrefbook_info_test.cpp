@@ -113,7 +113,7 @@ TEST_F(RefBookTest, TheCreditsNameTheContributorsOfTheSongsAndPictures)
 
         // Every credit line of a known code starts with its contributor's name.
         const QStringList codes =
-            value("BMREF.MDB", QStringLiteral("SELECT GROUP_CONCAT(DISTINCT COPYRIGHT) FROM %1").arg(c.table))
+            value_in("BMREF.MDB", QStringLiteral("SELECT GROUP_CONCAT(DISTINCT COPYRIGHT) FROM %1").arg(c.table))
                 .toString()
                 .split(QLatin1Char(','));
         QStringList credited;

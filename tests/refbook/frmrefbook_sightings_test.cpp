@@ -67,7 +67,7 @@ TEST_F(RefBookTest, MySightingsListsEverySightingOldestFirstWithItsRemarks)
     }
     EXPECT_EQ(sum, list.ColumnsWidth());
     EXPECT_EQ(list.ListCount(),
-              value("TUTORIAL.DTB", "SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = 312").toInt());
+              value_in("TUTORIAL.DTB", "SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = 312").toInt());
     QStringList rows;
     for (int r = 0; r < list.ListCount(); ++r)
         rows << QStringList{list.Cell(r, 0), list.Cell(r, 1), list.Cell(r, 2), list.Cell(r, 3)}.join('|');
@@ -144,7 +144,7 @@ TEST_F(RefBookTest, SynchronisationPointsTheAccountAtTheNamedSpecies)
         .expect("Your Reference Book has been successfully updated.", "OPERATION SUCCESSFUL", ui::vbOK);
     b.MNUSYNCHRONIZE_Click();
     EXPECT_EQ(dlg_->shown()[1].defaultText, "no species");
-    EXPECT_EQ(value("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1012").toInt(), 142);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1012").toInt(), 142);
     EXPECT_EQ(shown_name(), "Pacific Golden-Plover");
     EXPECT_EQ(field("SPECIES_ID").toInt(), 142);
     EXPECT_EQ(b.LBLRECORD[5]->text(), "Records for All Species in Database");
@@ -157,7 +157,7 @@ TEST_F(RefBookTest, SynchronisationPointsTheAccountAtTheNamedSpecies)
         .answer_input("Ross's Goose")
         .expect("Your Reference Book has been successfully updated.", ui::vbOK);
     b.MNUSYNCHRONIZE_Click();
-    EXPECT_EQ(value("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1024").toInt(), 5);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1024").toInt(), 5);
 }
 
 TEST_F(RefBookTest, SynchronisationThatChangesNothing)
@@ -192,7 +192,7 @@ TEST_F(RefBookTest, SynchronisationThatChangesNothing)
         if (c.message) {
             EXPECT_EQ(dlg_->last().icon(), c.icon);
         }
-        EXPECT_EQ(value("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1022").toInt(), 312);
+        EXPECT_EQ(value_in("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1022").toInt(), 312);
         EXPECT_FALSE(SIGHTING_DB);
         EXPECT_FALSE(REPORT_RS);
     }
@@ -220,5 +220,5 @@ TEST_F(RefBookTest, SynchronisationWithNoSpeciesToPointTo)
                  kRequestCancelled, ui::vbOK);
     b.MNUSYNCHRONIZE_Click();
     EXPECT_FALSE(SIGHTING_DB);
-    EXPECT_EQ(value("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1001").toInt(), 4);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT SPECIES_ID FROM SPECIES WHERE KEY_ID = 1001").toInt(), 4);
 }

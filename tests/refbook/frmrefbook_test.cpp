@@ -94,7 +94,7 @@ TEST_F(RefBookTest, NothingTypedIsEverWritten)
 {
     refbook::FRMREFBOOK &b = open_book();
     b.show();
-    const QString before = value("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString();
+    const QString before = value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString();
     b.TXTRECORD[0]->setFocus();
     QTest::keyClicks(b.TXTRECORD[0], "xyz");
     QTest::keyClick(b.TXTRECORD[0], Qt::Key_Backspace);
@@ -104,7 +104,7 @@ TEST_F(RefBookTest, NothingTypedIsEverWritten)
     b.TXTRECORD[0]->setText("changed");
     b.CMDNAVIGATE_Click(1);
     b.CMDNAVIGATE_Click(0);
-    EXPECT_EQ(value("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString(), before);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString(), before);
 }
 
 TEST_F(RefBookTest, UnloadClosesTheBookAndEverythingItOpened)

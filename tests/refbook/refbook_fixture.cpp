@@ -1,6 +1,7 @@
 #include "refbook_fixture.h"
 
 #include "data/brelmond.h"
+#include "raw_database.h"
 #include "ui/bound_label.h"
 #include "ui/data_control.h"
 #include "ui/keys.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <sqlite3.h>
 
 RefBookTest::RefBookTest()
 {
@@ -85,17 +85,10 @@ void RefBookTest::choose_set(int mode, const QString &pickName)
 
 void RefBookTest::exec(const QString &file, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(folder_.file(file).toUtf8().constData(), &db), SQLITE_OK);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
+    exec_raw(folder_.file(file), sql);
 }
 
-QVariant RefBookTest::value(const QString &file, const QString &sql)
+QVariant RefBookTest::value_in(const QString &file, const QString &sql)
 {
     auto db = dao::Workspace::Default().OpenDatabase(folder_.file(file));
     QVariant v;

@@ -32,7 +32,7 @@ protected:
 
     // A statement or a value on a database of the program folder, past the engine.
     void exec(const QString &file, const QString &sql);
-    QVariant value(const QString &file, const QString &sql);
+    QVariant value_in(const QString &file, const QString &sql);
 
     QByteArray file_bytes(const QString &name) const;
 

@@ -122,6 +122,6 @@ TEST_F(RefBookTest, EverySamplePointerNamesTheSameSpeciesInTheChecklist)
                       "CREATE TABLE MISMATCH AS SELECT r.KEY_ID FROM SPECIES r LEFT JOIN b.SPECIES s "
                       "ON s.SPECIES_ID = r.SPECIES_ID AND s.SPEC_NAME = r.SPEC_NAME "
                       "WHERE r.SPECIES_ID IS NOT NULL AND s.SPECIES_ID IS NULL");
-    EXPECT_EQ(value("BMREF.MDB", "SELECT COUNT(*) FROM MISMATCH").toInt(), 0);
-    EXPECT_EQ(value("BMREF.MDB", "SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID IS NULL").toInt(), 1);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT COUNT(*) FROM MISMATCH").toInt(), 0);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID IS NULL").toInt(), 1);
 }

@@ -46,7 +46,7 @@ struct RequiredCase
 
 TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
 {
-    add_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
+    insert_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
     FRMREFDATA &w = open_editor();
     using F = FRMREFDATA;
     const RequiredCase cases[] = {
@@ -68,7 +68,7 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
     };
     for (const RequiredCase &c : cases) {
         w.open_table(c.word);
-        const int rows = count(QStringLiteral("SELECT COUNT(*) FROM ") + c.table);
+        const int rows = count_of(QStringLiteral("SELECT COUNT(*) FROM ") + c.table);
         for (size_t missing = 0; missing <= c.fields.size(); ++missing) {
             const bool complete = missing == c.fields.size();
             SCOPED_TRACE(std::string(c.word) + (complete ? " complete" : " without field " + std::to_string(missing)));
@@ -79,7 +79,7 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
                 dlg_->expect(texts::MissingKeys, "MISSING KEY VALUE(S)", ui::vbOK);
             w.CMDSAVE_Click();
             EXPECT_EQ(w.edit_mode(), complete ? dao::dbEditNone : dao::dbEditAdd);
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + c.table), rows + (complete ? 1 : 0));
+            EXPECT_EQ(count_of(QStringLiteral("SELECT COUNT(*) FROM ") + c.table), rows + (complete ? 1 : 0));
             if (!complete) {
                 EXPECT_TRUE(dlg_->showed(texts::MissingKeys, "MISSING KEY VALUE(S)", ui::vbCritical));
                 if (BRELMOND::NEW_SITE_MODE)
@@ -95,7 +95,7 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
     EXPECT_EQ(value("SELECT FAMILY_ID FROM SPECIES WHERE SPEC_NAME = 'Test Bird'").toString(), "ANAT");
     EXPECT_EQ(value("SELECT COUNTRY_ID FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Test State'").toString(), "USA");
     EXPECT_EQ(value("SELECT MIN_TYPE FROM MINOR_AREA WHERE MIN_AREA_NAME = 'Test County'").toString(), "CTY");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID = 5"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID = 5"), 1);
     EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
 }
 
@@ -131,7 +131,7 @@ TEST_F(RefDataTest, SaveTrimsAndAddNewGoesOnToTheNextRow)
     dlg_->expect("Do you wish to save your\r\nchanges to this record?", "SAVE CHANGES?", ui::vbYes);
     w.CMDADDNEW_Click();
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Changed Name'"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Changed Name'"), 1);
 
     // A duplicate code is the database's refusal, under its own message.
     w.TXT1->setText("QQ");
@@ -150,7 +150,7 @@ TEST_F(RefDataTest, SaveTrimsAndAddNewGoesOnToTheNextRow)
 
 TEST_F(RefDataTest, DeleteProtectsTheReservedListsAndRowsInUse)
 {
-    add_row("LIST_NAME", {{"LIST_ID", "ZZ"}, {"LIST_NAME", "Zz Last List"}});
+    insert_row("LIST_NAME", {{"LIST_ID", "ZZ"}, {"LIST_NAME", "Zz Last List"}});
     FRMREFDATA &w = open_editor();
     w.MNULISTNAME_Click();
 
@@ -168,7 +168,7 @@ TEST_F(RefDataTest, DeleteProtectsTheReservedListsAndRowsInUse)
         w.CMDDELETE_Click();
         EXPECT_TRUE(dlg_->showed(QString(r.message) + tail, "REQUEST CANCELLED", ui::vbCritical));
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID IN ('LF', 'NA')"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID IN ('LF', 'NA')"), 2);
 
     // No, the default answer, deletes nothing; Yes deletes the last row and opens a new one.
     dlg_->answer_input("Zz Last List");
@@ -176,10 +176,10 @@ TEST_F(RefDataTest, DeleteProtectsTheReservedListsAndRowsInUse)
     dlg_->expect("Are you sure you want to delete this record?", "Delete Record?", ui::vbNo);
     w.CMDDELETE_Click();
     EXPECT_TRUE(dlg_->last().second_button_default());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = 'ZZ'"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = 'ZZ'"), 1);
     dlg_->expect("Are you sure you want to delete this record?", "Delete Record?", ui::vbYes);
     w.MNUDELETE->trigger();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = 'ZZ'"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = 'ZZ'"), 0);
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
 
     // A new row cannot be deleted.
@@ -196,20 +196,20 @@ TEST_F(RefDataTest, DeleteProtectsTheReservedListsAndRowsInUse)
     EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  ")) << qPrintable(dlg_->last().text);
     EXPECT_TRUE(dlg_->last().text.contains("- ")) << qPrintable(dlg_->last().text);
     EXPECT_EQ(w.TXT1->text(), family);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_ID = '" + family + "'"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_ID = '" + family + "'"), 1);
 }
 
 TEST_F(RefDataTest, DeletingTheLastSiteStartsTheWizard)
 {
-    add_row("SITE", {{"SITE_ID", "ZZZ"}, {"SITE_NAME", "Zzz Last Site"}});
+    insert_row("SITE", {{"SITE_ID", "ZZZ"}, {"SITE_NAME", "Zzz Last Site"}});
     FRMREFDATA &w = open_editor();
     w.DTAREF->Recordset().MoveLast();
     const QString site = field("SITE_ID").toString();
     // A site without censuses goes with its locations and links.
-    ASSERT_EQ(count("SELECT COUNT(*) FROM CENSUS WHERE SITE_ID = '" + site + "'"), 0) << qPrintable(site);
+    ASSERT_EQ(count_of("SELECT COUNT(*) FROM CENSUS WHERE SITE_ID = '" + site + "'"), 0) << qPrintable(site);
     dlg_->expect("Are you sure you want to delete this record?", "Delete Record?", ui::vbYes);
     w.CMDDELETE_Click();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SITE WHERE SITE_ID = '" + site + "'"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SITE WHERE SITE_ID = '" + site + "'"), 0);
     EXPECT_EQ(w.edit_mode(), dao::dbEditAdd);
     EXPECT_TRUE(BRELMOND::NEW_SITE_MODE);
     EXPECT_FALSE(w.LBL6->isHidden());
@@ -274,9 +274,9 @@ TEST_F(RefDataTest, FindSearchesByNameAndTheQuoteHelperKeepsApostrophes)
 
 TEST_F(RefDataTest, FindNextStepsThroughAreasOfOneName)
 {
-    add_row("COUNTRY", {{"COUNTRY_ID", "GEO"}, {"CONTINENT_ID", "AS"}, {"NAME_OF_COUNTRY", "Georgia"}});
-    add_row("MAJOR_AREA", {{"COUNTRY_ID", "USA"}, {"MAJ_TYPE", "ST"}, {"MAJ_AREA_NAME", "Georgia"}});
-    add_row("MAJOR_AREA", {{"COUNTRY_ID", "GEO"}, {"MAJ_TYPE", "REG"}, {"MAJ_AREA_NAME", "Georgia"}});
+    insert_row("COUNTRY", {{"COUNTRY_ID", "GEO"}, {"CONTINENT_ID", "AS"}, {"NAME_OF_COUNTRY", "Georgia"}});
+    insert_row("MAJOR_AREA", {{"COUNTRY_ID", "USA"}, {"MAJ_TYPE", "ST"}, {"MAJ_AREA_NAME", "Georgia"}});
+    insert_row("MAJOR_AREA", {{"COUNTRY_ID", "GEO"}, {"MAJ_TYPE", "REG"}, {"MAJ_AREA_NAME", "Georgia"}});
     FRMREFDATA &w = open_editor();
     w.MNUMAJOR_Click();
 
@@ -317,7 +317,7 @@ TEST_F(RefDataTest, FindInAnEmptyTableSaysSo)
 TEST_F(RefDataTest, LifeListToggleMovesTheTotalWithWhatWasSaved)
 {
     BRELMOND::LIFE_LIST_SHOWN = true;
-    BRELMOND::LIFE_LIST_TOTAL = count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
+    BRELMOND::LIFE_LIST_TOTAL = count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
     const int start = BRELMOND::LIFE_LIST_TOTAL;
     const int onList = value("SELECT SPECIES_ID FROM SPECIES WHERE LIFER = 'Y' ORDER BY CLO").toInt();
     FRMREFDATA &w = open_editor();

@@ -238,7 +238,7 @@ TEST_F(RefDataTest, PastedTextMeetsTheTypingRulesAtSave)
                 w.MNUABANDON_Click();
         }
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Pasted Family'"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Pasted Family'"), 1);
 
     // The species boxes: the sequence number and the life-list letter.
     w.MNUSPECIES_Click();
@@ -269,5 +269,5 @@ TEST_F(RefDataTest, PastedTextMeetsTheTypingRulesAtSave)
             w.MNUABANDON_Click();
     }
     EXPECT_EQ(value("SELECT LIFER FROM SPECIES WHERE SPEC_NAME = 'Pasted Bird'").toString(), "Y");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES WHERE SPEC_NAME = 'Pasted Bird'"), 1);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES WHERE SPEC_NAME = 'Pasted Bird'"), 1);
 }

@@ -4,6 +4,7 @@
 #include "refdata_fixture.h"
 
 #include "data/brelmond.h"
+#include "raw_database.h"
 #include "refdata/ref_tables.h"
 #include "refdata/species_lists.h"
 #include "sys/program_folder.h"
@@ -17,7 +18,6 @@
 #include <utility>
 #include <QMenu>
 #include <QPushButton>
-#include <sqlite3.h>
 
 using refdata::FRMREFDATA;
 
@@ -62,9 +62,9 @@ protected:
     }
     int members(const QString &list)
     {
-        return count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = '" + list + "'");
+        return count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = '" + list + "'");
     }
-    int lists(const QString &id) { return count("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = '" + id + "'"); }
+    int lists(const QString &id) { return count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = '" + id + "'"); }
 };
 
 TEST_F(ImportTest, AFileWithBlanksDuplicatesAndUnknownCodes)
@@ -94,7 +94,7 @@ TEST_F(ImportTest, AFileWithBlanksDuplicatesAndUnknownCodes)
     EXPECT_EQ(QDir(file.file.initialDir), QDir(folder_.path()));
     EXPECT_EQ(value("SELECT LIST_NAME FROM LIST_NAME WHERE LIST_ID = 'TI'").toString(), "Test Import");
     EXPECT_EQ(members("TI"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TI' AND SPECIES_ID IN (12, 30)"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TI' AND SPECIES_ID IN (12, 30)"), 2);
 
     // Import mode is over and the list names are read again.
     EXPECT_FALSE(w.import_mode());
@@ -147,8 +147,8 @@ TEST_F(ImportTest, ARegionImportedAgainTakesASecondCodeAndNeverAThird)
     dlg_->expect("The ID Code AF1 is also in use by another list; unable to continue.",
                  "POSSIBLE DUPLICATE RECORD FOUND", ui::vbOK);
     run_import(0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID LIKE 'AF*'"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID LIKE 'AF*'"), 142);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID LIKE 'AF*'"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID LIKE 'AF*'"), 142);
     EXPECT_FALSE(ed().import_mode());
 }
 
@@ -183,16 +183,11 @@ TEST_F(ImportTest, ACommitThatFailsIsReportedAsAFailedImport)
     const QString path = write_file("LOCKED.TXT", " 12 \r\n 30 \r\n");
     other_answers(path, "Locked", "LCK");
 
-    sqlite3 *reader = nullptr;
-    ASSERT_EQ(sqlite3_open(dbPath_.toUtf8().constData(), &reader), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM SPECIES", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // a shared lock until finalized
-
+    RawDatabase reader(dbPath_);
+    reader.hold_read_lock();
     dlg_->answer(ui::vbOK);
     run_import(kOther);
-    sqlite3_finalize(st);
-    sqlite3_close(reader);
+    reader.release_read_lock();
 
     EXPECT_EQ(dlg_->last().title, "IMPORT ERROR");
     EXPECT_TRUE(dlg_->last().text.startsWith("ERROR:  3050 ")) << qPrintable(dlg_->last().text);
@@ -254,7 +249,7 @@ TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)
         {"x", "  ", nullptr, "Error: No name was assigned to this default list; unable to continue."},
         {"x", "Named", " ", "Error: no ID Code specified; unable to continue."},
     };
-    const int listRows = count("SELECT COUNT(*) FROM LIST_NAME");
+    const int listRows = count_of("SELECT COUNT(*) FROM LIST_NAME");
     for (const auto &r : refusals) {
         start_import();
         dlg_->answer_file(*r.file ? one : QString());
@@ -266,7 +261,7 @@ TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)
         run_import(kOther);
         EXPECT_FALSE(w.import_mode()) << r.message;
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM LIST_NAME"), listRows);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM LIST_NAME"), listRows);
 
     // Not while the row on screen is changed.
     w.TXT2->setText("Changed");
@@ -278,7 +273,7 @@ TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)
 
 TEST_F(RefDataTest, AddingMembersByCode)
 {
-    add_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
+    insert_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
     FRMREFDATA &w = open_editor();
     w.MNULISTNAME_Click();
     dlg_->answer_input("Test List");
@@ -312,8 +307,8 @@ TEST_F(RefDataTest, AddingMembersByCode)
         }
     }
     EXPECT_EQ(integrity, 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS'"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID IN (5, 40)"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS'"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID IN (5, 40)"), 2);
     EXPECT_FALSE(BRELMOND::SPECIES_LIST_RS);
 
     // The life list is kept by its flags, not by hand.
@@ -333,9 +328,9 @@ TEST_F(RefDataTest, AddingMembersByCode)
 
 TEST_F(RefDataTest, GoingToTheFirstMemberOfAList)
 {
-    add_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
+    insert_row("LIST_NAME", {{"LIST_ID", "TS"}, {"LIST_NAME", "Test List"}});
     for (int species : {40, 7, 12})
-        add_row("SPECIES_LIST", {{"LIST_ID", "TS"}, {"SPECIES_ID", species}});
+        insert_row("SPECIES_LIST", {{"LIST_ID", "TS"}, {"SPECIES_ID", species}});
     FRMREFDATA &w = open_editor();
     w.MNUCREATELIST_Click();
     const QString prompt = "Please enter the List Name ID code for the record you want to find:";
@@ -358,12 +353,12 @@ TEST_F(RefDataTest, GoingToTheFirstMemberOfAList)
 
 TEST_F(RefDataTest, TheSpeciesViewSwitchesBetweenAllSpeciesAndTheDefaultList)
 {
-    add_row("LIST_NAME", {{"LIST_ID", "O'K"}, {"LIST_NAME", "Quoted List"}});
+    insert_row("LIST_NAME", {{"LIST_ID", "O'K"}, {"LIST_NAME", "Quoted List"}});
     for (int species : {40, 7, 12})
-        add_row("SPECIES_LIST", {{"LIST_ID", "O'K"}, {"SPECIES_ID", species}});
-    add_row("LIST_NAME", {{"LIST_ID", "NONE"}, {"LIST_NAME", "Nothing Yet"}});
+        insert_row("SPECIES_LIST", {{"LIST_ID", "O'K"}, {"SPECIES_ID", species}});
+    insert_row("LIST_NAME", {{"LIST_ID", "NONE"}, {"LIST_NAME", "Nothing Yet"}});
     BRELMOND::DEFAULT_LIST_ID = "O'K";
-    const int all = count("SELECT COUNT(*) FROM SPECIES");
+    const int all = count_of("SELECT COUNT(*) FROM SPECIES");
     FRMREFDATA &w = open_editor();
     const auto rows = [&w] {
         w.DTAREF->Recordset().engine().MoveLast();
@@ -403,7 +398,7 @@ TEST_F(RefDataTest, TheSpeciesViewSwitchesBetweenAllSpeciesAndTheDefaultList)
     // The life list as the default list; a default list without members opens a new row.
     BRELMOND::DEFAULT_LIST_ID = "LF";
     w.MNUINVOKE_Click();
-    EXPECT_EQ(rows(), count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'"));
+    EXPECT_EQ(rows(), count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'"));
     w.MNUINVOKE_Click();
     BRELMOND::DEFAULT_LIST_ID = "NONE";
     w.MNUINVOKE_Click();
@@ -415,9 +410,9 @@ TEST_F(RefDataTest, TheSpeciesViewSwitchesBetweenAllSpeciesAndTheDefaultList)
 TEST_F(RefDataTest, AnEightDigitMemberCodeIsFoundAndNamedExactly)
 {
     for (const auto &[code, name] : {std::pair{87654320, "Neighbour Warbler"}, std::pair{87654321, "Exact Warbler"}}) {
-        add_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
+        insert_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
                             {"LATINNAME", "Setophaga testis"}, {"FAMILY_ID", "PARU"}});
-        add_row("SPECIES_LIST", {{"LIST_ID", "NA"}, {"SPECIES_ID", code}});
+        insert_row("SPECIES_LIST", {{"LIST_ID", "NA"}, {"SPECIES_ID", code}});
     }
     FRMREFDATA &w = open_editor();
     w.MNUCREATELIST_Click();

@@ -97,7 +97,7 @@ TEST_F(RefDataTest, OpensOnSitesAndLeavesThroughExit)
     EXPECT_FALSE(w.loaded());
     EXPECT_FALSE(BRELMOND::SIGHTING_DB);
     EXPECT_FALSE(BRELMOND::SITE_RS);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SITE WHERE SITE_NAME = 'Renamed but not saved'"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SITE WHERE SITE_NAME = 'Renamed but not saved'"), 0);
 }
 
 TEST_F(RefDataTest, EachModeShowsItsTableAndOnlyItsMenuItemIsDisabled)
@@ -160,7 +160,7 @@ TEST_F(RefDataTest, ListModesShowTheNamesOfParentAndType)
     EXPECT_EQ(w.CBOCOMBO->ListIndex(), -1);
     EXPECT_EQ(w.LBLCOMBO->text(), "Select a Country-->");
     EXPECT_EQ(w.LBLCOMBO1->text(), "Select a Major Area Type-->");
-    EXPECT_EQ(w.CBOCOMBO1->ListCount(), count("SELECT COUNT(*) FROM MAJOR_AREA_TYPE"));
+    EXPECT_EQ(w.CBOCOMBO1->ListCount(), count_of("SELECT COUNT(*) FROM MAJOR_AREA_TYPE"));
 
     w.open_table("SLIST");
     EXPECT_EQ(w.LBLFIELD3->text(), "Species Name:");
@@ -182,7 +182,7 @@ TEST_F(RefDataTest, ListModesShowTheNamesOfParentAndType)
 
 TEST_F(RefDataTest, SwitchIsRefusedWhileTheRowIsChanged)
 {
-    add_row("COUNTRY", {{"COUNTRY_ID", "CAN"}, {"CONTINENT_ID", "NA"}, {"NAME_OF_COUNTRY", "Canada"}});
+    insert_row("COUNTRY", {{"COUNTRY_ID", "CAN"}, {"CONTINENT_ID", "NA"}, {"NAME_OF_COUNTRY", "Canada"}});
     FRMREFDATA &w = open_editor();
     for (const ModeCase &m : kModes) {
         for (bool byList : {false, true}) {
@@ -270,7 +270,7 @@ TEST_F(RefDataTest, ANewDatabaseReachesItsAreaTablesFromTheFirstSite)
     // the TABLES menu must lead out of the first site's step 1.
     FRMREFDATA &w = open_editor("BRELMOND.DTB");
     ASSERT_TRUE(BRELMOND::NEW_SITE_MODE);
-    ASSERT_EQ(count("SELECT COUNT(*) FROM MINOR_AREA"), 0);
+    ASSERT_EQ(count_of("SELECT COUNT(*) FROM MINOR_AREA"), 0);
     ASSERT_TRUE(w.MNUTABLES->menuAction()->isEnabled());
 
     // A typed site is refused like any changed row, and step 1 goes on.
@@ -294,7 +294,7 @@ TEST_F(RefDataTest, ANewDatabaseReachesItsAreaTablesFromTheFirstSite)
     EXPECT_TRUE(fresh.DTAREF->isEnabled());
     EXPECT_TRUE(fresh.CMDADDNEW->isEnabled());
     EXPECT_TRUE(fresh.MNUSITES->isEnabled());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SITE"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SITE"), 0);
 
     // Back on the sites, step 1 starts again and still lets the user out.
     fresh.MNUSITES->trigger();
@@ -340,7 +340,7 @@ TEST_F(RefDataTest, ExitFromTheFirstSiteAsksAndReturnsToTheMainMenu)
             EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);
             EXPECT_FALSE(menu.isHidden());
         }
-        EXPECT_EQ(count("SELECT COUNT(*) FROM SITE"), 0);
+        EXPECT_EQ(count_of("SELECT COUNT(*) FROM SITE"), 0);
     }
     menu.Unload();
 }
@@ -364,7 +364,7 @@ TEST_F(RefDataTest, MovesStopAtBothEnds)
     dlg_->expect("Do you wish to save your\r\nchanges to this record?", "SAVE CHANGES?", ui::vbNo);
     w.MNUNEXT_Click(1);
     EXPECT_EQ(w.TXT1->text(), first);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Changed'"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Changed'"), 0);
 }
 
 TEST_F(RefDataTest, UnexpectedErrorsShowTheirNumberUnderZud19)
@@ -388,7 +388,7 @@ TEST_F(RefDataTest, LeavingWritesTheLifeListTotalOnTheMainMenu)
     ASSERT_TRUE(menu.Load());
     menu.LBLLIFELIST->setText("Life List Total: 0");
     BRELMOND::LIFE_LIST_SHOWN = true;
-    BRELMOND::LIFE_LIST_TOTAL = count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
+    BRELMOND::LIFE_LIST_TOTAL = count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
     FRMREFDATA &w = open_editor();
     show_species(value("SELECT SPECIES_ID FROM SPECIES WHERE LIFER = 'N' ORDER BY CLO").toInt());
     w.MNUTOGGLE_Click();
@@ -396,7 +396,7 @@ TEST_F(RefDataTest, LeavingWritesTheLifeListTotalOnTheMainMenu)
     w.CMDEXIT_Click();
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(menu.LBLLIFELIST->text(),
-              "Life List Total: " + QString::number(count("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'")));
+              "Life List Total: " + QString::number(count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'")));
     EXPECT_FALSE(menu.isHidden()); // Exit shows the main menu again
 
     // With the total not on display the label is left alone.
@@ -504,5 +504,5 @@ TEST_F(RefDataTest, AReadOnlyDatabaseOpensForBrowsingAndEachRefusedSaveSaysSo)
     w.CMDADDNEW_Click();
     EXPECT_TRUE(refused());
     EXPECT_TRUE(editor_open());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Changed'"), 0);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM FAMILY WHERE FAMILY_NAME = 'Changed'"), 0);
 }

@@ -51,7 +51,7 @@ protected:
         low_ = free_species("ASC");
         high_ = free_species("DESC");
         old_ = 300;
-        while (count(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = %1").arg(old_)) > 0)
+        while (count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = %1").arg(old_)) > 0)
             ++old_;
         oldName_ = name(old_);
     }
@@ -65,14 +65,14 @@ protected:
     {
         int number = 3;
         for (const Visit &v : kVisits) {
-            add_row("SIGHTING", {{"CENSUS_ID", v.census}, {"SPECIES_ID", old_}, {"MINOR_AREA_ID", 1},
+            insert_row("SIGHTING", {{"CENSUS_ID", v.census}, {"SPECIES_ID", old_}, {"MINOR_AREA_ID", 1},
                                  {"NUMBER", number}});
             number += 2;
         }
     }
     int sightings(int species, int census = 0)
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = %1").arg(species)
+        return count_of(QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = %1").arg(species)
                      + (census ? QStringLiteral(" AND CENSUS_ID = %1").arg(census) : QString()));
     }
     QString question(const Visit &v, int newSpecies)
@@ -117,7 +117,7 @@ TEST_F(SplitTest, YesNoYesRepointsTwoSightings)
     EXPECT_EQ(sightings(old_, kVisits[1].census), 1);
     // The species rows are not touched and the screen stays on the old species.
     EXPECT_EQ(field("SPECIES_ID").toInt(), old_);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID = %1").arg(old_)), 1);
+    EXPECT_EQ(count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID = %1").arg(old_)), 1);
     EXPECT_FALSE(BRELMOND::SIGHTING_RS);
     EXPECT_FALSE(BRELMOND::CENSUS_RS);
     EXPECT_FALSE(BRELMOND::DB_WORKSPACE->InTransaction());
@@ -145,7 +145,7 @@ TEST_F(SplitTest, ADuplicateIsNotedAndTheRunGoesOn)
 {
     add_sightings();
     // The second census already holds the new species in the same minor area.
-    add_row("SIGHTING", {{"CENSUS_ID", kVisits[1].census}, {"SPECIES_ID", high_}, {"MINOR_AREA_ID", 1}, {"NUMBER", 9}});
+    insert_row("SIGHTING", {{"CENSUS_ID", kVisits[1].census}, {"SPECIES_ID", high_}, {"MINOR_AREA_ID", 1}, {"NUMBER", 9}});
     FRMREFDATA &w = begin(high_);
     dlg_->expect(question(kVisits[0], high_), ui::vbYes);
     dlg_->expect(question(kVisits[1], high_), ui::vbYes);
@@ -175,7 +175,7 @@ TEST_F(SplitTest, MergeAdvisesDeletingTheOldSpecies)
     EXPECT_EQ(dlg_->shown()[1].text,
               "Enter the Species ID code for the species that " + oldName_ + " was merged with:");
     EXPECT_EQ(sightings(high_), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID = %1").arg(old_)), 1);
+    EXPECT_EQ(count_of(QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE SPECIES_ID = %1").arg(old_)), 1);
 }
 
 TEST_F(SplitTest, ASpeciesWithoutSightingsNeedsNoUpdate)
@@ -293,7 +293,7 @@ TEST_F(SplitTest, AnotherErrorEndsTheRunUnderZud18)
 TEST_F(SplitTest, AnEightDigitNewCodeIsTakenExactly)
 {
     for (const auto &[code, name] : {std::pair{87654321, "Old Eight"}, std::pair{87654323, "New Eight"}})
-        add_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
+        insert_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
                             {"LATINNAME", "Avis octo"}, {"FAMILY_ID", "ANAT"}});
     old_ = 87654321;
     oldName_ = name(old_);

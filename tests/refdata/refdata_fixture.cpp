@@ -2,10 +2,10 @@
 
 #include "data/brelmond.h"
 #include "db/jet_sql.h"
+#include "raw_database.h"
 #include "shipped_areas.h"
 #include "ui/data_control.h"
 
-#include <sqlite3.h>
 #include <QFile>
 
 RefDataTest::RefDataTest()
@@ -50,7 +50,7 @@ QVariant RefDataTest::value(const QString &sql)
     return v;
 }
 
-void RefDataTest::add_row(const QString &table, const QVariantMap &fields)
+void RefDataTest::insert_row(const QString &table, const QVariantMap &fields)
 {
     auto db = dao::Workspace::Default().OpenDatabase(dbPath_);
     {
@@ -66,13 +66,7 @@ void RefDataTest::add_row(const QString &table, const QVariantMap &fields)
 
 void RefDataTest::exec_raw(const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(dbPath_.toUtf8().constData(), &db), SQLITE_OK);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    ::exec_raw(dbPath_, sql);
 }
 
 QVariant RefDataTest::field(const QString &name)

@@ -25,10 +25,11 @@ protected:
     // Takes the shipped countries and areas out of a database of the program folder.
     void remove_areas(const QString &dbFile);
 
-    // Reads and writes on the database in use, on a connection of their own.
+    // Reads and writes on the database in use, on a connection of their own (the base's
+    // helpers use the test's own connection, which this fixture does not open).
     QVariant value(const QString &sql);
-    int count(const QString &sql) { return value(sql).toInt(); }
-    void add_row(const QString &table, const QVariantMap &fields);
+    int count_of(const QString &countQuery) { return value(countQuery).toInt(); }
+    void insert_row(const QString &table, const QVariantMap &fields);
     // A statement on the database file itself, past the engine (to damage it on purpose).
     void exec_raw(const QString &sql);
 

@@ -8,13 +8,13 @@
 
 #include "data/brelmond.h"
 #include "print/printer.h"
+#include "raw_database.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <sqlite3.h>
 
 using namespace BRELMOND;
 using output::Dest;
@@ -145,14 +145,7 @@ void make_reference_book(const QString &path, const std::vector<RefSpecies> &spe
         for (const QString &state : QString::fromLatin1(s.states).split(QLatin1Char(' ')))
             sql += QStringLiteral("INSERT INTO SPECIES_STATE VALUES (%1, '%2');").arg(s.key).arg(state);
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, (sql + QStringLiteral("COMMIT;")).toUtf8().constData(), nullptr, nullptr, &error),
-              SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    exec_raw(path, sql + QStringLiteral("COMMIT;"));
 }
 
 QString ref_path()
@@ -164,18 +157,8 @@ QString ref_path()
 QStringList query_rows(const QString &path, const char *sql)
 {
     QStringList rows;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+    for (const QStringList &columns : RawDatabase(path).rows(QString::fromLatin1(sql)))
         rows << columns.join(QLatin1Char('\t'));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 

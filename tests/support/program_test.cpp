@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "raw_database.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 #include "sys/settings_store.h"
@@ -71,6 +72,7 @@ void reset_program_state()
 ProgramTest::ProgramTest(TestProgramFolder::Contents contents) : folder_(contents)
 {
     reset_program_state();
+    dao::SetLockWait(kTestLockWait);
     sys::set_program_folder(folder_.path());
     sys::set_settings_folder(settings_.path());
     BRELMOND::set_end_hook([] { throw ProgramEnded{}; });

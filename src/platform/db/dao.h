@@ -128,6 +128,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// How long a statement waits for another program to let go of a database file before it
+// fails with ErrCouldNotLock: 2 s unless set. Files opened after the call wait this long.
+void SetLockWait(int milliseconds);
+int LockWait();
+
 class Workspace
 {
 public:

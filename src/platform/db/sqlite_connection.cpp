@@ -1,12 +1,33 @@
 #include "db/sqlite_connection.h"
 
 #include "basic_error.h"
+#include "db/dao.h"
 #include "db/file_use.h"
 #include "db/jet_functions.h"
 
 #include <sqlite3.h>
 
 #include <QFileInfo>
+
+#include <atomic>
+
+namespace dao {
+
+namespace {
+std::atomic<int> lockWait{2000};
+}
+
+void SetLockWait(int milliseconds)
+{
+    lockWait = milliseconds;
+}
+
+int LockWait()
+{
+    return lockWait;
+}
+
+} // namespace dao
 
 namespace dao::detail {
 
@@ -31,7 +52,7 @@ std::shared_ptr<Connection> Connection::open(const QString &path, bool readOnly)
         raise(ErrCouldNotLock);
     }
     sqlite3_extended_result_codes(c->db_, 1);
-    sqlite3_busy_timeout(c->db_, 2000);
+    sqlite3_busy_timeout(c->db_, LockWait());
     // Reading the schema is the first touch of the file: a file that is not a database
     // fails here rather than on the first query.
     // Dynasets read their rows by key, all over the file: a larger page cache and a memory

@@ -7,6 +7,7 @@
 #include "error_of.h"
 #include "held_elsewhere.h"
 #include "program_test.h"
+#include "raw_database.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -34,19 +34,6 @@ void write_file(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-// Raw SQL on a closed database file, to set up a case the windows cannot make.
-void exec_sql(const QString &file, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
 class MaintenanceTest : public ProgramTest
@@ -509,7 +496,7 @@ protected:
     ResequenceTest()
     {
         // Three species whose CLO order (2, 3, 1) differs from their id order.
-        exec_sql(db(), "DELETE FROM SPECIES_LIST; DELETE FROM SIGHTING; "
+        exec_raw(db(), "DELETE FROM SPECIES_LIST; DELETE FROM SIGHTING; "
                        "DELETE FROM DOCUMENTATION; DELETE FROM SPECIES WHERE SPECIES_ID > 3; "
                        "UPDATE SPECIES SET CLO = 2.25 WHERE SPECIES_ID = 1; "
                        "UPDATE SPECIES SET CLO = 1.5 WHERE SPECIES_ID = 2; "
@@ -548,7 +535,7 @@ TEST_F(ResequenceTest, FractionsBecomeWholeNumbersInTheSameOrder)
 
 TEST_F(ResequenceTest, EmptySpeciesTableDoesNothing)
 {
-    exec_sql(db(), "DELETE FROM SPECIES;");
+    exec_raw(db(), "DELETE FROM SPECIES;");
     answer_run();
     dlg_->expect(QStringLiteral("0 records processed, first round."), ui::vbOK)
         .expect(QStringLiteral("0 records processed, second round."), ui::vbOK);
@@ -560,7 +547,7 @@ TEST_F(ResequenceTest, EmptySpeciesTableDoesNothing)
 TEST_F(ResequenceTest, FailurePartWayLeavesEveryNumberAsItWas)
 {
     // The third row of the first pass is refused, after two rows were renumbered.
-    exec_sql(db(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF CLO ON SPECIES "
+    exec_raw(db(), "CREATE TRIGGER refuse_third BEFORE UPDATE OF CLO ON SPECIES "
                    "WHEN NEW.CLO = 900002 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const auto before = clo_by_species();
     answer_run();
@@ -576,18 +563,14 @@ TEST_F(ResequenceTest, FailurePartWayLeavesEveryNumberAsItWas)
 TEST_F(ResequenceTest, ACommitThatFailsIsTheFailureAndNoStepIsReportedDone)
 {
     // Another reader holds the file, so the renumbered rows cannot be written at the end.
-    sqlite3 *reader = nullptr;
-    ASSERT_EQ(sqlite3_open(db().toUtf8().constData(), &reader), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM SPECIES", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW); // a shared lock until finalized
+    RawDatabase reader(db());
+    reader.hold_read_lock();
     const auto before = clo_by_species();
 
     answer_run();
     dlg_->answer(ui::vbOK);
     const bool ended = ends_program([&] { app::RESEQUENCE_SPECIES(host_); });
-    sqlite3_finalize(st);
-    sqlite3_close(reader);
+    reader.release_read_lock();
 
     EXPECT_TRUE(ended);
     EXPECT_EQ(dlg_->last().title, QStringLiteral("RE-SEQUENCE FUNCTION FAILED"));

@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include "db/sqlite_connection.h"
+#include "raw_database.h"
 
 namespace dbtest {
 
@@ -76,6 +77,7 @@ INSERT INTO SIGHTING VALUES
 void DbTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
+    dao::SetLockWait(kTestLockWait);
     ws_ = std::make_unique<dao::Workspace>();
     make_database();
     db_ = ws_->OpenDatabase(path());

@@ -2,7 +2,7 @@
 
 #include "db_fixture.h"
 
-#include <sqlite3.h>
+#include "raw_database.h"
 
 using namespace dao;
 using namespace dbtest;
@@ -143,12 +143,9 @@ TEST_F(DbTest, ForwardOnlyWalkGoesOnAfterAWriteOrARollbackOnItsConnection)
 // lock goes as soon as the walk passes the last row, or the recordset closes.
 TEST_F(DbTest, ForwardOnlyLetsGoOfTheFileAtItsEndOrWhenClosed)
 {
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+    RawDatabase other(path());
     const auto other_writes = [&] {
-        const int rc = sqlite3_exec(other, "INSERT INTO MINOR_AREA (MIN_AREA_NAME) VALUES ('X')", nullptr,
-                                    nullptr, nullptr);
-        return rc == SQLITE_OK;
+        return other.try_exec(QStringLiteral("INSERT INTO MINOR_AREA (MIN_AREA_NAME) VALUES ('X')"));
     };
 
     auto walked = query("SELECT * FROM SITE ORDER BY SITE_ID", RecordsetType::ForwardOnly);
@@ -161,7 +158,6 @@ TEST_F(DbTest, ForwardOnlyLetsGoOfTheFileAtItsEndOrWhenClosed)
     EXPECT_FALSE(other_writes());
     closed->Close();
     EXPECT_TRUE(other_writes());
-    sqlite3_close(other);
 }
 
 } // namespace

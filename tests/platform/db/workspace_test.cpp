@@ -5,8 +5,11 @@
 
 #include "db/sqlite_connection.h"
 
+#include "raw_database.h"
+
+#include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
+#include <QScopeGuard>
 
 using namespace dao;
 using namespace dbtest;
@@ -152,11 +155,8 @@ TEST_F(DbTest, TransactionGuardRollsBackUnlessCommitted)
 // rolls everything back and ends the transaction.
 TEST_F(DbTest, TransactionGuardWhoseCommitFailsRollsBack)
 {
-    sqlite3 *reader = nullptr;
-    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &reader), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM FAMILY", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    RawDatabase reader(path());
+    reader.hold_read_lock();
     {
         Transaction t(ws());
         auto rs = table("FAMILY");
@@ -166,9 +166,33 @@ TEST_F(DbTest, TransactionGuardWhoseCommitFailsRollsBack)
         EXPECT_EQ(error_of([&] { t.commit(); }), ErrCouldNotLock);
     }
     EXPECT_FALSE(ws().InTransaction());
-    sqlite3_finalize(st);
-    sqlite3_close(reader);
+    reader.release_read_lock();
     EXPECT_EQ(count_rows("FAMILY"), 3);
+}
+
+// A commit that another reader holds off waits for the lock as long as the setting says
+// (files opened after it is set), then fails.
+TEST_F(DbTest, ACommitHeldOffWaitsTheLockWaitThenFails)
+{
+    const auto restore = qScopeGuard([] { SetLockWait(kTestLockWait); });
+    db_.reset();
+    SetLockWait(400);
+    db_ = ws().OpenDatabase(path());
+    RawDatabase reader(path());
+    reader.hold_read_lock();
+
+    ws().BeginTrans();
+    auto rs = table("FAMILY");
+    rs->AddNew();
+    rs->SetField("FAMILY_ID", "X");
+    rs->Update();
+    rs->Close();
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(error_of([&] { ws().CommitTrans(); }), ErrCouldNotLock);
+    EXPECT_GE(waited.elapsed(), 400);
+    EXPECT_LT(waited.elapsed(), 1500);
+    ws().Rollback();
 }
 
 // Each rule the database enforces, broken once, with the number the windows map.
@@ -353,23 +377,6 @@ TEST_F(DbTest, RepairRebuildsADamagedIndex)
     auto c = dao::detail::Connection::open(file, false);
     dao::detail::Statement check(c->handle(), "PRAGMA integrity_check");
     EXPECT_EQ(check.scalar().toString(), "ok");
-}
-
-} // namespace
-
-namespace {
-
-// Whether another connection could write the file now (it asks once, without waiting).
-bool another_can_write(const QString &file)
-{
-    sqlite3 *writer = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &writer);
-    const bool wrote = sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE FAMILY SET FAMILY_NAME = FAMILY_NAME; COMMIT",
-                                    nullptr, nullptr, nullptr)
-                       == SQLITE_OK;
-    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(writer);
-    return wrote;
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "sites_fixture.h"
 
 #include "data/window_names.h"
+#include "raw_database.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <sqlite3.h>
 
 using namespace BRELMOND;
 
@@ -19,6 +19,7 @@ void FakeEditor::showEvent(QShowEvent *event)
 void SitesTest::SetUp()
 {
     DB_PATH = folder_.file(database_name());
+    open_database(DB_PATH); // for the counts of ProgramTest
     register_editor();
 }
 
@@ -69,23 +70,7 @@ FakeEditor *SitesTest::editor() const
 
 void SitesTest::exec_raw(const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(DB_PATH.toUtf8().constData(), &db), SQLITE_OK);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-int SitesTest::count(const QString &table, const QString &where)
-{
-    auto rs = SIGHTING_DB->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM ") + table
-                                             + QStringLiteral(" WHERE ") + where,
-                                         dao::RecordsetType::Snapshot);
-    const int n = rs->Field(QStringLiteral("N")).toInt();
-    rs->Close();
-    return n;
+    ::exec_raw(DB_PATH, sql);
 }
 
 void SitesTest::add_site(const QString &id, const QString &name)

@@ -48,7 +48,6 @@ protected:
     void exec_raw(const QString &sql);
 
     // Rows through the program's own database.
-    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
     void add_site(const QString &id, const QString &name);
     void add_location(const QString &site, int minorArea);
     void add_link(const QString &site1, const QString &site2);

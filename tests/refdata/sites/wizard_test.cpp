@@ -6,6 +6,7 @@
 
 #include "sites_fixture.h"
 
+#include "raw_database.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "refdata/frmrefdata.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <sqlite3.h>
 
 using namespace BRELMOND;
 using refdata::FRMLINKDATA;
@@ -253,13 +253,11 @@ TEST_F(WizardTest, AStep1ExitTheDatabaseRefusesStillEndsTheWizard)
 {
     start_step1();
     // Another program holds the file: the editor cannot read its sites again.
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(DB_PATH.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RawDatabase other(DB_PATH);
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     dlg_->answer(ui::vbOK);
     ed().CMDEXIT_Click();
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.exec(QStringLiteral("ROLLBACK"));
 
     EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD19"));
     EXPECT_TRUE(dlg_->last().text.startsWith(QStringLiteral("ERROR:  3050 "))) << dlg_->last().describe();

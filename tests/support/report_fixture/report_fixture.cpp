@@ -4,13 +4,14 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "raw_database.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <csignal>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -25,15 +26,7 @@ QString read_text(const QString &path)
 
 void run_sql(const QString &db, const QString &sql)
 {
-    sqlite3 *h = nullptr;
-    sqlite3_open(db.toUtf8().constData(), &h);
-    char *error = nullptr;
-    if (sqlite3_exec(h, ("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;" + sql).toUtf8().constData(), nullptr,
-                     nullptr, &error) != SQLITE_OK) {
-        ADD_FAILURE() << "fixture SQL failed: " << (error ? error : "?");
-        sqlite3_free(error);
-    }
-    sqlite3_close(h);
+    RawDatabase(db, RawDatabase::Create).exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;") + sql);
 }
 
 } // namespace
@@ -126,9 +119,11 @@ void ReportFixture::with_file_size_limit(long bytes, const std::function<void()>
     rlimit small = old;
     small.rlim_cur = static_cast<rlim_t>(bytes);
     setrlimit(RLIMIT_FSIZE, &small);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    });
     work();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
 }
 
 QString ReportFixture::with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work)
