@@ -265,7 +265,7 @@ TEST_F(AppTest, HelpEntriesShowContentsIndexAndHelpOnHelp)
     EXPECT_TRUE(dlg_->showed_nothing());
 
     dlg_->expect("Do you really want to\r\nquit the application?", "END SESSION?", ui::vbYes);
-    EXPECT_THROW(m.CMDMAINMENU[3]->click(), ProgramEnded);
+    EXPECT_THROW(m.CMDMAINMENU_Click(3), ProgramEnded); // the handler: no exception through a signal
     EXPECT_EQ(ui::help_window(file), nullptr);
 }
 

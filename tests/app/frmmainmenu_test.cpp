@@ -197,8 +197,13 @@ TEST_F(AppTest, ExitAsksFirst)
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.focusWidget(), m.CMDMAINMENU[4]);
 
+    // The menu item asks too. The end is run from the handler itself: the tests' end throws,
+    // and an exception must not pass through a Qt signal.
+    dlg_->expect("Do you really want to\r\nquit the application?", "END SESSION?", ui::vbNo);
+    m.MNUEXIT->trigger();
+    EXPECT_TRUE(m.isVisible());
     dlg_->expect("Do you really want to\r\nquit the application?", "END SESSION?", ui::vbYes);
-    EXPECT_THROW(m.MNUEXIT->trigger(), ProgramEnded);
+    EXPECT_THROW(m.MNUEXIT_Click(), ProgramEnded);
 }
 
 TEST_F(AppTest, ClockShowsDayMonthYearAndTwelveHourTime)

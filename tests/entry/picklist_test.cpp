@@ -34,6 +34,11 @@ const QString kInvalidNumber = QStringLiteral("A non-zero number between 1 and 9
 class PickListTest : public EntryTest
 {
 protected:
+    static constexpr int kTypeAhead = 75; // ms between keys that still extend one name
+
+    PickListTest() { QApplication::setKeyboardInputInterval(kTypeAhead); }
+    ~PickListTest() override { QApplication::setKeyboardInputInterval(typeAhead_); }
+
     // A new census at the site, saved with F2: the hand-off runs.
     FRMCENSUSDATA *new_census_with_f2(const QString &siteName)
     {
@@ -80,8 +85,9 @@ protected:
                 rows << pick_list()->LSTSPECNAME->List(row);
         return rows;
     }
-    // A pause as a person makes between names: longer than the list's type-ahead.
-    static void pause() { QTest::qWait(QApplication::keyboardInputInterval() + 100); }
+    // A pause as a person makes between names: longer than the list's type-ahead, which the
+    // fixture shortens so that the tests need not wait as long as a person.
+    static void pause() { QTest::qWait(kTypeAhead + 10); }
 
     QStringList species_rows()
     {
@@ -90,6 +96,9 @@ protected:
             rows << pick_list()->LSTSPECNAME->List(row);
         return rows;
     }
+
+private:
+    const int typeAhead_ = QApplication::keyboardInputInterval();
 };
 
 // ---- The main road --------------------------------------------------------------------------------

@@ -294,8 +294,7 @@ TEST_F(SightingTest, TypingInAnOfferedAreaListSearchesAfresh)
     ASSERT_TRUE(s->CBOMAJOR->hasFocus());
     press(s, Qt::Key_Return);
     ASSERT_TRUE(s->CBOMINOR->hasFocus());
-    QTest::qWait(20); // the list drops down
-    ASSERT_TRUE(s->CBOMINOR->isDroppedDown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->CBOMINOR->isDroppedDown(); })); // dropped, queued
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cap"));
     EXPECT_EQ(s->CBOMINOR->Text(), QStringLiteral("Cap"));
     EXPECT_EQ(s->CBOMINOR->ListIndex(), s->CBOMINOR->SearchText(QStringLiteral("Cape May")));

@@ -210,7 +210,7 @@ TEST_F(PanelKeys, EveryChooserButTheDateChooserOpensOnFocus)
 {
     open_shown();
     choose("MNUSITELIST2"); // first focus: the date chooser
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // where a list opens on focus, it opens queued
     EXPECT_FALSE(w->CBODATE->isDroppedDown());
     w->CBOSITE_NAME->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->CBOSITE_NAME->isDroppedDown(); }));

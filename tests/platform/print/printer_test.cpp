@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,7 +143,11 @@ TEST(QtPrintDevice, WithoutAPrinterPrintsToAPdfInThePrintsFolderAndCancelLeavesN
         GTEST_SKIP() << "this machine has a printer";
     QTemporaryDir folder;
     sys::set_program_folder(folder.path());
-    auto previous = print::install_print_device(nullptr);
+    // Put back however the test ends: a failed assert returns early.
+    const auto restore = qScopeGuard([previous = print::install_print_device(nullptr)]() mutable {
+        print::install_print_device(std::move(previous));
+        sys::set_program_folder({});
+    });
 
     printer().setFontName(QStringLiteral("COURIER NEW"));
     printer().setFontSize(10);
@@ -161,9 +166,6 @@ TEST(QtPrintDevice, WithoutAPrinterPrintsToAPdfInThePrintsFolderAndCancelLeavesN
     printer().PrintLine(QStringLiteral("given up"));
     printer().KillDoc();
     EXPECT_EQ(prints.entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
-
-    print::install_print_device(std::move(previous));
-    sys::set_program_folder({});
 }
 
 } // namespace

@@ -147,9 +147,9 @@ TEST_F(PlaceDataTest, TabFromATypedMajorAreaOffersItsMinorAreas)
     for (const QChar c : QStringLiteral("pennsylvania"))
         QTest::keyClick(w.windowHandle(), c.toLatin1());
     QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
-    QTest::qWait(50);
 
-    ASSERT_TRUE(w.CBOMINOR->isDroppedDown()) << "the minor list has the focus and opens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.CBOMINOR->isDroppedDown(); }))
+        << "the minor list has the focus and opens";
     EXPECT_EQ(names(w.CBOMINOR), (QStringList{QStringLiteral("Berks|6"), QStringLiteral("Lancaster|4"),
                                               QStringLiteral("Lebanon|5")}));
 
