@@ -176,130 +176,165 @@ QString parameterize_constants(const QString &expression, int first, QVariantLis
     return out;
 }
 
-QueryShape analyse_query(const QString &sqliteSql)
-{
-    QueryShape q;
-    q.sql = number_parameters(sqliteSql, q.parameters);
-    const QString &s = q.sql;
-    const std::vector<Token> t = tokenize(s);
-    const qsizetype n = qsizetype(t.size());
-    if (n == 0 || t[0].kind != Tok::Word || t[0].upper != QLatin1String("SELECT"))
-        return q;
+namespace {
 
-    bool keyable = true;
-    qsizetype selectStart = 1;
-    if (n > 1 && t[1].kind == Tok::Word) {
-        if (t[1].upper == QLatin1String("DISTINCT"))
-            keyable = false;
-        if (t[1].upper == QLatin1String("DISTINCT") || t[1].upper == QLatin1String("ALL"))
-            selectStart = 2;
+// A query's tokens and the positions of its top-level clauses (token indexes; an end is n
+// when the clause runs to the end of the text), as the passes of analyse_query read them.
+struct Outline
+{
+    explicit Outline(const QString &sql) : s(sql), t(tokenize(sql)), n(qsizetype(t.size())) {}
+
+    const Token &at(qsizetype i) const { return t[size_t(i)]; }
+    bool punct(qsizetype i, char c) const { return is_punct(s, at(i), c); }
+    QString text(qsizetype i) const { return s.mid(at(i).start, at(i).end - at(i).start); }
+    // The text of tokens [first, last), trimmed.
+    QString text_between(qsizetype first, qsizetype last) const
+    {
+        if (first >= last)
+            return {};
+        const qsizetype end = last < n ? at(last).start : s.size();
+        return s.mid(at(first).start, end - at(first).start).trimmed();
     }
 
-    // Top-level clause positions.
-    qsizetype fromAt = -1, fromEnd = n, whereAt = -1, whereEnd = n, orderAt = -1, limitAt = -1;
+    const QString &s;
+    const std::vector<Token> t;
+    const qsizetype n;
+    qsizetype selectStart = 1;
+    qsizetype fromAt = -1, fromEnd = 0, whereAt = -1, whereEnd = 0, orderAt = -1, limitAt = -1;
+    bool keyable = true;
+};
+
+// SELECT [DISTINCT | ALL] and where the FROM, WHERE, ORDER BY and LIMIT clauses stand
+// outside parentheses; false when the text is no SELECT with a FROM clause.
+bool find_clauses(Outline &o)
+{
+    if (o.n == 0 || o.at(0).kind != Tok::Word || o.at(0).upper != QLatin1String("SELECT"))
+        return false;
+    if (o.n > 1 && o.at(1).kind == Tok::Word) {
+        if (o.at(1).upper == QLatin1String("DISTINCT"))
+            o.keyable = false;
+        if (o.at(1).upper == QLatin1String("DISTINCT") || o.at(1).upper == QLatin1String("ALL"))
+            o.selectStart = 2;
+    }
+    o.fromEnd = o.whereEnd = o.n;
     int depth = 0;
-    for (qsizetype i = 1; i < n; ++i) {
-        const Token &k = t[size_t(i)];
-        if (is_punct(s, k, '(')) {
+    for (qsizetype i = 1; i < o.n; ++i) {
+        const Token &k = o.at(i);
+        if (o.punct(i, '(')) {
             ++depth;
             continue;
         }
-        if (is_punct(s, k, ')')) {
+        if (o.punct(i, ')')) {
             --depth;
             continue;
         }
         if (depth != 0 || k.kind != Tok::Word)
             continue;
-        if (fromAt < 0) {
+        if (o.fromAt < 0) {
             if (k.upper == QLatin1String("FROM"))
-                fromAt = i;
+                o.fromAt = i;
             continue;
         }
         if (!clause_words().contains(k.upper))
             continue;
-        if (fromEnd == n)
-            fromEnd = i;
-        if (whereAt >= 0 && whereEnd == n)
-            whereEnd = i;
+        if (o.fromEnd == o.n)
+            o.fromEnd = i;
+        if (o.whereAt >= 0 && o.whereEnd == o.n)
+            o.whereEnd = i;
         if (k.upper == QLatin1String("WHERE"))
-            whereAt = i;
+            o.whereAt = i;
         else if (k.upper == QLatin1String("ORDER"))
-            orderAt = i;
+            o.orderAt = i;
         else if (k.upper == QLatin1String("LIMIT"))
-            limitAt = i;
+            o.limitAt = i;
         else
-            keyable = false; // grouping, compound selects, windows
+            o.keyable = false; // grouping, compound selects, windows
     }
-    if (fromAt < 0 || fromAt + 1 >= fromEnd)
-        return q;
+    return o.fromAt >= 0 && o.fromAt + 1 < o.fromEnd;
+}
 
-    auto text_between = [&](qsizetype first, qsizetype last) -> QString { // tokens [first, last)
-        if (first >= last)
-            return {};
-        const qsizetype end = last < n ? t[size_t(last)].start : s.size();
-        return s.mid(t[size_t(first)].start, end - t[size_t(first)].start).trimmed();
-    };
+void cut_clauses(const Outline &o, QueryShape &q)
+{
+    q.selectList = o.text_between(o.selectStart, o.fromAt);
+    q.from = o.text_between(o.fromAt + 1, o.fromEnd);
+    q.rest = o.fromEnd < o.n ? o.s.mid(o.at(o.fromEnd).start).trimmed() : QString();
+    if (o.whereAt >= 0)
+        q.where = o.text_between(o.whereAt + 1, o.whereEnd);
+    q.restWithoutOrder = (o.orderAt >= 0 && o.limitAt < 0) ? o.text_between(o.fromEnd, o.orderAt) : q.rest;
+}
 
-    q.selectList = text_between(selectStart, fromAt);
-    q.from = text_between(fromAt + 1, fromEnd);
-    q.rest = fromEnd < n ? s.mid(t[size_t(fromEnd)].start).trimmed() : QString();
-    if (whereAt >= 0)
-        q.where = text_between(whereAt + 1, whereEnd);
-    q.restWithoutOrder = (orderAt >= 0 && limitAt < 0) ? text_between(fromEnd, orderAt) : q.rest;
+struct SelectList
+{
+    QSet<QString> aliases;        // the names given with AS, upper case
+    std::vector<qsizetype> stars; // bare * of the select list
+};
 
-    // Aggregates and the select list's own names.
+// The select list's own names and bare stars; an aggregate makes the rows keyless.
+SelectList read_select_list(Outline &o)
+{
     static const QSet<QString> aggregates = {
         QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("TOTAL"),
         QStringLiteral("GROUP_CONCAT")};
-    QSet<QString> aliases;
-    std::vector<qsizetype> stars; // bare * of the select list
-    depth = 0;
-    for (qsizetype i = selectStart; i < fromAt; ++i) {
-        const Token &k = t[size_t(i)];
-        if (is_punct(s, k, '('))
+    SelectList list;
+    int depth = 0;
+    for (qsizetype i = o.selectStart; i < o.fromAt; ++i) {
+        const Token &k = o.at(i);
+        if (o.punct(i, '('))
             ++depth;
-        else if (is_punct(s, k, ')'))
+        else if (o.punct(i, ')'))
             --depth;
-        else if (depth == 0 && is_punct(s, k, '*') && (i == selectStart || is_punct(s, t[size_t(i - 1)], ',')))
-            stars.push_back(i);
-        else if (k.kind == Tok::Word && aggregates.contains(k.upper) && i + 1 < fromAt
-                 && is_punct(s, t[size_t(i + 1)], '('))
-            keyable = false;
-        else if (depth == 0 && k.kind == Tok::Word && k.upper == QLatin1String("AS") && i + 1 < fromAt)
-            aliases.insert(unquote(s.mid(t[size_t(i + 1)].start, t[size_t(i + 1)].end - t[size_t(i + 1)].start)).toUpper());
+        else if (depth == 0 && o.punct(i, '*') && (i == o.selectStart || o.punct(i - 1, ',')))
+            list.stars.push_back(i);
+        else if (k.kind == Tok::Word && aggregates.contains(k.upper) && i + 1 < o.fromAt && o.punct(i + 1, '('))
+            o.keyable = false;
+        else if (depth == 0 && k.kind == Tok::Word && k.upper == QLatin1String("AS") && i + 1 < o.fromAt)
+            list.aliases.insert(unquote(o.text(i + 1)).toUpper());
     }
-    if (orderAt >= 0) {
-        for (qsizetype i = orderAt + 2; i < (limitAt >= 0 ? limitAt : n); ++i) {
-            const Token &k = t[size_t(i)];
-            if (k.kind != Tok::Word && k.kind != Tok::Quoted)
-                continue;
-            const QString name = unquote(s.mid(k.start, k.end - k.start)).toUpper();
-            const bool qualified = i > 0 && is_punct(s, t[size_t(i - 1)], '.');
-            if (!qualified && aliases.contains(name))
-                q.orderUsesSelectNames = true;
-        }
-    }
+    return list;
+}
 
-    // The tables of the FROM clause.
+// Whether ORDER BY names a column by a name the select list gives it.
+bool order_uses_select_names(const Outline &o, const QSet<QString> &aliases)
+{
+    if (o.orderAt < 0)
+        return false;
+    bool uses = false;
+    for (qsizetype i = o.orderAt + 2; i < (o.limitAt >= 0 ? o.limitAt : o.n); ++i) {
+        const Token &k = o.at(i);
+        if (k.kind != Tok::Word && k.kind != Tok::Quoted)
+            continue;
+        const QString name = unquote(o.text(i)).toUpper();
+        const bool qualified = i > 0 && o.punct(i - 1, '.');
+        if (!qualified && aliases.contains(name))
+            uses = true;
+    }
+    return uses;
+}
+
+// The tables of the FROM clause with the names the query gives them; a subquery or an
+// outer join makes the rows keyless.
+std::vector<FromTable> read_from_tables(Outline &o)
+{
+    std::vector<FromTable> tables;
     bool expectTable = true;
-    depth = 0;
-    for (qsizetype i = fromAt + 1; i < fromEnd; ++i) {
-        const Token &k = t[size_t(i)];
-        if (is_punct(s, k, '(')) {
+    int depth = 0;
+    for (qsizetype i = o.fromAt + 1; i < o.fromEnd; ++i) {
+        const Token &k = o.at(i);
+        if (o.punct(i, '(')) {
             if (expectTable)
-                keyable = false; // a subquery in FROM
+                o.keyable = false; // a subquery in FROM
             ++depth;
             expectTable = false;
             continue;
         }
-        if (is_punct(s, k, ')')) {
+        if (o.punct(i, ')')) {
             --depth;
             continue;
         }
         if (depth != 0)
             continue;
-        if (is_punct(s, k, ',')) {
+        if (o.punct(i, ',')) {
             expectTable = true;
             continue;
         }
@@ -311,45 +346,66 @@ QueryShape analyse_query(const QString &sqliteSql)
             if (k.upper == QLatin1String("LEFT") || k.upper == QLatin1String("RIGHT")
                 || k.upper == QLatin1String("FULL") || k.upper == QLatin1String("NATURAL")
                 || k.upper == QLatin1String("OUTER"))
-                keyable = false; // rows without a partner have no key
+                o.keyable = false; // rows without a partner have no key
             if (not_alias_words().contains(k.upper))
                 continue;
         }
         if (!expectTable || (k.kind != Tok::Word && k.kind != Tok::Quoted))
             continue;
         qsizetype nameTok = i;
-        if (i + 2 < fromEnd && is_punct(s, t[size_t(i + 1)], '.')) // schema.table
+        if (i + 2 < o.fromEnd && o.punct(i + 1, '.')) // schema.table
             nameTok = i + 2;
         FromTable ft;
-        ft.name = unquote(s.mid(t[size_t(nameTok)].start, t[size_t(nameTok)].end - t[size_t(nameTok)].start));
-        ft.ref = s.mid(t[size_t(i)].start, t[size_t(nameTok)].end - t[size_t(i)].start);
+        ft.name = unquote(o.text(nameTok));
+        ft.ref = o.s.mid(k.start, o.at(nameTok).end - k.start);
         i = nameTok;
         qsizetype a = i + 1;
-        if (a < fromEnd && t[size_t(a)].kind == Tok::Word && t[size_t(a)].upper == QLatin1String("AS"))
+        if (a < o.fromEnd && o.at(a).kind == Tok::Word && o.at(a).upper == QLatin1String("AS"))
             ++a;
-        if (a < fromEnd && (t[size_t(a)].kind == Tok::Quoted
-                            || (t[size_t(a)].kind == Tok::Word && !not_alias_words().contains(t[size_t(a)].upper)))) {
-            ft.ref = s.mid(t[size_t(a)].start, t[size_t(a)].end - t[size_t(a)].start);
+        if (a < o.fromEnd
+            && (o.at(a).kind == Tok::Quoted
+                || (o.at(a).kind == Tok::Word && !not_alias_words().contains(o.at(a).upper)))) {
+            ft.ref = o.text(a);
             i = a;
         }
-        q.tables.push_back(ft);
+        tables.push_back(ft);
         expectTable = false;
     }
-    q.keyable = keyable && !q.tables.empty();
+    return tables;
+}
 
-    // A bare * would also take in columns of tables a statement adds to the FROM clause.
+// The select list with each bare * spelled out as every table's .*: a bare * would also
+// take in columns of tables a statement adds to the FROM clause.
+QString expand_stars(const Outline &o, const std::vector<qsizetype> &stars, const std::vector<FromTable> &tables)
+{
     QStringList everyTable;
-    for (const FromTable &ft : q.tables)
+    for (const FromTable &ft : tables)
         everyTable << ft.ref + QStringLiteral(".*");
     QString expanded;
-    qsizetype copied = t[size_t(selectStart)].start;
+    qsizetype copied = o.at(o.selectStart).start;
     for (qsizetype i : stars) {
-        const Token &k = t[size_t(i)];
-        expanded += s.mid(copied, k.start - copied) + everyTable.join(QLatin1String(", "));
-        copied = k.end;
+        expanded += o.s.mid(copied, o.at(i).start - copied) + everyTable.join(QLatin1String(", "));
+        copied = o.at(i).end;
     }
-    expanded += s.mid(copied, t[size_t(fromAt)].start - copied);
-    q.selectListExpanded = expanded.trimmed();
+    expanded += o.s.mid(copied, o.at(o.fromAt).start - copied);
+    return expanded.trimmed();
+}
+
+} // namespace
+
+QueryShape analyse_query(const QString &sqliteSql)
+{
+    QueryShape q;
+    q.sql = number_parameters(sqliteSql, q.parameters);
+    Outline o(q.sql);
+    if (!find_clauses(o))
+        return q;
+    cut_clauses(o, q);
+    const SelectList list = read_select_list(o);
+    q.orderUsesSelectNames = order_uses_select_names(o, list.aliases);
+    q.tables = read_from_tables(o);
+    q.keyable = o.keyable && !q.tables.empty();
+    q.selectListExpanded = expand_stars(o, list.stars, q.tables);
     return q;
 }
 
