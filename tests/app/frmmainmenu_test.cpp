@@ -209,7 +209,8 @@ TEST_F(AppTest, ExitAsksFirst)
 TEST_F(AppTest, ClockShowsDayMonthYearAndTwelveHourTime)
 {
     EXPECT_EQ(app::clock_text(QDateTime(QDate(2000, 1, 5), QTime(13, 4, 9))), "5 January 2000 1:04:09 PM");
-    EXPECT_EQ(app::clock_text(QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0))), "31 December 1999 12:00:00 AM");
+    EXPECT_EQ(app::clock_text(QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0))),
+              "31 December 1999 12:00:00 AM");
 }
 
 TEST_F(AppTest, TutorialCaptionSurvivesBothModeSwitches)

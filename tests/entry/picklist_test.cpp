@@ -126,7 +126,8 @@ TEST_F(PickListTest, ThreeMarkedSpeciesOneFirstSightingOneSkippedGiveTwoRowsInCl
         click_species(QStringLiteral("Ross's Goose"));
         click_species(QStringLiteral("Emperor Goose"));
         click_species(QStringLiteral("Black-bellied Whistling-Duck"));
-        dlg_->expect_input(kNumberPrompt.arg(QStringLiteral("Black-bellied Whistling-Duck")), QStringLiteral("2"));
+        dlg_->expect_input(kNumberPrompt.arg(QStringLiteral("Black-bellied Whistling-Duck")),
+                           QStringLiteral("2"));
         dlg_->expect(kLifer.arg(QStringLiteral("Emperor Goose")), QStringLiteral("A LIFER!"), ui::vbYes);
         dlg_->expect_input(kNumberPrompt.arg(QStringLiteral("Emperor Goose")), QStringLiteral("12 birds"));
         dlg_->expect_input(kNumberPrompt.arg(QStringLiteral("Ross's Goose")), QString());
@@ -409,8 +410,10 @@ TEST_F(PickListTest, ASiteWithoutMinorAreasIsRefusedInBothModes)
         const char *title;
     };
     // BARE is followed by another site's rows; ZZZ by none.
-    const Case cases[] = {{"L", "Bare Meadow", "MISSING PLACE DATA"}, {"L", "Zebra Swamp", "MISSING KEY VALUE"},
-                          {"C", "Bare Meadow", "MISSING PLACE DATA"}, {"C", "Zebra Swamp", "MISSING KEY VALUE"}};
+    const Case cases[] = {{"L", "Bare Meadow", "MISSING PLACE DATA"},
+                          {"L", "Zebra Swamp", "MISSING KEY VALUE"},
+                          {"C", "Bare Meadow", "MISSING PLACE DATA"},
+                          {"C", "Zebra Swamp", "MISSING KEY VALUE"}};
     const QString note = QStringLiteral("Note: No records for this Site have been entered in the "
                                         "SITE_LOCATION table.");
     for (const Case &c : cases) {

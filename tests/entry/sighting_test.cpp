@@ -29,8 +29,8 @@ using entry::FRMSIGHTINGDATA;
 
 namespace {
 
-const QString kMissing = QStringLiteral(
-    "Values for Species Code, Minor Area ID, and NUMBER SEEN must be specified before this record can be saved.");
+const QString kMissing = QStringLiteral("Values for Species Code, Minor Area ID, and NUMBER SEEN must be "
+                                        "specified before this record can be saved.");
 const QString kNotSiteArea = QStringLiteral(
     "Note: A record for this Minor Area has not been entered in the SITE_LOCATION table for this Site.");
 const QString kAccessDenied = QStringLiteral(
@@ -242,7 +242,8 @@ TEST_F(SightingTest, SightingsAreSavedAndTheNextRowOffersTheSameAreas)
 
     EXPECT_TRUE(dlg_->showed_nothing());
     EXPECT_EQ(sightings(c), (QStringList{"9,14,3"}));
-    EXPECT_EQ(value(QStringLiteral("SELECT REMARKS FROM SIGHTING")).toString(), QStringLiteral("flock overhead"));
+    EXPECT_EQ(value(QStringLiteral("SELECT REMARKS FROM SIGHTING")).toString(),
+              QStringLiteral("flock overhead"));
     // A fresh new row with the same areas chosen.
     EXPECT_TRUE(s->adding());
     EXPECT_EQ(s->TXTSPECIES_ID->text(), QString());
@@ -377,7 +378,8 @@ TEST_F(SightingTest, FirstSightingQuestionStoresLiferAtOnceAndRaisesTheShownTota
     s->TXTNUMBER->setFocus(); // leaving the code box looks the species up
     EXPECT_TRUE(dlg_->showed(lifer, QStringLiteral("A LIFER!"), ui::vbQuestion | ui::vbYesNo));
     EXPECT_EQ(dlg_->beeps(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(),
+              QStringLiteral("Y"));
     EXPECT_EQ(LIFE_LIST_TOTAL, 4);
 
     // Abandoning the row keeps the life-list change; back on the saved row of a species not
@@ -387,14 +389,16 @@ TEST_F(SightingTest, FirstSightingQuestionStoresLiferAtOnceAndRaisesTheShownTota
     dlg_->expect(emperor, QStringLiteral("A LIFER!"), ui::vbNo);
     s->MNUABANDON_Click();
     EXPECT_EQ(count(QStringLiteral("SIGHTING"), QStringLiteral("SPECIES_ID = 7")), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 7")).toString(),
+              QStringLiteral("Y"));
     EXPECT_EQ(s->TXTSPECIES_ID->text(), QStringLiteral("3"));
 
     // Each time the row becomes current.
     dlg_->expect(emperor, QStringLiteral("A LIFER!"), ui::vbNo);
     dlg_->expect(QStringLiteral("At first record for this Census."), QStringLiteral("FIRST RECORD"), ui::vbOK);
     press(s, Qt::Key_F7, Qt::ShiftModifier);
-    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 3")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = 3")).toString(),
+              QStringLiteral("N"));
     EXPECT_EQ(LIFE_LIST_TOTAL, 4);
 }
 
@@ -435,7 +439,9 @@ TEST_F(SightingTest, ALiferCodeTypedJustBeforeSaveIsAskedAboutOnceAndTheFirstSav
             press(s, Qt::Key_F2);
         dlg_->forget();
         const QString name =
-            value(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString().trimmed();
+            value(QStringLiteral("SELECT SPEC_NAME FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species))
+                .toString()
+                .trimmed();
         dlg_->expect(QStringLiteral("This may be the first record in the database for %1.  "
                                     "Would you like your LIFELIST updated?")
                          .arg(name),
@@ -462,11 +468,14 @@ TEST_F(SightingTest, ALiferCodeTypedJustBeforeSaveIsAskedAboutOnceAndTheFirstSav
         }
         ASSERT_EQ(dlg_->shown().size(), 1u) << "one question, then the row is saved";
         EXPECT_EQ(dlg_->shown()[0].title, QStringLiteral("A LIFER!"));
-        EXPECT_EQ(count(QStringLiteral("SIGHTING"), QStringLiteral("CENSUS_ID = %1 AND SPECIES_ID = %2").arg(c).arg(k.species)), 1);
+        EXPECT_EQ(count(QStringLiteral("SIGHTING"),
+                        QStringLiteral("CENSUS_ID = %1 AND SPECIES_ID = %2").arg(c).arg(k.species)),
+                  1);
         EXPECT_FALSE(s->adding());
         EXPECT_TRUE(s->LBLCOMMON_NAME->text().startsWith(name + QStringLiteral(" -- ")));
-        EXPECT_EQ(value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString(),
-                  k.answer == ui::vbYes ? QStringLiteral("Y") : QStringLiteral("N"));
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString(),
+            k.answer == ui::vbYes ? QStringLiteral("Y") : QStringLiteral("N"));
         if (k.answer == ui::vbYes)
             ++total;
         EXPECT_EQ(LIFE_LIST_TOTAL, total);
@@ -500,7 +509,8 @@ TEST_F(SightingTest, FindBySpeciesName)
     const int c = census_of_three_sightings();
     FRMSIGHTINGDATA *s = open_on(c);
     ASSERT_NE(s, nullptr);
-    const QString prompt = QStringLiteral("Please enter the name of the Species whose record you want to find:");
+    const QString prompt = QStringLiteral(
+        "Please enter the name of the Species whose record you want to find:");
     struct Case
     {
         const char *answer;
@@ -664,7 +674,8 @@ TEST_F(SightingTest, ExitHidesTheWindowAndAsksOnlyWhenTheRowChanged)
     FRMSIGHTINGDATA *s = open_on(c);
     ASSERT_NE(s, nullptr);
     type(s->TXTNUMBER, QStringLiteral("5"));
-    const QString abandon = QStringLiteral("The current record has not yet been saved.  Do you still wish to exit the form?");
+    const QString abandon = QStringLiteral(
+        "The current record has not yet been saved.  Do you still wish to exit the form?");
     dlg_->expect(abandon, QStringLiteral("ABANDON RECORD?"), ui::vbNo);
     press(s, Qt::Key_F11);
     EXPECT_TRUE(s->isVisible());

@@ -130,7 +130,8 @@ TEST_F(ReportRun, FilePagesEndWithAFormFeedFollowedByTheTitleAndTheFileNeverEnds
     EXPECT_EQ(box.kind, ShownBox::Kind::SaveFile);
     EXPECT_EQ(box.file.title, QStringLiteral("Save Report As ..."));
     EXPECT_EQ(box.file.defaultExt, QStringLiteral("REP"));
-    EXPECT_EQ(box.file.filter, QStringLiteral("Reports (*.rep)|*.rep|Text (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(box.file.filter,
+              QStringLiteral("Reports (*.rep)|*.rep|Text (*.txt)|*.txt|All Files (*.*)|*.*"));
     EXPECT_TRUE(box.file.promptOverwrite);
 }
 
@@ -165,7 +166,8 @@ TEST_F(ReportRun, ScreenRowsFillTheListWhichShowsAtTheEnd)
     dialogs().expect("5 species.", ui::vbOK);
     EXPECT_EQ(run(species(), "S"), RunResult::Done);
     EXPECT_EQ(lists.calls, QStringList({"prepare", "title REPORT", "show"}));
-    EXPECT_EQ(lists.items, QStringList({"Snow Goose", "Mallard", "Wood Duck", "Snowy Owl", "Carolina Chickadee"}));
+    EXPECT_EQ(lists.items,
+              QStringList({"Snow Goose", "Mallard", "Wood Duck", "Snowy Owl", "Carolina Chickadee"}));
 
     ReportSpec grid = species();
     grid.screen = ScreenList::Grid;
@@ -181,13 +183,15 @@ TEST_F(ReportRun, ScreenRowsFillTheListWhichShowsAtTheEnd)
 // way shows none of them.
 TEST_F(ReportRun, TheGridTakesItsRowsInBatchesInOrder)
 {
-    const auto cells = [](int r) { return QStringList({QString::number(r), QStringLiteral("row %1").arg(r)}); };
+    const auto cells = [](int r) {
+        return QStringList({QString::number(r), QStringLiteral("row %1").arg(r)});
+    };
     ReportSpec s = table(4500, [&](int r, Writer &w) { w.screen(cells(r)); });
     s.screen = ScreenList::Grid;
     s.grid = {{"Number", 0.5, 0xFFFF00}, {"Text", 0.5, 0x00FF00}};
     EXPECT_EQ(run(s, "S"), RunResult::Done);
-    EXPECT_EQ(lists.calls,
-              QStringList({"prepare", "grid REPORT 2", "grid rows 2048", "grid rows 2048", "grid rows 404", "grid show"}));
+    EXPECT_EQ(lists.calls, QStringList({"prepare", "grid REPORT 2", "grid rows 2048", "grid rows 2048",
+                                        "grid rows 404", "grid show"}));
     QStringList expected;
     for (int r = 0; r < 4500; ++r)
         expected << cells(r).join('\t');
@@ -245,7 +249,8 @@ TEST_F(ReportRun, APrinterNotReadyIsRetriedOnOkAndTheDocumentIsCancelledOnCancel
     EXPECT_EQ(printed().documents()[0].end, RecordedDocument::End::Ended);
 
     printed().failAtPrint(4);
-    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.", ui::vbCancel);
+    dialogs().expect("Printer is not ready.  Please correct the problem and then press \"OK\" to continue.",
+                     ui::vbCancel);
     EXPECT_EQ(run(species(), "P"), RunResult::GaveUp);
     ASSERT_EQ(printed().documents().size(), 2u);
     EXPECT_EQ(printed().documents()[1].end, RecordedDocument::End::Killed);
@@ -362,7 +367,8 @@ TEST_F(ReportRun, LineEndsInsideALineCountTowardsThePage)
     const QString path = report_path("LINES.REP");
     dialogs().answer_file(path);
     EXPECT_EQ(run(s, "F"), RunResult::Done);
-    EXPECT_EQ(read_file(path), (kT1 + "a\r\nb\r\nc\r\n\f" + kT1 + "d\r\nabcdef\r\n  x\r\n\f" + kT1 + "e\r\n").toUtf8());
+    EXPECT_EQ(read_file(path),
+              (kT1 + "a\r\nb\r\nc\r\n\f" + kT1 + "d\r\nabcdef\r\n  x\r\n\f" + kT1 + "e\r\n").toUtf8());
 }
 
 // A disk that refuses a piece part way through the rows, or only the last piece when the

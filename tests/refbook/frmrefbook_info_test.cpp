@@ -65,7 +65,8 @@ TEST_F(RefBookTest, CreditsNameTheirContents)
     b.MNUMORE3_Click();
     b.MNUMORE4_Click();
     ASSERT_EQ(dlg_->shown().size(), 4u);
-    EXPECT_EQ(dlg_->shown()[0].text, "All species accounts in the Plumevault were written by TORVEL Software.");
+    EXPECT_EQ(dlg_->shown()[0].text,
+              "All species accounts in the Plumevault were written by TORVEL Software.");
     EXPECT_EQ(dlg_->shown()[0].title, "SPECIES ACCOUNTS");
     EXPECT_TRUE(dlg_->shown()[1].text.endsWith(
         ", and others.  When you play each song, the contributor's name is also displayed on the form."));
@@ -113,7 +114,8 @@ TEST_F(RefBookTest, TheCreditsNameTheContributorsOfTheSongsAndPictures)
 
         // Every credit line of a known code starts with its contributor's name.
         const QStringList codes =
-            value_in("BMREF.MDB", QStringLiteral("SELECT GROUP_CONCAT(DISTINCT COPYRIGHT) FROM %1").arg(c.table))
+            value_in("BMREF.MDB",
+                     QStringLiteral("SELECT GROUP_CONCAT(DISTINCT COPYRIGHT) FROM %1").arg(c.table))
                 .toString()
                 .split(QLatin1Char(','));
         QStringList credited;

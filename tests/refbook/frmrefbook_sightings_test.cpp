@@ -73,8 +73,8 @@ TEST_F(RefBookTest, MySightingsListsEverySightingOldestFirstWithItsRemarks)
         rows << QStringList{list.Cell(r, 0), list.Cell(r, 1), list.Cell(r, 2), list.Cell(r, 3)}.join('|');
     EXPECT_EQ(rows.first(), "Osprey|09/24/2023|2|Cape May County, New Jersey at Cape May Point State Park.");
     EXPECT_TRUE(rows.contains("Osprey|09/14/2024|1|Berks County, Pennsylvania at Hawk Mountain Sanctuary. "));
-    EXPECT_TRUE(rows.contains(
-        "Osprey|09/22/2024|1,250|Cape May County, New Jersey at Cape May Point State Park. Kettle over the dunes."));
+    EXPECT_TRUE(rows.contains("Osprey|09/22/2024|1,250|Cape May County, New Jersey at Cape May Point State "
+                              "Park. Kettle over the dunes."));
     for (int r = 1; r < list.ListCount(); ++r) {
         const QString a = list.Cell(r - 1, 1), c = list.Cell(r, 1);
         EXPECT_LE(a.right(4) + a.left(5), c.right(4) + c.left(5)) << r;

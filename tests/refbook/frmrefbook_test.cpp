@@ -94,7 +94,8 @@ TEST_F(RefBookTest, NothingTypedIsEverWritten)
 {
     refbook::FRMREFBOOK &b = open_book();
     b.show();
-    const QString before = value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString();
+    const QString before =
+        value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString();
     b.TXTRECORD[0]->setFocus();
     QTest::keyClicks(b.TXTRECORD[0], "xyz");
     QTest::keyClick(b.TXTRECORD[0], Qt::Key_Backspace);

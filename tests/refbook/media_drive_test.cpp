@@ -3,12 +3,12 @@
 // (but the one that is no picture), and no file lies on the drive that no row names.
 
 #include "program_folder.h"
+#include "raw_database.h"
 
 #include <QDir>
 #include <QImage>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -21,23 +21,12 @@ struct IndexFile
 std::vector<IndexFile> index_files()
 {
     std::vector<IndexFile> files;
-    sqlite3 *db = nullptr;
-    const QByteArray path = TestProgramFolder::shipped(QStringLiteral("BMREF.MDB")).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return files;
-    }
-    const char *sql = "SELECT 'IMAGES', FILENAME FROM IMAGE_INDEX UNION ALL "
-                      "SELECT 'MAPS', FILENAME FROM MAP_INDEX UNION ALL "
-                      "SELECT 'SONGS', FILENAME FROM SONG_INDEX";
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        files.push_back({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    RawDatabase book(TestProgramFolder::shipped(QStringLiteral("BMREF.MDB")), RawDatabase::ReadOnly);
+    const auto rows = book.rows(QStringLiteral("SELECT 'IMAGES', FILENAME FROM IMAGE_INDEX UNION ALL "
+                                               "SELECT 'MAPS', FILENAME FROM MAP_INDEX UNION ALL "
+                                               "SELECT 'SONGS', FILENAME FROM SONG_INDEX"));
+    for (const QStringList &row : rows)
+        files.push_back({row[0], row[1]});
     return files;
 }
 

@@ -48,8 +48,8 @@ QVariant RefBookTest::field(const QString &name) const
 void RefBookTest::show_account(const QString &name)
 {
     ui::DcRecordset &rs = book_->DTAQUELMAR->Recordset();
-    rs.FindFirst(QStringLiteral("SPEC_NAME = '") + QString(name).replace(QLatin1Char('\''), QStringLiteral("''"))
-                 + QLatin1Char('\''));
+    rs.FindFirst(QStringLiteral("SPEC_NAME = '")
+                 + QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
     ASSERT_FALSE(rs.NoMatch()) << name.toStdString();
 }
 

@@ -23,7 +23,8 @@ TEST(RefBookQueries, RecordSourcesOfTheFiveModes)
     // A stored key holding an apostrophe stays one quoted value.
     EXPECT_EQ(record_source(OneFamily, "O'X"), head + " AND FAMILY.FAMILY_ID = 'O''X' ORDER BY CLO");
     EXPECT_TRUE(record_source(OneState, "N'J").endsWith("SPECIES_STATE.STATE_ID = 'N''J' ORDER BY CLO"));
-    EXPECT_EQ(set_caption(OneFamily, "Laridae - Gulls and Terns"), "Records for Family Laridae - Gulls and Terns");
+    EXPECT_EQ(set_caption(OneFamily, "Laridae - Gulls and Terns"),
+              "Records for Family Laridae - Gulls and Terns");
     EXPECT_EQ(set_caption(OneState, "Ontario"), "Records for Ontario");
     EXPECT_EQ(set_caption(OneSpecies, "Osprey"), "Record for Osprey");
 }

@@ -55,15 +55,20 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
         {"MAJORT", "MAJOR_AREA_TYPE", {text(&F::TXT1, "ZZ"), text(&F::TXT2, "Test Major")}},
         {"NLIST", "LIST_NAME", {text(&F::TXT1, "ZZ"), text(&F::TXT2, "Another List")}},
         {"SITE", "SITE", {text(&F::TXT1, "ZZZ"), text(&F::TXT2, "Test Marsh")}},
-        {"SPECIES", "SPECIES",
+        {"SPECIES",
+         "SPECIES",
          {text(&F::TXT1, "999.5"), text(&F::TXT2, "N"), text(&F::TXT3, "Test Bird"),
           text(&F::TXT4, "Testus avis"), choice(&F::CBOCOMBO, "Anatidae")}},
-        {"COUNTRY", "COUNTRY", {text(&F::TXT1, "ZZZ"), text(&F::TXT2, "Testland"), choice(&F::CBOCOMBO, "Europe")}},
+        {"COUNTRY",
+         "COUNTRY",
+         {text(&F::TXT1, "ZZZ"), text(&F::TXT2, "Testland"), choice(&F::CBOCOMBO, "Europe")}},
         {"SLIST", "SPECIES_LIST", {text(&F::TXT1, "5"), choice(&F::CBOCOMBO, "Test List")}},
-        {"MAJOR", "MAJOR_AREA",
+        {"MAJOR",
+         "MAJOR_AREA",
          {text(&F::TXT1, "Test State"), choice(&F::CBOCOMBO, "United States of America"),
           choice(&F::CBOCOMBO1, "State")}},
-        {"MINOR", "MINOR_AREA",
+        {"MINOR",
+         "MINOR_AREA",
          {text(&F::TXT1, "Test County"), choice(&F::CBOCOMBO, "New Jersey"), choice(&F::CBOCOMBO1, "County")}},
     };
     for (const RequiredCase &c : cases) {
@@ -71,7 +76,8 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
         const int rows = count_of(QStringLiteral("SELECT COUNT(*) FROM ") + c.table);
         for (size_t missing = 0; missing <= c.fields.size(); ++missing) {
             const bool complete = missing == c.fields.size();
-            SCOPED_TRACE(std::string(c.word) + (complete ? " complete" : " without field " + std::to_string(missing)));
+            SCOPED_TRACE(std::string(c.word)
+                         + (complete ? " complete" : " without field " + std::to_string(missing)));
             start_new_row();
             for (size_t i = 0; i < c.fields.size(); ++i)
                 c.fields[i](w, i != missing);
@@ -93,7 +99,8 @@ TEST_F(RefDataTest, EachTableRefusesARowWithARequiredFieldEmpty)
         EXPECT_EQ(w.DTAREF->Caption(), "  Editing Data");
     }
     EXPECT_EQ(value("SELECT FAMILY_ID FROM SPECIES WHERE SPEC_NAME = 'Test Bird'").toString(), "ANAT");
-    EXPECT_EQ(value("SELECT COUNTRY_ID FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Test State'").toString(), "USA");
+    EXPECT_EQ(value("SELECT COUNTRY_ID FROM MAJOR_AREA WHERE MAJ_AREA_NAME = 'Test State'").toString(),
+              "USA");
     EXPECT_EQ(value("SELECT MIN_TYPE FROM MINOR_AREA WHERE MIN_AREA_NAME = 'Test County'").toString(), "CTY");
     EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID = 5"), 1);
     EXPECT_FALSE(BRELMOND::NEW_SITE_MODE);

@@ -64,7 +64,10 @@ protected:
     {
         return count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = '" + list + "'");
     }
-    int lists(const QString &id) { return count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = '" + id + "'"); }
+    int lists(const QString &id)
+    {
+        return count_of("SELECT COUNT(*) FROM LIST_NAME WHERE LIST_ID = '" + id + "'");
+    }
 };
 
 TEST_F(ImportTest, AFileWithBlanksDuplicatesAndUnknownCodes)
@@ -229,8 +232,9 @@ TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)
 
     // No entry chosen: import mode goes on.
     FRMREFDATA &w = start_import();
-    dlg_->expect("A Default List Name must first be selected from the list (Press [ESC] to Cancel Operation).",
-                 "REQUEST CANCELLED", ui::vbOK);
+    dlg_->expect(
+        "A Default List Name must first be selected from the list (Press [ESC] to Cancel Operation).",
+        "REQUEST CANCELLED", ui::vbOK);
     w.CMDOK_Click();
     EXPECT_TRUE(w.import_mode());
     // Esc in the list leaves it.
@@ -265,8 +269,9 @@ TEST_F(ImportTest, EmptyFilesAndRefusalsBeforeAnythingIsWritten)
 
     // Not while the row on screen is changed.
     w.TXT2->setText("Changed");
-    dlg_->expect("This record has been modified. Changes must be saved or abandoned before you can use this function.",
-                 "REQUEST CANCELLED", ui::vbOK);
+    dlg_->expect(
+        "This record has been modified. Changes must be saved or abandoned before you can use this function.",
+        "REQUEST CANCELLED", ui::vbOK);
     w.MNUIMPORT_Click();
     EXPECT_FALSE(w.import_mode());
 }
@@ -283,9 +288,11 @@ TEST_F(RefDataTest, AddingMembersByCode)
     dlg_->forget();
 
     const QString prompt = "Enter the Species ID Code for the species you wish to add to this list:";
-    dlg_->expect("To use this function, you must enter a Species ID code, when prompted, for each species you "
-                 "wish to add to the Test List list. Press \"Cancel\" when you are finished adding species to the list.",
-                 "PRESS \"OK\" TO ACKNOWLEDGE MESSAGE", ui::vbOK);
+    dlg_->expect(
+        "To use this function, you must enter a Species ID code, when prompted, for each species you "
+        "wish to add to the Test List list. Press \"Cancel\" when you are finished adding species to the "
+        "list.",
+        "PRESS \"OK\" TO ACKNOWLEDGE MESSAGE", ui::vbOK);
     dlg_->expect_input(prompt, "5");
     dlg_->expect_input(prompt, " 5 ");
     dlg_->expect("Duplicate Key in Index.  Please enter another value.", "DUPLICATE KEY ERROR", ui::vbOK);
@@ -315,9 +322,10 @@ TEST_F(RefDataTest, AddingMembersByCode)
     dlg_->forget();
     dlg_->answer_input("My Life List");
     w.CMDFIND_Click();
-    dlg_->expect("Your Life List is automatically maintained by TORVEL Brelmonde. There is no need to manually "
-                 "add species to the list.",
-                 "PRESS \"OK\" TO CONTINUE", ui::vbOK);
+    dlg_->expect(
+        "Your Life List is automatically maintained by TORVEL Brelmonde. There is no need to manually "
+        "add species to the list.",
+        "PRESS \"OK\" TO CONTINUE", ui::vbOK);
     w.MNUSPECLIST_Click();
     EXPECT_FALSE(BRELMOND::SPECIES_LIST_RS);
     // Not on a new row.
@@ -409,7 +417,8 @@ TEST_F(RefDataTest, TheSpeciesViewSwitchesBetweenAllSpeciesAndTheDefaultList)
 // member found and the name shown are those of the code typed, not of a neighbour.
 TEST_F(RefDataTest, AnEightDigitMemberCodeIsFoundAndNamedExactly)
 {
-    for (const auto &[code, name] : {std::pair{87654320, "Neighbour Warbler"}, std::pair{87654321, "Exact Warbler"}}) {
+    for (const auto &[code, name] :
+         {std::pair{87654320, "Neighbour Warbler"}, std::pair{87654321, "Exact Warbler"}}) {
         insert_row("SPECIES", {{"SPECIES_ID", code}, {"CLO", 9000}, {"SPEC_NAME", name},
                             {"LATINNAME", "Setophaga testis"}, {"FAMILY_ID", "PARU"}});
         insert_row("SPECIES_LIST", {{"LIST_ID", "NA"}, {"SPECIES_ID", code}});

@@ -38,9 +38,19 @@ const ModeCase kModes[] = {
     {"SPECIES", "Species", "Sequence Number:", 120, {"TXT1", "TXT2", "TXT3", "TXT4", "LBLLOOKUP", "CBOCOMBO"}, 8},
     {"NLIST", "List Name", "List ID Code:", 120, {"TXT1", "TXT2"}, 4},
     {"SLIST", "Species List", "Species ID Code:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO"}, 8},
-    {"MAJOR", "Major Area", "Major Area Name:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"}, 30},
+    {"MAJOR",
+     "Major Area",
+     "Major Area Name:",
+     1200,
+     {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"},
+     30},
     {"MAJORT", "Major Area Type", "Major Area Type Code:", 120, {"TXT1", "TXT2"}, 3},
-    {"MINOR", "Minor Area", "Minor Area Name:", 1200, {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"}, 30},
+    {"MINOR",
+     "Minor Area",
+     "Minor Area Name:",
+     1200,
+     {"TXT1", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"},
+     30},
     {"MINORT", "Minor Area Type", "Minor Area Type Code:", 120, {"TXT1", "TXT2"}, 3},
     {"SITE", "Site", "Site ID Code:", 120, {"TXT1", "TXT2"}, 5},
     {"COUNTRY", "Country", "Country ID Code:", 840, {"TXT1", "TXT2", "LBLLOOKUP", "CBOCOMBO"}, 3},
@@ -103,7 +113,8 @@ TEST_F(RefDataTest, OpensOnSitesAndLeavesThroughExit)
 TEST_F(RefDataTest, EachModeShowsItsTableAndOnlyItsMenuItemIsDisabled)
 {
     FRMREFDATA &w = open_editor();
-    const QStringList all = {"TXT1", "TXT2", "TXT3", "TXT4", "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"};
+    const QStringList all = {"TXT1",      "TXT2",       "TXT3",     "TXT4",
+                             "LBLLOOKUP", "LBLLOOKUP1", "CBOCOMBO", "CBOCOMBO1"};
     for (const ModeCase &m : kModes) {
         SCOPED_TRACE(m.word);
         // Leave SITE for another table first, so every mode is reached by a switch.
@@ -171,9 +182,10 @@ TEST_F(RefDataTest, ListModesShowTheNamesOfParentAndType)
     EXPECT_GE(w.CBOCOMBO->SearchText("North American"), 0);
 
     w.open_table("MINOR");
-    const QString firstMinorMajor = value("SELECT MAJ_AREA_NAME FROM MINOR_AREA M JOIN MAJOR_AREA A "
-                                          "ON A.MAJ_AREA_ID = M.MAJ_AREA_ID ORDER BY M.MAJ_AREA_ID, MIN_AREA_NAME")
-                                        .toString();
+    const QString firstMinorMajor =
+        value("SELECT MAJ_AREA_NAME FROM MINOR_AREA M JOIN MAJOR_AREA A "
+              "ON A.MAJ_AREA_ID = M.MAJ_AREA_ID ORDER BY M.MAJ_AREA_ID, MIN_AREA_NAME")
+            .toString();
     EXPECT_EQ(w.LBLLOOKUP->text(), firstMinorMajor);
     // A numeric code enters the list in its plain decimal form.
     EXPECT_EQ(w.CBOCOMBO->List(0, ui::TwoColumnCombo::KeyColumn),

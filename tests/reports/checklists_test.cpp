@@ -165,7 +165,10 @@ QStringList query_rows(const QString &path, const char *sql)
 class StateChecklist : public ReportFixture
 {
 protected:
-    void make_reference_book(const std::vector<RefSpecies> &species) { ::make_reference_book(ref_path(), species); }
+    void make_reference_book(const std::vector<RefSpecies> &species)
+    {
+        ::make_reference_book(ref_path(), species);
+    }
     // n species listed for New Jersey, ids from 100001, names "Species n" with padding.
     void make_big_book(int n)
     {
@@ -390,7 +393,8 @@ TEST_F(StateChecklistWindow, TheChosenStateIsWrittenToTheFileOrPrintedAndTheWind
     w->OPTOUTPUT[2]->click();
     w->CMDRUN_Click();
     ASSERT_EQ(printed().documents().size(), 1u);
-    EXPECT_EQ(printed().texts(0, 1), QStringList({"1 Snow Goose  ______", "2 Brant  ______", "Species List for NEW JERSEY"}));
+    EXPECT_EQ(printed().texts(0, 1),
+              QStringList({"1 Snow Goose  ______", "2 Brant  ______", "Species List for NEW JERSEY"}));
     EXPECT_TRUE(idle());
     EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join("|").toStdString();
     EXPECT_FALSE(REF_DB);

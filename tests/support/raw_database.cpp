@@ -6,7 +6,9 @@
 RawDatabase::RawDatabase(const QString &path, Open open)
 {
     const QByteArray name = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | (open == Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = open == ReadOnly ? SQLITE_OPEN_READONLY
+                      : open == Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                       : SQLITE_OPEN_READWRITE;
     if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot open " << name.constData() << ": " << sqlite3_errmsg(db_);
         sqlite3_close(db_);

@@ -17,7 +17,7 @@ constexpr int kTestLockWait = 100;
 class RawDatabase
 {
 public:
-    enum Open { Existing, Create };
+    enum Open { Existing, Create, ReadOnly };
     explicit RawDatabase(const QString &path, Open open = Existing);
     ~RawDatabase();
     RawDatabase(const RawDatabase &) = delete;

@@ -286,7 +286,8 @@ SelectList read_select_list(Outline &o)
             --depth;
         else if (depth == 0 && o.punct(i, '*') && (i == o.selectStart || o.punct(i - 1, ',')))
             list.stars.push_back(i);
-        else if (k.kind == Tok::Word && aggregates.contains(k.upper) && i + 1 < o.fromAt && o.punct(i + 1, '('))
+        else if (k.kind == Tok::Word && aggregates.contains(k.upper) && i + 1 < o.fromAt
+                 && o.punct(i + 1, '('))
             o.keyable = false;
         else if (depth == 0 && k.kind == Tok::Word && k.upper == QLatin1String("AS") && i + 1 < o.fromAt)
             list.aliases.insert(unquote(o.text(i + 1)).toUpper());
@@ -376,7 +377,8 @@ std::vector<FromTable> read_from_tables(Outline &o)
 
 // The select list with each bare * spelled out as every table's .*: a bare * would also
 // take in columns of tables a statement adds to the FROM clause.
-QString expand_stars(const Outline &o, const std::vector<qsizetype> &stars, const std::vector<FromTable> &tables)
+QString expand_stars(const Outline &o, const std::vector<qsizetype> &stars,
+                     const std::vector<FromTable> &tables)
 {
     QStringList everyTable;
     for (const FromTable &ft : tables)

@@ -164,7 +164,8 @@ const TableInfo *Connection::table(const QString &name)
     if (!find_schema_object(db_, "'table','view'", name, info->name, owner))
         return nullptr;
     {
-        Statement s(db_, QStringLiteral("SELECT name, type, \"notnull\", pk, dflt_value FROM pragma_table_info(?1)"));
+        Statement s(
+            db_, QStringLiteral("SELECT name, type, \"notnull\", pk, dflt_value FROM pragma_table_info(?1)"));
         s.bind_text(1, info->name);
         int pkColumns = 0, pkColumn = -1;
         while (s.step()) {
@@ -179,7 +180,8 @@ const TableInfo *Connection::table(const QString &name)
             c.notNull = s.column_int64(2) != 0;
             if (!s.column_is_null(4)) {
                 try {
-                    c.defaultValue = Statement(db_, QStringLiteral("SELECT ") + s.column_raw(4).toString()).scalar();
+                    c.defaultValue =
+                        Statement(db_, QStringLiteral("SELECT ") + s.column_raw(4).toString()).scalar();
                 } catch (const DbError &) {
                     // a default SQLite cannot evaluate alone; the row gets it when written
                 }
@@ -187,7 +189,9 @@ const TableInfo *Connection::table(const QString &name)
             info->byName.insert(c.name.toUpper(), int(info->columns.size()));
             info->columns.push_back(c);
         }
-        if (pkColumns == 1 && info->columns[size_t(pkColumn)].declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        if (pkColumns == 1
+            && info->columns[size_t(pkColumn)].declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive)
+                   == 0)
             info->rowidColumn = pkColumn;
     }
     {

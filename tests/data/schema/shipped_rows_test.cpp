@@ -174,10 +174,11 @@ protected:
 TEST_F(TutorialRows, CarriesTheSameReferenceRowsAsTheShippedDatabase)
 {
     Db shippedDb(shipped("BRELMOND.DTB"), true);
-    for (const char *sql : {"SELECT SPECIES_ID, CLO, SPEC_NAME, LATINNAME, FAMILY_ID FROM SPECIES ORDER BY 1",
-                            "SELECT * FROM FAMILY ORDER BY 1", "SELECT * FROM LIST_NAME ORDER BY 1",
-                            "SELECT * FROM SPECIES_LIST ORDER BY 1, 2", "SELECT * FROM CONTINENT ORDER BY 1",
-                            "SELECT * FROM MINOR_AREA_TYPE ORDER BY 1", "SELECT * FROM MAJOR_AREA_TYPE ORDER BY 1"}) {
+    for (const char *sql :
+         {"SELECT SPECIES_ID, CLO, SPEC_NAME, LATINNAME, FAMILY_ID FROM SPECIES ORDER BY 1",
+          "SELECT * FROM FAMILY ORDER BY 1", "SELECT * FROM LIST_NAME ORDER BY 1",
+          "SELECT * FROM SPECIES_LIST ORDER BY 1, 2", "SELECT * FROM CONTINENT ORDER BY 1",
+          "SELECT * FROM MINOR_AREA_TYPE ORDER BY 1", "SELECT * FROM MAJOR_AREA_TYPE ORDER BY 1"}) {
         SCOPED_TRACE(sql);
         EXPECT_EQ(db.rows(sql), shippedDb.rows(sql));
     }

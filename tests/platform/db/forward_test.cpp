@@ -54,15 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, ForwardOnlyRows,
     ::testing::Values(
         ForwardCase{"SELECT * FROM SITE ORDER BY SITE_NAME", {}, 4},
-        ForwardCase{"SELECT SPECIES.SPEC_NAME, CENSUS.DATE, CENSUS.COMPLETE, SIGHTING.NUMBER, SIGHTING.REMARKS "
-                    "FROM (SIGHTING INNER JOIN SPECIES ON SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID) "
-                    "INNER JOIN CENSUS ON SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID "
-                    "ORDER BY SPECIES.CLO, CENSUS.DATE",
-                    {}, 6},
-        ForwardCase{"SELECT COUNT(*) AS TALLY, SITE_ID FROM CENSUS GROUP BY SITE_ID ORDER BY TALLY DESC, SITE_ID", {}, 3},
+        ForwardCase{
+            "SELECT SPECIES.SPEC_NAME, CENSUS.DATE, CENSUS.COMPLETE, SIGHTING.NUMBER, SIGHTING.REMARKS "
+            "FROM (SIGHTING INNER JOIN SPECIES ON SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID) "
+            "INNER JOIN CENSUS ON SIGHTING.CENSUS_ID = CENSUS.CENSUS_ID "
+            "ORDER BY SPECIES.CLO, CENSUS.DATE",
+            {},
+            6},
+        ForwardCase{
+            "SELECT COUNT(*) AS TALLY, SITE_ID FROM CENSUS GROUP BY SITE_ID ORDER BY TALLY DESC, SITE_ID", {}, 3},
         ForwardCase{"SELECT DISTINCT SPECIES_ID FROM SIGHTING ORDER BY SPECIES_ID", {}, 5},
         ForwardCase{"SELECT * FROM CENSUS WHERE SITE_ID = ? AND DATE >= ? ORDER BY DATE",
-                    {QStringLiteral("MARSH"), QDate(1999, 1, 1)}, 2},
+                    {QStringLiteral("MARSH"), QDate(1999, 1, 1)},
+                    2},
         ForwardCase{"SELECT * FROM SITE WHERE SITE_ID = 'NONE'", {}, 0}));
 
 TEST_F(DbTest, ForwardOnlyCountsTheRowsReadAndRefusesWhatItCannotDo)

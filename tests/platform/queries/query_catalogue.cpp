@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <QSet>
 #include <functional>
-#include <sqlite3.h>
 
 namespace query_catalogue {
 
@@ -30,32 +29,9 @@ QString str(const QString &number)
     return QLatin1Char(' ') + number;
 }
 
-Plain::Plain(const QString &path)
-{
-    sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-}
-
-Plain::~Plain()
-{
-    sqlite3_close(db_);
-}
-
 QList<QStringList> Plain::rows(const QString &sql) const
 {
-    QList<QStringList> out;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "plain SQL failed: " << sqlite3_errmsg(db_) << "\n  " << sql.toStdString();
-        return out;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
-        out << row;
-    }
-    sqlite3_finalize(stmt);
-    return out;
+    return db_.rows(sql);
 }
 
 QStringList Plain::first(const QString &sql) const

@@ -4,6 +4,7 @@
 // and the test that reads their plans.
 
 #include "db/dao.h"
+#include "raw_database.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,8 +14,6 @@
 #include <QVariantList>
 
 #include <vector>
-
-struct sqlite3;
 
 namespace query_catalogue {
 
@@ -65,17 +64,14 @@ QString str(const QString &number);
 class Plain
 {
 public:
-    explicit Plain(const QString &path);
-    ~Plain();
-    Plain(const Plain &) = delete;
-    Plain &operator=(const Plain &) = delete;
+    explicit Plain(const QString &path) : db_(path, RawDatabase::ReadOnly) {}
 
     QList<QStringList> rows(const QString &sql) const;
     QStringList first(const QString &sql) const;
     long count(const QString &sql) const;
 
 private:
-    sqlite3 *db_ = nullptr;
+    mutable RawDatabase db_;
 };
 
 // Sample values from the tutorial database (the sighting queries) and from the

@@ -157,7 +157,8 @@ TEST_F(PlaceDataTest, TabFromATypedMajorAreaOffersItsMinorAreas)
     QTest::keyClick(w.windowHandle(), Qt::Key_Escape); // close the dropped list
     w.CBOMINOR->setListIndex(w.CBOMINOR->SearchText(QStringLiteral("Lancaster")));
     w.CMDSAVE_Click();
-    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 4")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 4")), 1);
 }
 
 TEST_F(PlaceDataTest, AnEightDigitMajorAreaIdOffersItsOwnMinorAreas)
@@ -222,7 +223,8 @@ TEST_F(PlaceDataTest, SaveWritesTheChosenAreaAndShowsItByName)
     w.CMDSAVE_Click();
 
     EXPECT_TRUE(dlg_->showed_nothing());
-    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 5")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 5")), 1);
     EXPECT_FALSE(w.adding());
     EXPECT_EQ(w.LBLMIN_AREA_NAME->text(), QStringLiteral("Lebanon"));
     EXPECT_EQ(w.LBLMAJ_AREA_NAME->text(), QStringLiteral("Pennsylvania"));
@@ -262,7 +264,8 @@ TEST_F(PlaceDataTest, CommandKeysWorkWhileAListIsOpen)
     QTest::keyClick(w.CBOMAJOR->listView(), Qt::Key_F3);
 
     EXPECT_FALSE(w.CBOMAJOR->isDroppedDown());
-    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 2")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 2")), 1);
     EXPECT_FALSE(w.adding());
 }
 
@@ -317,7 +320,8 @@ TEST_F(PlaceDataTest, AMajorAreaWithoutMinorAreasLeavesNothingToSave)
     // A minor area of another major area can then be chosen and saved.
     pick(w, QStringLiteral("Pennsylvania"), QStringLiteral("Berks"));
     w.CMDSAVE_Click();
-    EXPECT_EQ(count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 6")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SITE_LOCATION"), QStringLiteral("SITE_ID = 'NEWS' AND MINOR_AREA_ID = 6")), 1);
 }
 
 // Delete: which rows may go. Sightings of this site in the area keep it; sightings of other

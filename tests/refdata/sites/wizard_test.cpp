@@ -228,7 +228,8 @@ TEST_F(NoAreasWizardTest, AreasMadeInTheSameSessionAreOfferedInStep2)
     ed().MNUSITES_Click();
     save_step1(QStringLiteral("MYVA"), QStringLiteral("Myvatn Shore"));
     ASSERT_TRUE(places() && places()->isVisible());
-    EXPECT_EQ(offered_majors(), (QStringList{QStringLiteral("Westfjords"), QStringLiteral("Eastern Region")}));
+    EXPECT_EQ(offered_majors(),
+              (QStringList{QStringLiteral("Westfjords"), QStringLiteral("Eastern Region")}));
 }
 
 TEST_F(WizardTest, Step1ExitDiscardsTheTypedSiteSilently)

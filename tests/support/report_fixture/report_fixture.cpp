@@ -26,7 +26,8 @@ QString read_text(const QString &path)
 
 void run_sql(const QString &db, const QString &sql)
 {
-    RawDatabase(db, RawDatabase::Create).exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;") + sql);
+    RawDatabase(db, RawDatabase::Create)
+        .exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;") + sql);
 }
 
 } // namespace
@@ -126,7 +127,8 @@ void ReportFixture::with_file_size_limit(long bytes, const std::function<void()>
     work();
 }
 
-QString ReportFixture::with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work)
+QString ReportFixture::with_full_disk(const QString &folder, long bytes, long taken,
+                                      const std::function<void()> &work)
 {
     const FullDisk disk(folder, bytes, taken);
     if (disk.ok())

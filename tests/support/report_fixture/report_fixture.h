@@ -40,7 +40,8 @@ protected:
     // first `taken` bytes of it filled by a file of its own: a disk that really is full
     // (full_disk.h; unmounted however work ends). Mounting needs root; where it cannot be
     // done, work is not run and the reason is returned.
-    static QString with_full_disk(const QString &folder, long bytes, long taken, const std::function<void()> &work);
+    static QString with_full_disk(const QString &folder, long bytes, long taken,
+                                  const std::function<void()> &work);
 
     print::RecordingDevice &printed() { return *printer_; }
     ScriptedDialogs &dialogs() { return dlg_.get(); }
