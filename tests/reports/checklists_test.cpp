@@ -145,7 +145,7 @@ void make_reference_book(const QString &path, const std::vector<RefSpecies> &spe
         for (const QString &state : QString::fromLatin1(s.states).split(QLatin1Char(' ')))
             sql += QStringLiteral("INSERT INTO SPECIES_STATE VALUES (%1, '%2');").arg(s.key).arg(state);
     }
-    exec_raw(path, sql + QStringLiteral("COMMIT;"));
+    RawDatabase(path, RawDatabase::Create).exec(sql + QStringLiteral("COMMIT;"));
 }
 
 QString ref_path()
