@@ -412,7 +412,7 @@ TEST_F(MaintenanceTest, RepairFailuresAreReportedAndTheProgramGoesOn)
 
 TEST_F(MaintenanceTest, ARepairThatCannotMendTheFileSaysSo)
 {
-    exec_sql(db(), "PRAGMA ignore_check_constraints = ON; "
+    exec_raw(db(), "PRAGMA ignore_check_constraints = ON; "
                    "UPDATE SPECIES SET LIFER = 'MAYBE' WHERE SPECIES_ID = 1;");
     const QByteArray before = contents(db());
     dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
