@@ -65,19 +65,19 @@ int HANDLE_ERROR(const dao::DbError &err)
 int HANDLE_ERROR(int number, const QString &text)
 {
     switch (number) {
-    case 53:
-    case 3024:
+    case basic::ErrFileNotFound:
+    case basic::ErrDatabaseNotFound:
         ui::MsgBox(QStringLiteral("The required file could not be found."),
                    ui::vbOKOnly | ui::vbCritical, QStringLiteral("FILE NOT FOUND"));
         return 0;
-    case 55:
-    case 70:
+    case basic::ErrFileAlreadyOpen:
+    case basic::ErrPermissionDenied:
         ui::MsgBox(QStringLiteral("ERROR: File is already open."), ui::vbOKOnly | ui::vbCritical,
                    QStringLiteral("FILE OPEN ERROR"));
         return 0;
     case 364: // the object was unloaded
         return 0;
-    case 482:
+    case basic::ErrPrinterNotReady:
         if (ui::MsgBox(QStringLiteral("Printer is not ready.  Please correct the problem and then "
                                       "press \"OK\" to continue."),
                        ui::vbOKCancel, QStringLiteral("PRINTER ERROR"))
@@ -91,8 +91,8 @@ int HANDLE_ERROR(int number, const QString &text)
             }
         }
         return 0;
-    case 3061:
-    case 3075:
+    case basic::ErrTooFewParameters:
+    case basic::ErrSyntaxInQuery:
         ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("INVALID SQL QUERY"));
         return 0;
     default:
@@ -103,7 +103,7 @@ int HANDLE_ERROR(int number, const QString &text)
 
 void DB_OPEN_FAILED(const dao::DbError &err)
 {
-    if (err.number() == 3050)
+    if (err.number() == basic::ErrCouldNotLock)
         ui::MsgBox(QStringLiteral("SHARE must be installed to access the database!"),
                    ui::vbOKOnly | ui::vbCritical, QStringLiteral("SHARE NOT INSTALLED"));
     else
@@ -191,7 +191,7 @@ namespace {
 
 [[noreturn]] void type_mismatch()
 {
-    throw dao::DbError(13, QStringLiteral("Type mismatch"));
+    basic::raise(basic::ErrTypeMismatch);
 }
 
 // Basic's date serial: day 0 is 30 December 1899; the fraction is the time of day.
@@ -199,10 +199,10 @@ QDate date_from_serial(double serial)
 {
     const double day = std::trunc(serial);
     if (!(std::fabs(day) < 3.0e6))
-        throw dao::DbError(6, QStringLiteral("Overflow"));
+        basic::raise(basic::ErrOverflow);
     const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     if (d.year() < 100 || d.year() > 9999)
-        throw dao::DbError(6, QStringLiteral("Overflow"));
+        basic::raise(basic::ErrOverflow);
     return d;
 }
 

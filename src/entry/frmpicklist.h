@@ -7,15 +7,13 @@
 
 #include "ui/form.h"
 
+#include "basic_error.h"
+
 #include <QString>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace dao {
-class DbError;
-}
 
 namespace ui {
 class ListBox;
@@ -55,7 +53,7 @@ public:
     void ADD_SIGHTING();
     void OPEN_OBSERVATION_FORM();
     // Reports an engine error of the writes; the pick list goes on with the next species.
-    void PICKLIST_ERROR(const dao::DbError &err);
+    void PICKLIST_ERROR(const basic::Error &err);
 
     // The window's variables.
     int PICK_MINOR_AREA_ID = 0;

@@ -143,14 +143,14 @@ void Writer::underlined(const std::function<void()> &write)
 int run_error_policy(const dao::DbError &err)
 {
     switch (err.number()) {
-    case 53:
-    case 55:
-    case 70:
-    case 364:
-    case 482:
-    case 3024:
-    case 3061:
-    case 3075:
+    case basic::ErrFileNotFound:
+    case basic::ErrFileAlreadyOpen:
+    case basic::ErrPermissionDenied:
+    case 364: // the object was unloaded
+    case basic::ErrPrinterNotReady:
+    case basic::ErrDatabaseNotFound:
+    case basic::ErrTooFewParameters:
+    case basic::ErrSyntaxInQuery:
         return HANDLE_ERROR(err);
     default:
         // A report that cannot go on is given up; the program and its data stay as they are.

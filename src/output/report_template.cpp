@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void cannot_open(const QString &why)
 {
-    throw dao::DbError(ErrCannotOpenReport, QStringLiteral("Cannot open report: ") + why);
+    basic::raise(ErrCannotOpenReport, why);
 }
 
 std::vector<std::pair<int, QString>> parse_items(const QString &rest, int lineNo)
@@ -97,7 +97,7 @@ std::pair<QString, QVariant> parse_selection_formula(const QString &formula)
         "^\\s*\\{([A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*)\\}\\s*=\\s*(?:(-?\\d+)|'([^']*)')\\s*$"));
     const QRegularExpressionMatch m = re.match(formula);
     if (!m.hasMatch())
-        throw dao::DbError(ErrBadFormula, QStringLiteral("Error in formula: ") + formula);
+        basic::raise(ErrBadFormula, formula);
     const QVariant value = m.capturedLength(2) > 0 ? QVariant(m.captured(2).toLongLong()) : QVariant(m.captured(3));
     return {m.captured(1) + QStringLiteral(" = ?"), value};
 }
@@ -138,7 +138,7 @@ void ReportEngine::setAction(int action)
     std::unique_ptr<dao::Database> db = dao::Workspace::Default().OpenDatabase(DataFiles.value(0), true);
     std::unique_ptr<dao::Recordset> rs = db->OpenRecordset(sql, dao::RecordsetType::ForwardOnly, {value});
     if (rs->Eof())
-        throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
+        basic::raise(basic::ErrNoCurrentRecord);
     std::unique_ptr<Sink> sink = make_sink(Dest::Printer, nullptr);
     ReportSpec spec;
     spec.title = t.title;

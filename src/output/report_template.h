@@ -27,11 +27,8 @@
 
 namespace output {
 
-// The report engine's own error numbers.
-enum ReportEngineError : int {
-    ErrCannotOpenReport = 20504, // the template is missing a @source or cannot be read
-    ErrBadFormula = 20515,       // a selection formula the engine cannot read
-};
+// The report engine's own error numbers (error_table.h).
+using enum basic::ReportError;
 
 // The report engine of a window: the template, the formula, the data file, and the action
 // that runs the report on the printer.

@@ -1,6 +1,6 @@
 #include "output/text_layout.h"
 
-#include "basic_error.h"
+#include "error_table.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ namespace {
 WrappedParagraph wrap(const QString &t, qsizetype n, qsizetype fits, int width)
 {
     if (width < 2)
-        throw dao::DbError(5, QStringLiteral("Invalid procedure call or argument"));
+        basic::raise(basic::ErrInvalidProcedureCall);
     const qsizetype w = width;
     if (fits <= w)
         return {{t.left(n)}, true};

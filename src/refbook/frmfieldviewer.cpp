@@ -2,6 +2,7 @@
 
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "error_table.h"
 #include "media/media_commands.h"
 #include "refbook/frmrefbook.h"
 #include "refbook/refbook_queries.h"
@@ -34,10 +35,6 @@ const QString kWindowName = QStringLiteral("FRMFIELDVIEWER");
 const QString kNextCaption = QStringLiteral("&SHOW NEXT IMAGE");
 const QString kPreviousCaption = QStringLiteral("&SHOW PREVIOUS IMAGE");
 const QString kDesignCaption = QStringLiteral("QUELMAR FIELD VIEWER");
-
-// Basic's picture-loading errors.
-const int kErrFileNotFound = 53;
-const int kErrInvalidPicture = 481;
 
 } // namespace
 
@@ -134,15 +131,15 @@ void FRMFIELDVIEWER::Form_Unload()
 bool FRMFIELDVIEWER::load_picture(const QString &path, int &errNumber, QString &errText)
 {
     if (!QFileInfo(path).isFile()) {
-        errNumber = kErrFileNotFound;
-        errText = QStringLiteral("File not found");
+        errNumber = basic::ErrFileNotFound;
+        errText = basic::error_text(errNumber);
         return false;
     }
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {
-        errNumber = kErrInvalidPicture;
-        errText = QStringLiteral("Invalid picture");
+        errNumber = basic::ErrInvalidPicture;
+        errText = basic::error_text(errNumber);
         return false;
     }
     Picture1->setPixmap(QPixmap::fromImage(image));

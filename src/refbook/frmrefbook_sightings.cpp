@@ -138,7 +138,7 @@ void FRMREFBOOK::MNUSYNCHRONIZE_Click()
     try {
         const QVariant keyValue = current_field(QStringLiteral("KEY_ID"));
         if (keyValue.isNull())
-            throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
+            basic::raise(basic::ErrNoCurrentRecord);
         const qint32 key = static_cast<qint32>(keyValue.toLongLong());
         const QVariant pointer = current_field(QStringLiteral("SPECIES_ID"));
 

@@ -366,8 +366,7 @@ void FRMPLACEDATA::FILL_MINOR_AREAS()
     CBOMINOR->setListIndex(-1);
     try {
         if (!MINOR_AREAS_BY_MAJOR_RS)
-            throw dao::DbError(dao::ErrObjectClosed,
-                               QStringLiteral("Object invalid or no longer set."));
+            basic::raise(basic::ErrObjectClosed);
         // No minor area of another major area stays on offer under this one.
         if (!ui::fill_group(CBOMINOR, *MINOR_AREAS_BY_MAJOR_RS, QStringLiteral("MAJ_AREA_ID"), major,
                             QStringLiteral("MIN_AREA_NAME"), QStringLiteral("MINOR_AREA_ID")))

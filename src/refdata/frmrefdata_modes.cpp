@@ -62,7 +62,7 @@ void FRMREFDATA::SETUP_TABLE()
     try {
         const TableMode *mode = table_mode(REQUESTED_TABLE);
         if (!mode)
-            throw dao::DbError(dao::ErrInvalidArgument, QStringLiteral("Unknown table ") + REQUESTED_TABLE);
+            basic::raise(basic::ErrInvalidArgument); // a table word no menu offers
         set_up_mode(*mode);
         start_row_if_empty();
     } catch (const dao::DbError &err) {

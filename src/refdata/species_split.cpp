@@ -39,7 +39,7 @@ void repoint_sighting(dao::Recordset &sightings, const SightingKey &key, int new
 {
     sightings.Seek(QStringLiteral("="), QVariantList{key.censusId, key.speciesId, key.minorAreaId});
     if (sightings.NoMatch())
-        throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
+        basic::raise(basic::ErrNoCurrentRecord);
     sightings.Edit();
     sightings.SetField(QStringLiteral("SPECIES_ID"), newSpeciesId);
     try {

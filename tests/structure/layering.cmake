@@ -1,13 +1,13 @@
 # The settings and file, printer and media layers stand below the database engine: they raise
-# the numbered error of basic_error.h and include nothing of db/. Every program header is
-# included from the src/ or src/platform/ root ("db/dao.h"), never as "platform/db/dao.h".
+# the numbered error of error_table.h, include nothing of db/ and name nothing of the engine.
+# Every program header is included from the src/ or src/platform/ root ("db/dao.h"), never as "platform/db/dao.h".
 set(faults)
 
 file(GLOB_RECURSE below ${SOURCE_DIR}/platform/sys/*.h ${SOURCE_DIR}/platform/sys/*.cpp
                         ${SOURCE_DIR}/platform/print/*.h ${SOURCE_DIR}/platform/print/*.cpp
                         ${SOURCE_DIR}/platform/media/*.h ${SOURCE_DIR}/platform/media/*.cpp)
 foreach(file IN LISTS below)
-  file(STRINGS ${file} lines REGEX "^#include \"db/")
+  file(STRINGS ${file} lines REGEX "^#include \"db/|dao::|DbError")
   foreach(line IN LISTS lines)
     list(APPEND faults "${file}: ${line}")
   endforeach()

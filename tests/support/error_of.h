@@ -1,5 +1,5 @@
 #pragma once
-// The number of the engine error a call raised, or 0 when it raised none.
+// The number of the error a call raised, or 0 when it raised none.
 
 #include "basic_error.h"
 
@@ -8,7 +8,7 @@ int error_of(F &&f)
 {
     try {
         f();
-    } catch (const dao::DbError &e) {
+    } catch (const basic::Error &e) {
         return e.number();
     }
     return 0;

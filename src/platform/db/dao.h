@@ -2,13 +2,13 @@
 // The database engine: workspace, databases and recordsets over SQLite, in the shape the
 // windows use (table recordsets with a named index and Seek, dynasets with Find and
 // bookmarks, snapshots, forward-only reads). Query texts and criteria are written in the
-// desktop dialect and translated by jet_sql.h. Errors are thrown as DbError carrying the
-// engine's number.
+// desktop dialect and translated by jet_sql.h. Errors are the platform's numbered error
+// (error_table.h), known here as DbError.
 //
 // Values are QVariant: a null QVariant is Null (distinct from the empty text); date fields
 // read as QDate; whole numbers as qint64 (ids are 32-bit); CLO and other reals as double.
 
-#include "basic_error.h"
+#include "error_table.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -19,6 +19,14 @@
 #include <vector>
 
 namespace dao {
+
+// The error the engine raises, and the numbers it raises.
+using DbError = basic::Error;
+using enum basic::EngineError;
+using basic::ErrTypeMismatch;
+using basic::ErrFileNotFound;
+using basic::ErrFileAlreadyOpen;
+using basic::ErrPermissionDenied;
 
 // ForwardOnly: a query's rows read once, first to last, straight from the query (nothing
 // kept but the current row); read-only, and RecordCount is the number of rows read so far

@@ -668,7 +668,7 @@ private:
     {
         if (e.number() == ErrTooFewParameters)
             raise(ErrUnknownName, criterion);
-        raise(ErrSyntaxInQuery, criterion);
+        detail::raise_syntax(criterion);
     }
 
     qint64 find_copied(const QString &criterion, const QString &condition, qint64 from, int dir)

@@ -1,6 +1,6 @@
 #include "db/jet_tokens.h"
 
-#include "basic_error.h"
+#include "db/sqlite_errors.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -12,8 +12,7 @@ namespace jet::detail {
 
 [[noreturn]] void fail(const QString &what, const QString &expression)
 {
-    throw dao::DbError(dao::ErrSyntaxInQuery,
-                       QStringLiteral("%1 in query expression '%2'.").arg(what, expression));
+    dao::detail::raise_syntax(expression, what);
 }
 
 [[noreturn]] void fail_operator(const QString &expression)

@@ -79,7 +79,7 @@ detail::Statement Recordset::Impl::prepare_query(const detail::QueryShape &shape
         return Statement(conn->handle(), shape.sql);
     } catch (const DbError &e) {
         if (e.number() == ErrSyntaxInQuery)
-            raise(ErrSyntaxInQuery, source);
+            detail::raise_syntax(source);
         throw;
     }
 }

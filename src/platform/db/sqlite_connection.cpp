@@ -1,6 +1,5 @@
 #include "db/sqlite_connection.h"
 
-#include "basic_error.h"
 #include "db/dao.h"
 #include "db/file_use.h"
 #include "db/jet_functions.h"
@@ -255,7 +254,7 @@ void create_database(const QString &path, const QString &script)
     if (rc != SQLITE_OK) {
         const QString msg = message_of(db);
         sqlite3_close(db);
-        throw DbError(3000, msg);
+        raise_engine(msg);
     }
     sqlite3_close(db);
 }

@@ -1,15 +1,21 @@
 #pragma once
 // SQLite's failures as the engine's numbered errors.
 
+#include "error_table.h"
+
 #include <QString>
 
 struct sqlite3;
 
 namespace dao::detail {
 
-// The engine's text for an error number; '|' in the text is replaced by arg.
-QString error_text(int number, const QString &arg = {});
-[[noreturn]] void raise(int number, const QString &arg = {});
+using basic::raise;
+
+// A query expression the engine cannot read; what says what is wrong with it.
+[[noreturn]] void raise_syntax(const QString &expression,
+                               const QString &what = QStringLiteral("Syntax error"));
+// A failure the engine has no number for, with SQLite's message.
+[[noreturn]] void raise_engine(const QString &message);
 
 // What the statement that failed was doing, so constraint failures map to the right number.
 enum class Op { Query, Insert, Update, UpdateParentKey, Delete, Other };

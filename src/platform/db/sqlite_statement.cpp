@@ -1,6 +1,6 @@
 #include "db/sqlite_statement.h"
 
-#include "basic_error.h"
+#include "db/dao.h"
 
 #include <sqlite3.h>
 

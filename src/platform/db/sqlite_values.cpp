@@ -1,6 +1,6 @@
 #include "db/sqlite_values.h"
 
-#include "basic_error.h"
+#include "db/dao.h"
 #include "db/sqlite_errors.h"
 
 #include <QDate>

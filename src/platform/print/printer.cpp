@@ -2,7 +2,7 @@
 
 #include "print/qt_print_device.h"
 
-#include "basic_error.h"
+#include "error_table.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace print {
 
 void throw_not_ready()
 {
-    throw dao::DbError(ErrPrinterNotReady, QStringLiteral("Printer error"));
+    basic::raise(ErrPrinterNotReady);
 }
 
 namespace {
@@ -41,7 +41,7 @@ std::unique_ptr<PrintDevice> install_print_device(std::unique_ptr<PrintDevice> d
     if (printer().documentOpen()) {
         try {
             printer().KillDoc();
-        } catch (const dao::DbError &) {
+        } catch (const basic::Error &) {
         }
     }
     auto previous = std::move(installed());

@@ -5,7 +5,10 @@
 // (the default system printer, or a PDF in the program folder's PRINTS folder when the machine
 // has none); tests install a RecordingDevice and look at what was printed.
 //
-// Failures are thrown as dao::DbError; 482 means the printer is not ready or cannot be set up.
+// Failures raise the numbered error of error_table.h; 482 means the printer is not ready or
+// cannot be set up.
+
+#include "error_table.h"
 
 #include <QSizeF>
 #include <QString>
@@ -13,7 +16,7 @@
 
 namespace print {
 
-constexpr int ErrPrinterNotReady = 482;
+using basic::ErrPrinterNotReady;
 [[noreturn]] void throw_not_ready();
 
 enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };

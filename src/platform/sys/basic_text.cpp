@@ -2,6 +2,8 @@
 
 #include "sys/files.h"
 
+#include "error_table.h"
+
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -57,7 +59,7 @@ double Val(const QString &text)
     bool ok = false;
     const double value = number.toDouble(&ok);
     if (!std::isfinite(value))
-        throw dao::DbError(6, QStringLiteral("Overflow"));
+        basic::raise(basic::ErrOverflow);
     return value == 0.0 ? 0.0 : value; // no negative zero
 }
 
@@ -101,7 +103,7 @@ QString Str(float x)
 QString Str(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
-        throw dao::DbError(94, QStringLiteral("Invalid use of Null"));
+        basic::raise(basic::ErrInvalidUseOfNull);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -132,7 +134,7 @@ QString Str(const QVariant &v)
     default:
         break;
     }
-    throw dao::DbError(13, QStringLiteral("Type mismatch"));
+    basic::raise(basic::ErrTypeMismatch);
 }
 
 // ---- Dates --------------------------------------------------------------------------------

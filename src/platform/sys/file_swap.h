@@ -1,7 +1,7 @@
 #pragma once
 // Putting a rebuilt file in place of the one in use without a moment in which the name is
 // missing: keep the old file under a second name, then move the new file over the old name
-// in one step. Failures throw dao::DbError with the run-time numbers of files.h
+// in one step. Failures raise the run-time numbers of files.h
 // (53 file not found, 58 file already exists, 70 permission denied, 75 path/file access
 // error, 76 path not found).
 

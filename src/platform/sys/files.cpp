@@ -14,28 +14,6 @@ namespace sys {
 
 namespace fs = std::filesystem;
 
-QString file_error_text(int number)
-{
-    switch (number) {
-    case ErrBadFileNumber: return QStringLiteral("Bad file name or number");
-    case ErrFileNotFound: return QStringLiteral("File not found");
-    case ErrFileAlreadyOpen: return QStringLiteral("File already open");
-    case ErrFileAlreadyExists: return QStringLiteral("File already exists");
-    case ErrDiskFull: return QStringLiteral("Disk full");
-    case ErrInputPastEnd: return QStringLiteral("Input past end of file");
-    case ErrTooManyFiles: return QStringLiteral("Too many files");
-    case ErrPermissionDenied: return QStringLiteral("Permission denied");
-    case ErrPathFileAccess: return QStringLiteral("Path/File access error");
-    case ErrPathNotFound: return QStringLiteral("Path not found");
-    }
-    return QStringLiteral("Application-defined or object-defined error");
-}
-
-void throw_file_error(int number)
-{
-    throw dao::DbError(number, file_error_text(number));
-}
-
 namespace {
 
 fs::path to_path(const QString &p)

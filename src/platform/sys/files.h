@@ -1,33 +1,23 @@
 #pragma once
 // File operations with the run-time error numbers the callers tell apart, and the table of
 // numbered text files (free file number, open, read a line, end-of-file test, close all).
-// Every failure throws dao::DbError with the number and the run-time's text:
+// Every failure raises the numbered error of error_table.h:
 //   52 bad file number, 53 file not found, 55 file already open, 58 file already exists,
 //   61 disk full, 62 input past end of file, 67 too many files, 70 permission denied,
 //   75 path/file access error, 76 path not found.
 
-#include "basic_error.h"
+#include "error_table.h"
 
 #include <QString>
 
 namespace sys {
 
-enum FileError : int {
-    ErrBadFileNumber = 52,
-    ErrFileNotFound = dao::ErrFileNotFound,
-    ErrFileAlreadyOpen = dao::ErrFileAlreadyOpen,
-    ErrFileAlreadyExists = 58,
-    ErrDiskFull = 61,
-    ErrInputPastEnd = 62,
-    ErrTooManyFiles = 67,
-    ErrPermissionDenied = dao::ErrPermissionDenied,
-    ErrPathFileAccess = 75,
-    ErrPathNotFound = 76,
-};
+using enum basic::FileError;
 
-// The run-time's text for one of the numbers above.
-QString file_error_text(int number);
-[[noreturn]] void throw_file_error(int number);
+[[noreturn]] inline void throw_file_error(int number)
+{
+    basic::raise(number);
+}
 
 // True when a file (not a folder) exists at path.
 bool file_exists(const QString &path);

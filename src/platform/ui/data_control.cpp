@@ -273,7 +273,7 @@ DcRecordset &DataControl::Recordset()
 dao::Recordset &DataControl::engine() const
 {
     if (!rs_)
-        throw dao::DbError(91, QStringLiteral("Object variable or With block variable not set"));
+        basic::raise(basic::ErrObjectNotSet);
     return *rs_;
 }
 

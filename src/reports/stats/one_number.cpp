@@ -63,7 +63,7 @@ RecordsetPtr seek(dao::Database &db, const char *table, const char *index, const
     rs->SetIndex(QString::fromLatin1(index));
     rs->Seek(QStringLiteral("="), id);
     if (rs->NoMatch())
-        throw dao::DbError(dao::ErrNoCurrentRecord, QStringLiteral("No current record."));
+        basic::raise(basic::ErrNoCurrentRecord);
     return rs;
 }
 

@@ -19,7 +19,7 @@ void expect_error(int number, const std::function<void()> &f)
     try {
         f();
         ADD_FAILURE() << "expected error " << number;
-    } catch (const dao::DbError &e) {
+    } catch (const basic::Error &e) {
         EXPECT_EQ(e.number(), number) << e.text().toStdString();
     }
 }
