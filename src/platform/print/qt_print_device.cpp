@@ -158,12 +158,12 @@ void QtPrintDevice::save_pdf()
                 sys::write_whole_file(path, unsaved_, sys::WholeFile::Existing::Keep);
                 endedPdf_ = path;
                 break;
-            } catch (const dao::DbError &err) {
+            } catch (const basic::Error &err) {
                 if (err.number() != sys::ErrFileAlreadyExists || attempt == 10)
                     throw;
             }
         }
-    } catch (const dao::DbError &err) {
+    } catch (const basic::Error &err) {
         qWarning().noquote() << "The PDF could not be written to" << QDir::toNativeSeparators(folder) << "-"
                              << err.text();
         throw_not_ready();

@@ -3,7 +3,7 @@
 // (a hidden name beside the target); only when they are all written, on the disk and closed
 // is that file renamed to its name, in one step. A write stopped at any point (a full disk,
 // a kill, a power cut) leaves under the name what was there before, or nothing: never a
-// partial file. Failures throw dao::DbError with the run-time numbers of files.h:
+// partial file. Failures raise the run-time numbers of files.h:
 //   58 file already exists, 61 disk full, 67 too many files, 70 permission denied,
 //   75 path/file access error, 76 path not found.
 //
