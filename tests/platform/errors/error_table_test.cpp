@@ -81,14 +81,18 @@ TEST_F(RaisedThroughTheLayers, FilesTextsAndOutput)
          },
          "ERROR:  55 File already open"},
         {[&] { sys::LineInput(n); }, "ERROR:  62 Input past end of file"},
-        {[&] { sys::Name(file("empty.txt"), file("taken.txt")); }, "ERROR:  58 File already exists"},
+        {[&] {
+             sys::CloseAll();
+             sys::Name(file("empty.txt"), file("taken.txt"));
+         },
+         "ERROR:  58 File already exists"},
         {[&] { sys::MkDir(dir_.path()); }, "ERROR:  75 Path/File access error"},
         {[&] { sys::MkDir(file("none/deeper")); }, "ERROR:  76 Path not found"},
         {[] { sys::Val(QStringLiteral("1e999")); }, "ERROR:  6 Overflow"},
         {[] { sys::Str(QVariant()); }, "ERROR:  94 Invalid use of Null"},
         {[] {
              bool changed = false;
-             BRELMOND::fix_date(QVariant(5), 0, changed);
+             BRELMOND::fix_date(QVariant(5), 0, changed, 2024);
          },
          "ERROR:  13 Type mismatch"},
         {[] { output::wrap_lines(QStringLiteral("a b"), 1); },
