@@ -1,6 +1,6 @@
 #include "db/rebuild.h"
 
-#include "basic_error.h"
+#include "db/dao.h"
 
 #include <vector>
 
