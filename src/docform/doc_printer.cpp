@@ -94,10 +94,9 @@ output::ReportSpec documentation_form(std::int32_t recordNo)
     return s;
 }
 
-output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo)
+output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo, Dest dest, dao::Database &database)
 {
-    const Dest dest = output::dest_of(OUTPUT_DEST);
-    if (OUTPUT_DEST != QLatin1String("P") && OUTPUT_DEST != QLatin1String("F")) {
+    if (dest == Dest::Screen) {
         close_quietly(DOC_PRINT_RS);
         return output::RunResult::Cancelled;
     }
@@ -106,7 +105,18 @@ output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo)
         if (OUTPUT_ABORTED)
             return output::RunResult::GaveUp;
     }
-    return output::run_report(documentation_form(recordNo), nullptr);
+    output::ReportSpec spec = documentation_form(recordNo);
+    spec.database = &database;
+    return output::run_report(spec, nullptr, dest);
+}
+
+output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo)
+{
+    if (OUTPUT_DEST != QLatin1String("P") && OUTPUT_DEST != QLatin1String("F")) {
+        close_quietly(DOC_PRINT_RS);
+        return output::RunResult::Cancelled;
+    }
+    return PRINT_DOCUMENTATION(recordNo, output::dest_of(OUTPUT_DEST), *SIGHTING_DB);
 }
 
 void PRINT_FORM(const dao::Recordset &rs, Writer &w)

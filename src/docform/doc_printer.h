@@ -26,9 +26,12 @@ QString doc_print_query();
 // The form of one record as a report: the query into DOC_PRINT_RS, the title, the layout.
 output::ReportSpec documentation_form(std::int32_t recordNo);
 
-// PRINT_DOCUMENTATION: the form of the record to OUTPUT_DEST, "P" (the font set first) or
-// "F" (the save dialog asks for the file). Any other destination prints nothing. On every
-// way out DOC_PRINT_RS is closed, and a form that gave up leaves no document and no file.
+// PRINT_DOCUMENTATION: the form of the record, read from `database`, to the printer (the
+// font set first) or a file (the save dialog asks for it). The screen prints nothing. On
+// every way out DOC_PRINT_RS is closed, and a form that gave up leaves no document and no
+// file.
+output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo, output::Dest dest, dao::Database &database);
+// The same to OUTPUT_DEST, "P" or "F" (any other letter prints nothing), from SIGHTING_DB.
 output::RunResult PRINT_DOCUMENTATION(std::int32_t recordNo);
 
 // The form's lines for the current row of rs, in both layouts (the row of the report).

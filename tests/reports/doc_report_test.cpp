@@ -4,6 +4,7 @@
 #include "reports/detail/doc_report.h"
 #include "reports/frmreportsmenu.h"
 
+#include "raw_database.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -183,6 +184,35 @@ TEST_F(DocReport, ARunAfterOneThatGaveUpPrintsNormally)
     ASSERT_EQ(printed().documents().size(), 2u);
     EXPECT_EQ(printed().documents()[1].end, RecordedDocument::End::Ended);
     EXPECT_TRUE(printed().sheet(1, 1).last().startsWith("    Address:"));
+}
+
+// The generator prints what its run names: the run's database and destination, whatever the
+// program-wide destination says.
+TEST_F(DocReport, TheGeneratorReadsTheRunsDatabaseAndWritesToTheRunsDestination)
+{
+    const QString otherPath = folder() + "/OTHER.DTB";
+    build_report_database(otherPath);
+    exec_raw(otherPath, "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE, NAME) "
+                        "VALUES (8, 4, '2024-01-05', 'K. Lark')");
+    auto other = DB_WORKSPACE->OpenDatabase(otherPath);
+    reports::Selection selection;
+    selection.SEL_RECORD_NO = 8; // only in the other database
+    OUTPUT_DEST = QStringLiteral("S");
+
+    dialogs().answer_file(report_path("OTHER.REP"));
+    reports::ReportRun toFile{*reports::find_report("DOC"), selection, output::Dest::File, *other};
+    reports::RUN_DOC_REPORT(toFile);
+    const QByteArray file = read_file(report_path("OTHER.REP"));
+    EXPECT_TRUE(file.contains("Observers -- Your Name: K. Lark\r\n"));
+    EXPECT_EQ(printed().documents().size(), 0u);
+
+    reports::ReportRun toPrinter{*reports::find_report("DOC"), selection, output::Dest::Printer, *other};
+    reports::RUN_DOC_REPORT(toPrinter);
+    ASSERT_EQ(printed().documents().size(), 1u);
+    EXPECT_TRUE(printed().sheet(0, 1).join('\n').contains("Observers -- Your Name: K. Lark"));
+    EXPECT_TRUE(dialogs().texts().isEmpty());
+    EXPECT_FALSE(DOC_PRINT_RS && DOC_PRINT_RS->IsOpen());
+    other->Close();
 }
 
 } // namespace

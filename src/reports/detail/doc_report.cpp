@@ -6,7 +6,7 @@ namespace reports {
 
 void RUN_DOC_REPORT(ReportRun &run)
 {
-    docform::PRINT_DOCUMENTATION(run.selection.SEL_RECORD_NO);
+    docform::PRINT_DOCUMENTATION(run.selection.SEL_RECORD_NO, run.dest, run.database);
 }
 
 } // namespace reports
