@@ -33,8 +33,10 @@ protected:
     {
         // Besides the fixture's Snowy Owl of 1/8/2022 (record 1): a later Snowy Owl, a
         // Mallard, and a record whose species is gone.
-        exec("INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE, NAME) VALUES (4, 4, '2023-12-02', 'R. Vale');"
-             "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE, NAME) VALUES (3, 2, '2021-03-15', 'R. Vale');"
+        exec("INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE, NAME) "
+             "VALUES (4, 4, '2023-12-02', 'R. Vale');"
+             "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE, NAME) "
+             "VALUES (3, 2, '2021-03-15', 'R. Vale');"
              "PRAGMA foreign_keys = OFF;"
              "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE) VALUES (9, 999, '2020-01-01');");
     }
@@ -73,7 +75,8 @@ TEST_F(DocReport, ThePanelOffersEveryDocumentedRecordByNameAndFileOrPrinter)
     EXPECT_FALSE(w->LBLDOC->isHidden());
     EXPECT_EQ(w->LBLDOC->text(), "Print Documentation for This Record:");
     EXPECT_FALSE(w->CBODOC->isHidden());
-    EXPECT_EQ(chooser_rows(), QStringList({"Mallard--3/15/2021|3", "Snowy Owl--1/8/2022|1", "Snowy Owl--12/2/2023|4"}));
+    EXPECT_EQ(chooser_rows(),
+              QStringList({"Mallard--3/15/2021|3", "Snowy Owl--1/8/2022|1", "Snowy Owl--12/2/2023|4"}));
     EXPECT_EQ(w->CBODOC->columnHeader(0), "Documented Record");
     EXPECT_EQ(w->CBODOC->columnHeader(1), "ID Code");
     EXPECT_EQ(w->CBODOC->ListIndex(), -1);
