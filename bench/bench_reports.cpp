@@ -170,7 +170,8 @@ std::vector<SpeciesListCase> species_list_cases(raw::Db &db, const reports::Sele
          country},
         {"CONTINENT", geo,
          species_where(
-             inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID ",
+             inMajor + "JOIN MAJOR_AREA MA ON MA.MAJ_AREA_ID = M.MAJ_AREA_ID "
+                       "JOIN COUNTRY CO ON CO.COUNTRY_ID = MA.COUNTRY_ID ",
              "CO.CONTINENT_ID = ?1"),
          continent},
         {"SITELIST1", site, species_where(inCensus, "C.SITE_ID IN (SELECT SITE2 FROM LINK WHERE SITE1 = ?1)"),

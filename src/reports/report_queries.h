@@ -28,6 +28,7 @@ ReportQuery year_to_date_query(const Variant &v, const Selection &s); // YEARTOD
 ReportQuery days_by_minor_area_query(const Variant &v, const Selection &s);     // DAYS2
 ReportQuery species_per_major_area_query(const Variant &v, const Selection &s); // MAJAREAS
 ReportQuery documentation_query(const Variant &v, const Selection &s);          // DOC
-ReportQuery not_yet_seen_query(const Variant &v, const Selection &s); // TARGET (the default list, DEFAULT_LIST_ID)
+// TARGET (the default list, DEFAULT_LIST_ID)
+ReportQuery not_yet_seen_query(const Variant &v, const Selection &s);
 
 } // namespace reports

@@ -211,7 +211,8 @@ TEST_F(DocPrinter, AFieldWithoutAValuePrintsItsLabelAloneAndAMissingPhoneAndEmai
 {
     // The fixture's record 1 has only a location, a description and a name.
     const QString file = QString::fromLatin1(to_file(1));
-    const QString head = QString(18, ' ') + kTitle + kCrLf + QString(18, ' ') + QString(45, '_') + kCrLf + kCrLf;
+    const QString head =
+        QString(18, ' ') + kTitle + kCrLf + QString(18, ' ') + QString(45, '_') + kCrLf + kCrLf;
     EXPECT_EQ(file, head + "Species: Snowy Owl\r\n"
                            "Date(s) of Sighting:      Time Found: \r\n"
                            "Length of Time Observed: \r\n"
@@ -232,10 +233,11 @@ TEST_F(DocPrinter, AFieldWithoutAValuePrintsItsLabelAloneAndAMissingPhoneAndEmai
 
     EXPECT_EQ(print(1, "P"), RunResult::Done);
     const QStringList page = printed().sheet(0, 1);
-    EXPECT_EQ(page.mid(2, 8), QStringList({"    Species: Snowy Owl", "    Date(s) of Sighting:      Time Found: ",
-                                           "    Length of Time Observed: ", "    Distance to Bird: ",
-                                           "    Number, Age, Sex: ", "    Observers -- Your Name: J. Doe",
-                                           "    Other Observers:", ""}));
+    EXPECT_EQ(page.mid(2, 8),
+              QStringList({"    Species: Snowy Owl", "    Date(s) of Sighting:      Time Found: ",
+                           "    Length of Time Observed: ", "    Distance to Bird: ",
+                           "    Number, Age, Sex: ", "    Observers -- Your Name: J. Doe",
+                           "    Other Observers:", ""}));
     // A long text loses its trailing blanks on paper, its label's own included.
     EXPECT_EQ(page.last(), "    Address:");
     EXPECT_EQ(printed().documents()[0].end, RecordedDocument::End::Ended);
@@ -283,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Phone: 609-555-0142     E_Mail: robin@example.org\r\n",
                     {"    Phone: 609-555-0142    E_Mail: robin@example.org"}},
         // The phone line is the file's last line and has no line end.
-        ContactCase{"phone alone", "609-555-0142", nullptr, "Phone: 609-555-0142", {"    Phone: 609-555-0142"}},
+        ContactCase{"phone alone", "609-555-0142", nullptr, "Phone: 609-555-0142",
+                    {"    Phone: 609-555-0142"}},
         ContactCase{"e-mail alone", nullptr, "robin@example.org",
                     QString(24, ' ') + "E_Mail: robin@example.org\r\n",
                     {QString(27, ' ') + "E_Mail: robin@example.org"}},
@@ -305,8 +308,10 @@ TEST_F(DocPrinter, EmptyLinesBetweenParagraphsPrintAsOneBlankLineAndAtEitherEndA
     };
     const Case cases[] = {
         {"Perched." + kCrLf + "Flew off.", {"    Description: Perched.", "    Flew off.", ""}},
-        {"Perched." + kCrLf + kCrLf + kCrLf + "Flew off.", {"    Description: Perched.", "", "    Flew off.", ""}},
-        {"Perched." + kCrLf + kCrLf + "Flew off." + kCrLf + kCrLf, {"    Description: Perched.", "", "    Flew off.", ""}},
+        {"Perched." + kCrLf + kCrLf + kCrLf + "Flew off.",
+         {"    Description: Perched.", "", "    Flew off.", ""}},
+        {"Perched." + kCrLf + kCrLf + "Flew off." + kCrLf + kCrLf,
+         {"    Description: Perched.", "", "    Flew off.", ""}},
         // The field's own label starts the first paragraph, so breaks in front of the text
         // end that paragraph at the label.
         {kCrLf + "Perched.", {"    Description:", "    Perched.", ""}},
@@ -330,7 +335,8 @@ TEST_F(DocPrinter, EmptyLinesBetweenParagraphsPrintAsOneBlankLineAndAtEitherEndA
 
 TEST_F(DocPrinter, ARecordWhoseSpeciesIsGoneIsReportedAndNothingIsPrinted)
 {
-    exec("PRAGMA foreign_keys = OFF; INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE) VALUES (9, 999, '2023-01-01')");
+    exec("PRAGMA foreign_keys = OFF; "
+         "INSERT INTO DOCUMENTATION (RECORD_NO, SPECIES_ID, DATE) VALUES (9, 999, '2023-01-01')");
     for (const char *dest : {"P", "F"}) {
         dialogs().expect(kNoRecords, "NO MATCHING RECORDS", ui::vbOK);
         EXPECT_EQ(print(9, dest), RunResult::NoRows);

@@ -473,9 +473,10 @@ TEST_F(SightingTest, ALiferCodeTypedJustBeforeSaveIsAskedAboutOnceAndTheFirstSav
                   1);
         EXPECT_FALSE(s->adding());
         EXPECT_TRUE(s->LBLCOMMON_NAME->text().startsWith(name + QStringLiteral(" -- ")));
-        EXPECT_EQ(
-            value(QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species)).toString(),
-            k.answer == ui::vbYes ? QStringLiteral("Y") : QStringLiteral("N"));
+        const QString lifer =
+            QStringLiteral("SELECT LIFER FROM SPECIES WHERE SPECIES_ID = %1").arg(k.species);
+        EXPECT_EQ(value(lifer).toString(),
+                  k.answer == ui::vbYes ? QStringLiteral("Y") : QStringLiteral("N"));
         if (k.answer == ui::vbYes)
             ++total;
         EXPECT_EQ(LIFE_LIST_TOTAL, total);

@@ -105,7 +105,8 @@ TEST_F(RefBookTest, NothingTypedIsEverWritten)
     b.TXTRECORD[0]->setText("changed");
     b.CMDNAVIGATE_Click(1);
     b.CMDNAVIGATE_Click(0);
-    EXPECT_EQ(value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString(), before);
+    EXPECT_EQ(value_in("BMREF.MDB", "SELECT DESCRIPTION FROM SPECIES WHERE KEY_ID = 1001").toString(),
+              before);
 }
 
 TEST_F(RefBookTest, UnloadClosesTheBookAndEverythingItOpened)

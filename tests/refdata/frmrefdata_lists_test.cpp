@@ -97,7 +97,8 @@ TEST_F(ImportTest, AFileWithBlanksDuplicatesAndUnknownCodes)
     EXPECT_EQ(QDir(file.file.initialDir), QDir(folder_.path()));
     EXPECT_EQ(value("SELECT LIST_NAME FROM LIST_NAME WHERE LIST_ID = 'TI'").toString(), "Test Import");
     EXPECT_EQ(members("TI"), 2);
-    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TI' AND SPECIES_ID IN (12, 30)"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TI' AND SPECIES_ID IN (12, 30)"),
+              2);
 
     // Import mode is over and the list names are read again.
     EXPECT_FALSE(w.import_mode());
@@ -315,7 +316,8 @@ TEST_F(RefDataTest, AddingMembersByCode)
     }
     EXPECT_EQ(integrity, 2);
     EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS'"), 2);
-    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID IN (5, 40)"), 2);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM SPECIES_LIST WHERE LIST_ID = 'TS' AND SPECIES_ID IN (5, 40)"),
+              2);
     EXPECT_FALSE(BRELMOND::SPECIES_LIST_RS);
 
     // The life list is kept by its flags, not by hand.

@@ -407,8 +407,8 @@ TEST_F(RefDataTest, LeavingWritesTheLifeListTotalOnTheMainMenu)
     dlg_->expect("Do you wish to return to the Main Menu?", "EXIT REFERENCE FORM?", ui::vbYes);
     w.CMDEXIT_Click();
     EXPECT_FALSE(w.loaded());
-    EXPECT_EQ(menu.LBLLIFELIST->text(),
-              "Life List Total: " + QString::number(count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'")));
+    const int lifeList = count_of("SELECT COUNT(*) FROM SPECIES WHERE LIFER = 'Y'");
+    EXPECT_EQ(menu.LBLLIFELIST->text(), "Life List Total: " + QString::number(lifeList));
     EXPECT_FALSE(menu.isHidden()); // Exit shows the main menu again
 
     // With the total not on display the label is left alone.

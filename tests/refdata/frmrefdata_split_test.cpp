@@ -145,8 +145,10 @@ TEST_F(SplitTest, ADuplicateIsNotedAndTheRunGoesOn)
 {
     add_sightings();
     // The second census already holds the new species in the same minor area.
-    insert_row("SIGHTING",
-               {{"CENSUS_ID", kVisits[1].census}, {"SPECIES_ID", high_}, {"MINOR_AREA_ID", 1}, {"NUMBER", 9}});
+    insert_row("SIGHTING", {{"CENSUS_ID", kVisits[1].census},
+                            {"SPECIES_ID", high_},
+                            {"MINOR_AREA_ID", 1},
+                            {"NUMBER", 9}});
     FRMREFDATA &w = begin(high_);
     dlg_->expect(question(kVisits[0], high_), ui::vbYes);
     dlg_->expect(question(kVisits[1], high_), ui::vbYes);

@@ -27,7 +27,8 @@ protected:
     {
         OUTPUT_DEST = QStringLiteral("F");
         dialogs().answer_file(report_path(name));
-        EXPECT_EQ(output::run_report(reports::census_report(s.variant(), s), nullptr), output::RunResult::Done);
+        EXPECT_EQ(output::run_report(reports::census_report(s.variant(), s), nullptr),
+                  output::RunResult::Done);
         return read_file(report_path(name));
     }
     // n visits to a new site "MANY", each with weather and without observers (three-line blocks).

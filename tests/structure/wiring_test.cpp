@@ -60,8 +60,8 @@ TEST_F(WiringTest, EveryWindowNameOpensItsOwnWindow)
         ui::Form *window = ui::show_form(name);
         ASSERT_NE(window, nullptr);
         // The classes are named as their windows are.
-        EXPECT_TRUE(QString::fromLatin1(window->metaObject()->className()).endsWith(QStringLiteral("::") + name))
-            << window->metaObject()->className();
+        const QString className = QString::fromLatin1(window->metaObject()->className());
+        EXPECT_TRUE(className.endsWith(QStringLiteral("::") + name)) << className.toStdString();
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(ui::find_form(name), window);
     }

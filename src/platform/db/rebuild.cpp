@@ -68,8 +68,9 @@ void copy_rows(Connection &rebuilt, const QString &table)
     const QString list = columns.join(QStringLiteral(", "));
     const QString keyed = withRowid ? QStringLiteral("rowid, ") + list : list;
     try {
+        const QString order = withRowid ? QStringLiteral(" ORDER BY rowid") : QString();
         rebuilt.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM damaged.%1 NOT INDEXED%3")
-                         .arg(quoted(table), keyed, withRowid ? QStringLiteral(" ORDER BY rowid") : QString()),
+                         .arg(quoted(table), keyed, order),
                      Op::Insert);
     } catch (const DbError &err) {
         // A row the table's own rules refuse (an empty required field, a value out of bounds).

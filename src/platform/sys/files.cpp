@@ -212,7 +212,8 @@ void OpenForInput(int fileNumber, const QString &path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         throw_file_error(ErrPermissionDenied);
-    open_files().emplace(fileNumber, OpenFile{OpenFile::Mode::Input, absolute(path), std::move(file), nullptr});
+    open_files().emplace(fileNumber,
+                         OpenFile{OpenFile::Mode::Input, absolute(path), std::move(file), nullptr});
 }
 
 void OpenForOutput(int fileNumber, const QString &path)
@@ -224,7 +225,8 @@ void OpenForOutput(int fileNumber, const QString &path)
         throw_file_error(ErrPathNotFound);
     auto out = std::make_unique<WholeFile>(path);
     out->open();
-    open_files().emplace(fileNumber, OpenFile{OpenFile::Mode::Output, absolute(path), nullptr, std::move(out)});
+    open_files().emplace(fileNumber,
+                         OpenFile{OpenFile::Mode::Output, absolute(path), nullptr, std::move(out)});
 }
 
 void PrintText(int fileNumber, const QString &text)

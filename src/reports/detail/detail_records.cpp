@@ -73,12 +73,12 @@ bool read_by_species(const Variant &v, const Selection &s, dao::Database &db)
             QStringLiteral("SELECT COUNT(*) FROM SIGHTING, SPECIES WHERE "
                            "SIGHTING.SPECIES_ID = SPECIES.SPECIES_ID AND FAMILY_ID = ?"),
             {s.SEL_KEY});
-        const qint64 species = count_of(db, QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"),
-                                        {s.SEL_KEY});
+        const qint64 species =
+            count_of(db, QStringLiteral("SELECT COUNT(*) FROM SPECIES WHERE FAMILY_ID = ?"), {s.SEL_KEY});
         return 4 * sightings < 5 * visits * species;
     }
-    const qint64 sightings = count_of(db, QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = ?"),
-                                      {s.SEL_SPECIES_ID});
+    const QString ofSpecies = QStringLiteral("SELECT COUNT(*) FROM SIGHTING WHERE SPECIES_ID = ?");
+    const qint64 sightings = count_of(db, ofSpecies, {s.SEL_SPECIES_ID});
     return 4 * sightings < 5 * visits;
 }
 

@@ -157,7 +157,8 @@ private:
     {
         if (opened_)
             return;
-        minors_.read(db_, "MINOR_AREA", "MINX", "MINOR_AREA_ID", {"MIN_AREA_NAME", "MAJ_AREA_ID", "MIN_TYPE"});
+        minors_.read(db_, "MINOR_AREA", "MINX", "MINOR_AREA_ID",
+                     {"MIN_AREA_NAME", "MAJ_AREA_ID", "MIN_TYPE"});
         majors_.read(db_, "MAJOR_AREA", "MAJX", "MAJ_AREA_ID", {"MAJ_AREA_NAME", "COUNTRY_ID"});
         minorTypes_.read(db_, "MINOR_AREA_TYPE", "MNTX", "MIN_TYPE", {"TYPE_DESC"});
         countries_.read(db_, "COUNTRY", "COUNTRYX", "COUNTRY_ID", {"NAME_OF_COUNTRY"});

@@ -61,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
             "ORDER BY SPECIES.CLO, CENSUS.DATE",
             {},
             6},
-        ForwardCase{
-            "SELECT COUNT(*) AS TALLY, SITE_ID FROM CENSUS GROUP BY SITE_ID ORDER BY TALLY DESC, SITE_ID", {}, 3},
+        ForwardCase{"SELECT COUNT(*) AS TALLY, SITE_ID FROM CENSUS GROUP BY SITE_ID "
+                    "ORDER BY TALLY DESC, SITE_ID",
+                    {},
+                    3},
         ForwardCase{"SELECT DISTINCT SPECIES_ID FROM SIGHTING ORDER BY SPECIES_ID", {}, 5},
         ForwardCase{"SELECT * FROM CENSUS WHERE SITE_ID = ? AND DATE >= ? ORDER BY DATE",
                     {QStringLiteral("MARSH"), QDate(1999, 1, 1)},

@@ -66,7 +66,10 @@ QByteArray chord(int channel, const std::vector<int> &keys, int velocity, quint3
 {
     QByteArray b;
     for (size_t i = 0; i < keys.size(); ++i)
-        b.append(delta(i == 0 ? wait : 0)).append(char(0x90 | channel)).append(char(keys[i])).append(char(velocity));
+        b.append(delta(i == 0 ? wait : 0))
+            .append(char(0x90 | channel))
+            .append(char(keys[i]))
+            .append(char(velocity));
     for (size_t i = 0; i < keys.size(); ++i)
         b.append(delta(i == 0 ? ticks : 0)).append(char(0x80 | channel)).append(char(keys[i])).append(char(0));
     return b;
@@ -403,5 +406,6 @@ TEST_F(MidiSynthTest, FluidSynthAndTheLibrariesBelowItPrintNothingOnTheConsole)
     QList<QByteArray> lines = console.split('\n');
     lines.removeAll(QByteArray());
     ASSERT_EQ(lines.size(), 1) << console.toStdString();
-    EXPECT_TRUE(lines[0].contains("WARNING") && lines[0].endsWith("not FluidSynth's")) << console.toStdString();
+    EXPECT_TRUE(lines[0].contains("WARNING") && lines[0].endsWith("not FluidSynth's"))
+        << console.toStdString();
 }

@@ -86,7 +86,8 @@ TEST(SongLevel, LoudPassagesStayUnderTheCeilingKeepTheirShapeAndTheLevelComesBac
         std::function<double(double)> amplitude;
     };
     const Case cases[] = {
-        {"soft, then suddenly very loud, then soft", [](double t) { return t < 0.5 || t >= 1.5 ? 0.02 : 2.0; }},
+        {"soft, then suddenly very loud, then soft",
+         [](double t) { return t < 0.5 || t >= 1.5 ? 0.02 : 2.0; }},
         {"a single loud click in silence", [](double t) { return t >= 0.5 && t < 0.5005 ? 5.0 : 0.0; }},
         {"swelling far past the ceiling", [](double t) { return t * 0.5; }},
     };

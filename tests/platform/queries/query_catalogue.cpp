@@ -292,7 +292,8 @@ std::vector<ReportCase> report_cases()
         c.push_back({"QREMARKS", f.name, keep(f), rows + " AND S.REMARKS LIKE '%{REMARK}%'" + where(f, false, true, false), "~CLO",
                      f.someRows && !f.site && !f.minor && !f.major});
         c.push_back({"FLIGHT1", f.name, keep(f, true),
-                     rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), "DATE", f.someRows});
+                     rows + " AND S.SPECIES_ID = {SPECIES}" + where(f, true, false, true), "DATE",
+                     f.someRows});
         c.push_back({"FLIGHT2",
                      f.name,
                      keep(f, true),

@@ -193,7 +193,8 @@ TEST(QtDialogs, TheWindowThatWasActiveHasTheKeyboardAgainAfterEveryBox)
         const char *box;
         std::function<void(QtDialogs &)> open;
     } boxes[] = {
-        {"message box", [](QtDialogs &d) { d.msgBox("This is the first record.", vbOKOnly, "FIRST RECORD"); }},
+        {"message box",
+         [](QtDialogs &d) { d.msgBox("This is the first record.", vbOKOnly, "FIRST RECORD"); }},
         {"question", [](QtDialogs &d) { d.msgBox("Save changes?", vbYesNo + vbQuestion, "SAVE"); }},
         {"input box", [](QtDialogs &d) { d.inputBox("Enter the code:", "FIND A RECORD", ""); }},
         {"file dialog", [](QtDialogs &d) { d.openFile({}); }},

@@ -46,7 +46,8 @@ protected:
     void register_editor() override
     {
         ui::register_form(QStringLiteral("FRMREFDATA"), [] { return new FRMREFDATA; });
-        ed_ = qobject_cast<FRMREFDATA *>(ui::show_form(QStringLiteral("FRMREFDATA"))); // as the main menu opens it
+        // As the main menu opens it.
+        ed_ = qobject_cast<FRMREFDATA *>(ui::show_form(QStringLiteral("FRMREFDATA")));
         ASSERT_NE(ed_, nullptr);
     }
 
