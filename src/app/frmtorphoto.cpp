@@ -6,6 +6,7 @@
 #include "app/ref_update.h"
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "db/sole_use.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
 #include "ui/dialogs.h"
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+
+#include <optional>
 
 namespace app {
 
@@ -135,12 +138,31 @@ void FRMTORPHOTO::UPDATE_REF_DATABASE()
     const QString installedPath = sys::program_file(QStringLiteral("BMREF.MDB"));
     if (!sys::file_exists(updatePath))
         return;
+    // Another copy of the program has the book open: replacing the file would pull it from
+    // under that copy. The update file waits for a start at which no copy holds the book.
+    const bool installed = sys::file_exists(installedPath);
+    if (installed && dao::open_anywhere(installedPath))
+        return;
+
+    // Held alone while it is read and replaced, let go before every box; a copy that opened
+    // it meanwhile leaves the update for a later start too.
+    std::optional<dao::SoleUse> sole;
+    const auto hold = [&] {
+        try {
+            sole.emplace(installedPath);
+            return true;
+        } catch (const dao::DbError &) {
+            return false;
+        }
+    };
 
     ui::MsgBox(QStringLiteral("New reference database was found. Preparing to update your files. "
                               "Press \"OK\" to continue."),
                ui::vbInformation, QStringLiteral("DATABASE UPDATE REQUIRED"));
 
-    if (sys::file_exists(installedPath)) {
+    if (installed) {
+        if (!hold())
+            return;
         DB_WORKSPACE = &dao::Workspace::Default();
         DatabasePtr installedDb;
         DatabasePtr updateDb;
@@ -161,18 +183,24 @@ void FRMTORPHOTO::UPDATE_REF_DATABASE()
             close_quietly(updateRs);
             close_quietly(installedDb);
             close_quietly(updateDb);
+            sole.reset();
             DB_OPEN_FAILED(e);
             return;
         }
-        ui::MsgBox(QString::number(count) + QStringLiteral(" records updated."), ui::vbInformation,
-                   QStringLiteral("FILE COMPARISON COMPLETE"));
         close_quietly(installedRs);
         close_quietly(updateRs);
         close_quietly(installedDb);
         close_quietly(updateDb);
+        sole.reset();
+        ui::MsgBox(QString::number(count) + QStringLiteral(" records updated."), ui::vbInformation,
+                   QStringLiteral("FILE COMPARISON COMPLETE"));
+        if (!hold())
+            return;
     }
 
-    switch (swap_in_update(installedPath, updatePath)) {
+    const SwapOutcome outcome = swap_in_update(installedPath, updatePath);
+    sole.reset();
+    switch (outcome) {
     case SwapOutcome::OldNotMovedAside:
         ui::MsgBox(QStringLiteral("Database was updated, but old file could not be deleted. Your "
                                   "BM3X database file should be renamed as BMREF.MDB."),

@@ -2,11 +2,13 @@
 #include "app/maintenance.h"
 
 #include "data/brelmond.h"
+#include "data/database_tables.h"
 #include "data/services.h"
 #include "db/sole_use.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
+#include "sys/whole_file.h"
 #include "ui/dialogs.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -182,7 +184,8 @@ void REPAIR_DATABASE(MaintenanceHost &host, bool referenceBook)
     call(host.lock_menu);
 
     try {
-        DB_WORKSPACE->RepairDatabase(path);
+        DB_WORKSPACE->RepairDatabase(path,
+                                     referenceBook ? reference_book_tables() : sighting_database_tables());
     } catch (const dao::DbError &err) {
         ui::arrow();
         if (err.number() == dao::ErrDatabaseOpen)
@@ -235,6 +238,19 @@ long species_count(dao::Database &db)
     return n;
 }
 
+// The database could not be copied into a sound database: no backup is better than a
+// damaged one, so an earlier backup stays.
+void backup_not_sound(const dao::DbError &err, bool earlierBackup)
+{
+    QString text = QStringLiteral("The backup was not made: the copy of the database did not "
+                                  "pass its check.")
+                   + NL + NL + err.text();
+    if (earlierBackup)
+        text += NL + NL + QStringLiteral("The earlier backup was left as it was.");
+    text += NL + NL + QStringLiteral("Repair the database, then back it up again.");
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("OPERATION NOT COMPLETED!"));
+}
+
 } // namespace
 
 void MAINTAIN_DATABASE(MaintenanceHost &host, int operation)
@@ -262,11 +278,22 @@ void BACKUP_DATABASE(MaintenanceHost &host)
     bool folderMade = false;
     for (;;) {
         try {
-            sys::FileCopy(DB_PATH, target);
+            // Made by the engine, not byte for byte: a file a crash left with its journal is
+            // copied as it stands once that journal is rolled back. The copy takes the
+            // backup's name only once it is whole and has passed its check.
+            sys::WholeFile copy(target);
+            sys::OpenCopyTarget(copy);
+            DB_WORKSPACE->BackupDatabase(DB_PATH, copy.tempPath());
+            copy.commit();
             break;
         } catch (const dao::DbError &err) {
             ui::arrow();
             switch (err.number()) {
+            case dao::ErrCannotOpen:
+            case dao::ErrUnrecognizedFormat:
+                backup_not_sound(err, sys::file_exists(target));
+                call(host.unlock_menu);
+                return;
             case sys::ErrFileAlreadyOpen:
             case sys::ErrPermissionDenied:
                 ui::MsgBox(QStringLiteral("ERROR: File is already open."), ui::vbCritical,

@@ -1,6 +1,7 @@
 #include "app/ref_update.h"
 
 #include "db/dao.h"
+#include "sys/file_swap.h"
 #include "sys/files.h"
 
 #include <QDir>
@@ -57,6 +58,8 @@ SwapOutcome swap_in_update(const QString &installedPath, const QString &updatePa
         return SwapOutcome::Swapped;
     }
 
+    // The new book is open to no one the old one was closed to.
+    sys::TakePermissions(updatePath, installedPath);
     const QString aside = aside_path(installedPath);
     try {
         // Left by an earlier start that stopped half-way; the installed file is newer.

@@ -17,9 +17,10 @@ namespace app {
 // number of rows changed. Engine errors are thrown.
 long carry_species_pointers(dao::Recordset &installed, dao::Recordset &update);
 
-// Puts the update file in place of the installed one. The installed file is moved aside
-// first and removed only once the update has its name; when the update cannot be moved in,
-// the installed file is put back, so the program never loses its reference book.
+// Puts the update file in place of the installed one, with the installed one's permissions.
+// The installed file is moved aside first and removed only once the update has its name;
+// when the update cannot be moved in, the installed file is put back, so the program never
+// loses its reference book.
 enum class SwapOutcome {
     Swapped,           // the update now has the installed name
     OldNotMovedAside,  // nothing changed: the installed file could not be moved out of the way

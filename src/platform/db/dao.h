@@ -165,8 +165,17 @@ public:
     void CompactDatabase(const QString &source, const QString &destination);
     // Checks the file and, when damaged, rebuilds it row by row into a new file, checks that
     // and puts it in place; a missing file is 53. A rebuilt file that still fails the check
-    // is 3049, and the file stays as it was.
-    void RepairDatabase(const QString &path);
+    // is 3049, and the file stays as it was. Where tables are named, the file must hold them:
+    // a file with none of them is not this database (3343), one without some of them lacks
+    // what no repair brings back (3078, the first missing); either way it stays as it was.
+    // Failures name path, never the files the repair works with.
+    void RepairDatabase(const QString &path, const QStringList &tables = {});
+    // Copies the database source, as it stands once a journal left by a crash is rolled
+    // back, into destination, an empty file, page by page, then checks the copy. No open
+    // check: a copy is one committed state however the file is in use. A missing source
+    // is 53; a source that cannot be read whole, or a copy that fails the full check, is
+    // 3049 naming source.
+    void BackupDatabase(const QString &source, const QString &destination);
 
     struct Impl;
     Workspace();

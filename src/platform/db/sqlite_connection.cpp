@@ -242,7 +242,8 @@ const IndexInfo *Connection::index(const QString &name)
 
 void create_database(const QString &path, const QString &script)
 {
-    if (QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > 0))
         raise(ErrFileExists);
     sqlite3 *db = nullptr;
     const QByteArray name = path.toUtf8();

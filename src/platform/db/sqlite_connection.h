@@ -87,9 +87,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<IndexInfo>> indexes_;
 };
 
-// Creates a new database file and runs a script in it (test fixtures and build tools; the
-// program itself never creates tables). Throws DbError when the file exists or the
-// script fails.
+// Creates a new database file, or fills an empty one made ready for it, and runs a script
+// in it (test fixtures, build tools and repair; the program itself never creates tables).
+// Throws DbError when a file with contents is there or the script fails.
 void create_database(const QString &path, const QString &script);
 
 } // namespace dao::detail

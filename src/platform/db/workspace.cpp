@@ -2,6 +2,7 @@
 #include "db/file_use.h"
 #include "db/rebuild.h"
 #include "db/sole_use.h"
+#include "db/sqlite_backup.h"
 #include "sys/file_swap.h"
 
 #include <QDir>
@@ -174,6 +175,8 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
     SoleUse sole(source);
     // Read-write, so that a journal left by a crash is rolled back before copying.
     auto c = detail::Connection::open(canonical(source), false);
+    // The copy is open to no one the database is closed to, from its first moment.
+    sys::CreateEmptyLike(destination, source);
     try {
         Statement vacuum(c->handle(), QStringLiteral("VACUUM INTO ?1"), Op::Other);
         vacuum.bind_text(1, destination);
@@ -208,7 +211,27 @@ RepairSteps set_repair_steps(RepairSteps steps)
     return previous;
 }
 
-void Workspace::RepairDatabase(const QString &path)
+namespace {
+
+// Not this database at all (3343), or one without tables no repair brings back (3078).
+void check_holds(detail::Connection &c, const QStringList &tables, const QString &path)
+{
+    if (tables.isEmpty())
+        return;
+    const QStringList held = c.table_names();
+    QStringList missing;
+    for (const QString &t : tables)
+        if (!held.contains(t, Qt::CaseInsensitive))
+            missing << t;
+    if (missing.size() == tables.size())
+        raise(ErrUnrecognizedFormat, path);
+    if (!missing.isEmpty())
+        raise(ErrTableNotFound, missing.front());
+}
+
+} // namespace
+
+void Workspace::RepairDatabase(const QString &path, const QStringList &tables)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -226,16 +249,22 @@ void Workspace::RepairDatabase(const QString &path)
     try {
         {
             auto c = detail::Connection::open(file, false);
+            check_holds(*c, tables, path);
             if (detail::passes_check(*c))
                 return;
             // The damaged file is only read: until the swap it stays the database as it was.
+            // The new file is open to no one the database is closed to, from the start.
+            sys::CreateEmptyLike(rebuilt, file);
             detail::rebuild_database(*c, rebuilt);
         }
         auto check = detail::Connection::open(rebuilt, false);
         if (!detail::passes_check(*check))
             raise(ErrCannotOpen, path);
-    } catch (const DbError &) {
+    } catch (const DbError &err) {
         remove_database_file(rebuilt);
+        // The rebuilt file is the repair's own business: the user asked about the database.
+        if (err.text().contains(rebuilt))
+            raise(err.number(), path);
         throw;
     }
 
@@ -260,6 +289,20 @@ void Workspace::RepairDatabase(const QString &path)
         throw;
     }
     QFile::remove(damaged);
+}
+
+void Workspace::BackupDatabase(const QString &source, const QString &destination)
+{
+    const QFileInfo info(source);
+    if (!info.exists() || info.isDir())
+        raise(ErrFileNotFound);
+    // Read-write, so that a journal left by a crash is rolled back before anything is read:
+    // the file alone holds pages of a change that never committed.
+    auto from = detail::Connection::open(canonical(source), false);
+    auto to = detail::Connection::open(destination, false);
+    detail::copy_database(*from, *to);
+    if (!detail::passes_check(*to))
+        raise(ErrCannotOpen, source);
 }
 
 SoleUse::SoleUse(const QString &path) : use_(detail::FileUse::alone(path))

@@ -2,8 +2,15 @@
 
 #include "sys/files.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -28,6 +35,19 @@ fs::path path_of(const QString &p)
     if (ec == std::errc::not_a_directory)
         throw_file_error(ErrPathNotFound);
     throw_file_error(ErrPathFileAccess);
+}
+
+QByteArray native(const QString &p)
+{
+    return QFile::encodeName(p);
+}
+
+// The group is kept where the user may give it: its owner's groups, or any group for root.
+void take_mode(int fd, const struct stat &model)
+{
+    ::fchmod(fd, model.st_mode & 07777);
+    if (::fchown(fd, uid_t(-1), model.st_gid) == 0)
+        ::fchmod(fd, model.st_mode & 07777); // a change of group may clear the set-group bit
 }
 
 void check_source(const QString &source)
@@ -73,10 +93,41 @@ void ReplaceFile(const QString &source, const QString &destination)
     std::error_code ec;
     if (fs::is_directory(path_of(destination), ec))
         throw_file_error(ErrPathFileAccess);
+    TakePermissions(source, destination);
     // rename(2) replaces the destination atomically.
     fs::rename(path_of(source), path_of(destination), ec);
     if (ec)
         fail(ec);
+}
+
+bool TakePermissions(const QString &path, const QString &model)
+{
+    struct stat st = {};
+    if (::stat(native(model).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    take_mode(fd, st);
+    struct stat now = {};
+    const bool taken = ::fstat(fd, &now) == 0 && (now.st_mode & 0777) == (st.st_mode & 0777);
+    ::close(fd);
+    return taken;
+}
+
+void CreateEmptyLike(const QString &path, const QString &model)
+{
+    check_folder_of(path);
+    struct stat st = {};
+    const bool modelled = ::stat(native(model).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    // Owner only until the model's mode is given, so that no one else can open it meanwhile.
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          modelled ? 0600 : 0666);
+    if (fd < 0)
+        fail(std::error_code(errno, std::generic_category()));
+    if (modelled)
+        take_mode(fd, st);
+    ::close(fd);
 }
 
 } // namespace sys

@@ -14,7 +14,18 @@ namespace sys {
 void KeepAs(const QString &source, const QString &newName);
 
 // Moves source onto destination in one step, replacing the file destination named; at
-// every moment destination names either the old file or the new one.
+// every moment destination names either the old file or the new one. The new file first
+// takes the old one's permissions (TakePermissions).
 void ReplaceFile(const QString &source, const QString &destination);
+
+// Gives path the permission bits of model, and model's group where the user may set it, so
+// that a file taking model's place is open to no one model was closed to. False when model
+// is missing or path could not be changed.
+bool TakePermissions(const QString &path, const QString &model);
+
+// Makes an empty file at path (58 when the name is taken) for a file that will take model's
+// place: from its first moment it has model's permission bits and group. Without a model
+// it has the usual mode for the umask.
+void CreateEmptyLike(const QString &path, const QString &model);
 
 } // namespace sys

@@ -153,6 +153,13 @@ void FileCopy(const QString &source, const QString &destination)
     out.commit();
 }
 
+void OpenCopyTarget(WholeFile &out)
+{
+    if (open_at_all(out.path()))
+        throw_file_error(ErrPermissionDenied);
+    out.open();
+}
+
 void Kill(const QString &path)
 {
     if (open_at_all(path))

@@ -12,6 +12,8 @@
 
 namespace sys {
 
+class WholeFile;
+
 using enum basic::FileError;
 
 [[noreturn]] inline void throw_file_error(int number)
@@ -24,6 +26,10 @@ bool file_exists(const QString &path);
 
 // Copies source to destination, replacing it once the copy is whole (see whole_file.h).
 void FileCopy(const QString &source, const QString &destination);
+// Opens out for a copy that another writer puts into its temporary file (the database
+// engine's own copy): 70 when its name is one of the numbered files open here, then the
+// numbers of WholeFile::open (76 when the folder is missing).
+void OpenCopyTarget(WholeFile &out);
 // Deletes a file; 53 when there is none.
 void Kill(const QString &path);
 // Renames (moves) a file; 58 when the new name is taken.

@@ -1,5 +1,6 @@
 #include "sys/whole_file.h"
 
+#include "sys/file_swap.h"
 #include "sys/files.h"
 
 #include <QDir>
@@ -132,16 +133,18 @@ void WholeFile::open()
                                                + QLatin1Char('.'));
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = stem + random_suffix();
-        fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Owner only while it replaces a file, until that file's mode is given below.
+        fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
             throw_file_error(open_number(error));
         }
     }
-    // The new file replaces the old one with the old one's permissions.
+    // The new file replaces the old one with the old one's permissions, and its group where
+    // the user may give it.
     if (exists)
-        ::fchmod(fd_, st.st_mode & 07777);
+        TakePermissions(temp_, target_);
 }
 
 void WholeFile::write(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include "db/dao.h"
 #include "db/sole_use.h"
 #include "error_of.h"
+#include "crashed_writer.h"
 #include "held_elsewhere.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
@@ -15,6 +16,9 @@
 #include <sqlite3.h>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dao;
 
@@ -84,13 +88,15 @@ QStringList every_row(const QString &file)
     return rows;
 }
 
-// Random bytes over every page of every index: the tables stay whole.
-void damage_indexes(const QString &file)
+// Random bytes over every page of every index (the tables stay whole), or over the pages
+// below the root of one table.
+void damage_pages(const QString &file, const QString &where)
 {
     const int pageSize = raw_sql(file, QStringLiteral("PRAGMA page_size")).value(0).toInt();
     const QStringList pages = raw_sql(
         file, QStringLiteral("SELECT d.pageno FROM dbstat d JOIN sqlite_master m ON d.name = m.name "
-                             "WHERE m.type = 'index'"));
+                             "WHERE %1")
+                  .arg(where));
     ASSERT_FALSE(pages.isEmpty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -102,6 +108,11 @@ void damage_indexes(const QString &file)
         f.seek(qint64(page.toInt() - 1) * pageSize);
         f.write(noise);
     }
+}
+
+void damage_indexes(const QString &file)
+{
+    damage_pages(file, QStringLiteral("m.type = 'index'"));
 }
 
 QStringList leftovers(const QString &folder)
@@ -307,6 +318,165 @@ TEST_F(RepairTest, AFileOpenElsewhereInThisProgramCountsAsOpen)
     database->Close();
     EXPECT_FALSE(open_anywhere(db()));
     ws_.RepairDatabase(db());
+}
+
+// ---- Files that are not the database asked for ----------------------------------------------
+
+TEST_F(RepairTest, AFileWithoutTheTablesIsNotRepairedAndStaysAsItWas)
+{
+    const QStringList tables{QStringLiteral("CENSUS"), QStringLiteral("SIGHTING"), QStringLiteral("SITE")};
+    struct Case
+    {
+        const char *name;
+        const char *sql; // run on a new file; null for an empty file
+        int error;
+    };
+    const Case cases[] = {
+        {"an empty file", nullptr, ErrUnrecognizedFormat},
+        {"a sound database of something else",
+         "CREATE TABLE RECIPE (NAME TEXT); "
+         "INSERT INTO RECIPE VALUES ('bread');",
+         ErrUnrecognizedFormat},
+        {"a database with only some of the tables", "CREATE TABLE SITE (SITE_ID TEXT);", ErrTableNotFound},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir_.filePath(QStringLiteral("OTHER.DTB"));
+        QFile::remove(file);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        if (c.sql)
+            raw_sql(file, QString::fromLatin1(c.sql));
+        const QByteArray before = contents(file);
+        try {
+            ws_.RepairDatabase(file, tables);
+            ADD_FAILURE() << "repaired";
+        } catch (const DbError &err) {
+            EXPECT_EQ(err.number(), c.error) << err.text().toStdString();
+            if (c.error == ErrUnrecognizedFormat)
+                EXPECT_TRUE(err.text().contains(file)) << err.text().toStdString();
+            else
+                EXPECT_TRUE(err.text().contains(QStringLiteral("'CENSUS'"))) << err.text().toStdString();
+        }
+        EXPECT_EQ(contents(file), before);
+        EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+    }
+    // The database itself holds them all (under any spelling) and is repaired as before.
+    damage_indexes(db());
+    ws_.RepairDatabase(db(), {QStringLiteral("census"), QStringLiteral("SIGHTING")});
+    EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+}
+
+TEST_F(RepairTest, ARepairThatFailsNamesTheDatabaseNotItsWorkFile)
+{
+    // Table pages that cannot be read: the rows cannot be carried into the new file.
+    damage_pages(db(), QStringLiteral("m.name = 'SIGHTING' AND d.pageno <> m.rootpage"));
+    const QByteArray damaged = contents(db());
+    try {
+        ws_.RepairDatabase(db());
+        ADD_FAILURE() << "repaired";
+    } catch (const DbError &err) {
+        EXPECT_FALSE(err.text().contains(QStringLiteral(".rebuilt"))) << err.text().toStdString();
+        if (err.number() == ErrCannotOpen) {
+            EXPECT_TRUE(err.text().contains(db())) << err.text().toStdString();
+        }
+    }
+    EXPECT_EQ(contents(db()), damaged);
+    EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+}
+
+// ---- Permissions of the files put in place -------------------------------------------------
+
+class PermissionsTest : public RepairTest
+{
+protected:
+    PermissionsTest() { previousMask_ = ::umask(022); }
+    ~PermissionsTest() override { ::umask(previousMask_); }
+
+    static struct stat stat_of(const QString &file)
+    {
+        struct stat st = {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st;
+    }
+
+    // Gives the file a mode and, where the user may, a group other than its own; the group
+    // the file then has.
+    static gid_t set_mode(const QString &file, mode_t mode)
+    {
+        ::chmod(QFile::encodeName(file).constData(), mode);
+        const gid_t other = getgid() == 65534 ? 0 : 65534;
+        if (::chown(QFile::encodeName(file).constData(), uid_t(-1), other) != 0)
+            return stat_of(file).st_gid;
+        return other;
+    }
+
+    mode_t previousMask_ = 0;
+};
+
+TEST_F(PermissionsTest, RepairAndCompactionKeepTheDatabaseClosedToWhomItWasClosed)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(mode);
+        const gid_t group = set_mode(db(), mode);
+        damage_indexes(db());
+        ws_.RepairDatabase(db());
+        EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+        EXPECT_EQ(stat_of(db()).st_mode & 07777, mode);
+        EXPECT_EQ(stat_of(db()).st_gid, group);
+
+        const QString compacted = dir_.filePath(QStringLiteral("NEW.DTB"));
+        QFile::remove(compacted);
+        ws_.CompactDatabase(db(), compacted);
+        EXPECT_EQ(stat_of(compacted).st_mode & 07777, mode);
+        EXPECT_EQ(stat_of(compacted).st_gid, group);
+    }
+}
+
+// ---- The backup copy -----------------------------------------------------------------------
+
+TEST_F(RepairTest, BackupOfADatabaseACrashLeftWithItsJournalHoldsTheRowsAsCommitted)
+{
+    const QStringList before = every_row(db());
+    const QString left = leave_hot_journal(db());
+    ASSERT_TRUE(left.isEmpty()) << left.toStdString();
+    // The file alone, without its journal, is not the database: that is what a byte copy takes.
+    const QString alone = dir_.filePath(QStringLiteral("ALONE.DTB"));
+    ASSERT_TRUE(QFile::copy(db(), alone));
+    EXPECT_TRUE(integrity(alone) != QStringLiteral("ok") || every_row(alone) != before);
+
+    const QString copy = dir_.filePath(QStringLiteral("COPY.BUP"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ws_.BackupDatabase(db(), copy);
+    EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
+    EXPECT_EQ(every_row(copy), before);
+    EXPECT_EQ(every_row(db()), before); // the journal was rolled back into the database
+}
+
+TEST_F(RepairTest, BackupOfADamagedDatabaseFailsItsCheck)
+{
+    damage_indexes(db());
+    const QByteArray damaged = contents(db());
+    const QString copy = dir_.filePath(QStringLiteral("COPY.BUP"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    try {
+        ws_.BackupDatabase(db(), copy);
+        ADD_FAILURE() << "backed up";
+    } catch (const DbError &err) {
+        EXPECT_EQ(err.number(), ErrCannotOpen);
+        EXPECT_TRUE(err.text().contains(db())) << err.text().toStdString();
+    }
+    EXPECT_EQ(contents(db()), damaged);
+    EXPECT_EQ(error_of([&] { ws_.BackupDatabase(dir_.filePath(QStringLiteral("NONE.DTB")), copy); }),
+              sys::ErrFileNotFound);
 }
 
 } // namespace
