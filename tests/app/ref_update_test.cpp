@@ -4,9 +4,12 @@
 #include "app/frmtorphoto.h"
 #include "app/ref_update.h"
 #include "db/dao.h"
+#include "held_elsewhere.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +175,41 @@ TEST_F(RefUpdateTest, UnreadableUpdateEndsTheProgramAndLeavesBothFiles)
     EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD3"));
     EXPECT_EQ(contents(installed()), book);
     EXPECT_TRUE(QFileInfo::exists(update()));
+}
+
+// Another copy shows the reference book: the update waits, and takes place at a start when
+// no copy holds the book.
+TEST_F(RefUpdateTest, UpdateWaitsWhileAnotherCopyHoldsTheBook)
+{
+    ASSERT_TRUE(QFile::copy(installed(), update()));
+    const QByteArray book = contents(installed());
+    const QByteArray newBook = contents(update());
+    {
+        HeldElsewhere other(installed());
+        ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+        run_update();
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_EQ(contents(installed()), book);
+        EXPECT_EQ(contents(update()), newBook);
+        EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
+    }
+    dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    run_update();
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("Database was updated successfully!")));
+    EXPECT_FALSE(QFileInfo::exists(update()));
+}
+
+TEST_F(RefUpdateTest, TheNewBookKeepsTheOldBooksPermissions)
+{
+    ASSERT_TRUE(QFile::copy(installed(), update()));
+    ASSERT_EQ(::chmod(QFile::encodeName(update()).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(installed()).constData(), 0600), 0);
+    dlg_->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+    run_update();
+    ASSERT_TRUE(dlg_->showed(QStringLiteral("Database was updated successfully!")));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(installed()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
 }
 
 // ---- The file swap -----------------------------------------------------------------------------

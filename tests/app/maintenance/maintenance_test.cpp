@@ -4,6 +4,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "db/dao.h"
+#include "crashed_writer.h"
 #include "error_of.h"
 #include "held_elsewhere.h"
 #include "program_test.h"
@@ -21,6 +22,9 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -34,6 +38,61 @@ void write_file(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+QString integrity(const QString &path)
+{
+    RawDatabase raw(path, RawDatabase::ReadOnly);
+    return raw.rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0);
+}
+
+// Random bytes over every page of the indexes of one table: its rows stay readable.
+void damage_indexes_of(const QString &path, const char *table)
+{
+    QList<QStringList> pages;
+    int pageSize = 0;
+    {
+        RawDatabase raw(path);
+        pageSize = raw.rows(QStringLiteral("PRAGMA page_size")).value(0).value(0).toInt();
+        pages = raw.rows(QStringLiteral("SELECT d.pageno FROM dbstat d JOIN sqlite_master m ON "
+                                        "d.name = m.name WHERE m.type = 'index' AND m.tbl_name = '%1'")
+                             .arg(QLatin1String(table)));
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (const QStringList &page : pages) {
+        f.seek(qint64(page.value(0).toInt() - 1) * pageSize);
+        f.write(QByteArray(pageSize, char(0x5a)));
+    }
+    f.close();
+    ASSERT_NE(integrity(path), QStringLiteral("ok"));
+}
+
+// Every row of every table, the schema and the counters, read past the engine.
+QList<QStringList> every_row(const QString &path)
+{
+    RawDatabase raw(path, RawDatabase::ReadOnly);
+    QList<QStringList> rows = raw.rows(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    for (const QStringList &table :
+         raw.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+        rows += raw.rows(QStringLiteral("SELECT '%1', * FROM \"%1\" ORDER BY rowid").arg(table.value(0)));
+    return rows;
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+gid_t group_of(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_gid;
 }
 
 class MaintenanceTest : public ProgramTest
@@ -429,7 +488,167 @@ TEST_F(MaintenanceTest, ARepairThatCannotMendTheFileSaysSo)
     EXPECT_EQ(unlocks_, 1);
 }
 
+// A file that holds none of the database's tables is not repaired into success.
+TEST_F(MaintenanceTest, RepairOfAFileThatIsNotTheDatabaseIsNotCompleted)
+{
+    struct Case
+    {
+        const char *name;
+        int operation;
+        const char *file;
+        const char *sql; // run on the emptied file; null leaves it empty
+    };
+    const Case cases[] = {
+        {"empty sighting database", app::RepairSightingDatabase, "BRELMOND.DTB", nullptr},
+        {"empty reference book", app::RepairReferenceBook, "BMREF.MDB", nullptr},
+        {"sighting database of another program", app::RepairSightingDatabase, "BRELMOND.DTB",
+         "CREATE TABLE RECIPE (NAME TEXT); INSERT INTO RECIPE VALUES ('bread');"},
+        {"reference book of another program", app::RepairReferenceBook, "BMREF.MDB",
+         "CREATE TABLE RECIPE (NAME TEXT); INSERT INTO RECIPE VALUES ('bread');"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.file);
+        write_file(path, QByteArray());
+        if (c.sql)
+            exec_raw(path, QString::fromLatin1(c.sql));
+        const QByteArray before = contents(path);
+
+        dlg_->forget();
+        dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, c.operation);
+
+        const ShownBox &box = dlg_->last();
+        EXPECT_EQ(box.title, QStringLiteral("OPERATION NOT COMPLETED!")) << box.describe();
+        EXPECT_EQ(box.icon(), ui::vbCritical);
+        EXPECT_EQ(box.text, QStringLiteral("Error during repair operation: Unrecognized database "
+                                           "format '%1'.")
+                                .arg(path));
+        EXPECT_FALSE(dlg_->showed(QStringLiteral("Database has been repaired.")));
+        EXPECT_EQ(contents(path), before);
+        EXPECT_EQ(unlocks_, ++n);
+    }
+    EXPECT_EQ(dlg_->beeps(), 0);
+}
+
+// The wrong one of the two databases is no more repaired than a stranger's file.
+TEST_F(MaintenanceTest, RepairOfTheReferenceBookInPlaceOfTheDatabaseNamesWhatIsMissing)
+{
+    write_file(db(), contents(file("BMREF.MDB")));
+    const QByteArray before = contents(db());
+    dlg_->answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::RepairSightingDatabase);
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("OPERATION NOT COMPLETED!"));
+    EXPECT_TRUE(dlg_->last().text.startsWith(
+        QStringLiteral("Error during repair operation: The database engine cannot find the input "
+                       "table or query 'CONTINENT'.")))
+        << dlg_->last().describe();
+    EXPECT_EQ(contents(db()), before);
+}
+
+// ---- Permissions of the files put in place -------------------------------------------------
+
+TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheFilesTheyReplace)
+{
+    const mode_t previousMask = ::umask(022);
+    QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
+    write_file(file("BACKUP/BRELMOND.BUP"), "an earlier backup");
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        const char *damagedTable; // damaged first, so that repair has a file to put in place
+        int questions;
+        std::function<void(app::MaintenanceHost &)> run;
+    };
+    const Case cases[] = {
+        {"repair", "BRELMOND.DTB", "SPECIES", 2,
+         [](auto &h) { app::MAINTAIN_DATABASE(h, app::RepairSightingDatabase); }},
+        {"compaction", "BRELMOND.DTB", nullptr, 1,
+         [](auto &h) { app::MAINTAIN_DATABASE(h, app::CompactSightingDatabase); }},
+        {"reference book's repair", "BMREF.MDB", "SPECIES", 2,
+         [](auto &h) { app::MAINTAIN_DATABASE(h, app::RepairReferenceBook); }},
+        {"backup over an earlier one", "BACKUP/BRELMOND.BUP", nullptr, 1,
+         [](auto &h) { app::BACKUP_DATABASE(h); }},
+    };
+    const gid_t otherGroup = getgid() == 65534 ? 0 : 65534;
+    for (const Case &c : cases) {
+        for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(mode));
+            const QString path = file(c.file);
+            if (c.damagedTable)
+                damage_indexes_of(path, c.damagedTable);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            // The group too, where this user may give it (always as root).
+            const bool grouped = ::chown(QFile::encodeName(path).constData(), uid_t(-1), otherGroup) == 0;
+            dlg_->forget();
+            for (int q = 0; q < c.questions; ++q)
+                dlg_->answer(ui::vbYes);
+            dlg_->answer(ui::vbOK);
+            c.run(host_);
+            // Done: a new file is in place (a damaged one was rebuilt).
+            EXPECT_EQ(dlg_->last().icon(), ui::vbInformation) << dlg_->last().describe();
+            EXPECT_EQ(integrity(path), QStringLiteral("ok"));
+            EXPECT_EQ(mode_of(path), mode);
+            if (grouped) {
+                EXPECT_EQ(group_of(path), otherGroup);
+            }
+            QFile::remove(file("BRELMOND.BAK"));
+        }
+    }
+    // A first backup is a new file: the usual mode for the umask.
+    QFile::remove(file("BACKUP/BRELMOND.BUP"));
+    dlg_->forget();
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+    EXPECT_EQ(mode_of(file("BACKUP/BRELMOND.BUP")), mode_t(0644));
+    ::umask(previousMask);
+}
+
 // ---- Backup -------------------------------------------------------------------------------
+
+// Killed in the middle of a save, the program leaves the file with pages of a change that
+// never committed, and its journal: the backup is the database as the journal restores it.
+TEST_F(MaintenanceTest, BackupAfterACrashHoldsTheDatabaseAsLastCommitted)
+{
+    write_file(db(), contents(file("TUTORIAL.DTB")));
+    const QString rowsQuery = QStringLiteral(
+        "SELECT rowid, CENSUS_ID, SPECIES_ID, NUMBER, REMARKS FROM SIGHTING ORDER BY rowid");
+    const QList<QStringList> committed = RawDatabase(db(), RawDatabase::ReadOnly).rows(rowsQuery);
+    ASSERT_GT(committed.size(), 100);
+    const QString left = leave_hot_journal(db());
+    ASSERT_TRUE(left.isEmpty()) << left.toStdString();
+
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("The database has been successfully backed up!"),
+                             QStringLiteral("BACKUP COMPLETED"), ui::vbInformation));
+    const QString backup = file("BACKUP/BRELMOND.BUP");
+    EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
+    EXPECT_EQ(RawDatabase(backup, RawDatabase::ReadOnly).rows(rowsQuery), committed);
+    EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden), QStringList{"BRELMOND.BUP"});
+}
+
+TEST_F(MaintenanceTest, ACopyThatFailsItsCheckLeavesTheEarlierBackup)
+{
+    QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
+    write_file(file("BACKUP/BRELMOND.BUP"), "an earlier backup");
+    damage_indexes_of(db(), "SPECIES");
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    EXPECT_FALSE(ends_program([&] { app::BACKUP_DATABASE(host_); }));
+
+    const ShownBox &box = dlg_->last();
+    EXPECT_EQ(box.title, QStringLiteral("OPERATION NOT COMPLETED!"));
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("did not pass its check"))) << box.describe();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("The earlier backup was left as it was."))) << box.describe();
+    EXPECT_FALSE(dlg_->showed(QStringLiteral("The database has been successfully backed up!")));
+    EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), QByteArray("an earlier backup"));
+    EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden), QStringList{"BRELMOND.BUP"});
+    EXPECT_EQ(unlocks_, 1);
+}
 
 TEST_F(MaintenanceTest, FirstBackupMakesItsFolderAndCopiesOnce)
 {
@@ -443,7 +662,7 @@ TEST_F(MaintenanceTest, FirstBackupMakesItsFolderAndCopiesOnce)
                                       QStringLiteral("The database has been successfully backed up!")}));
     EXPECT_EQ(dlg_->last().title, QStringLiteral("BACKUP COMPLETED"));
     EXPECT_EQ(dlg_->last().icon(), ui::vbInformation);
-    EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), contents(db()));
+    EXPECT_EQ(every_row(file("BACKUP/BRELMOND.BUP")), every_row(db()));
     EXPECT_EQ(locks_, 1);
     EXPECT_EQ(unlocks_, 1);
 
@@ -451,7 +670,7 @@ TEST_F(MaintenanceTest, FirstBackupMakesItsFolderAndCopiesOnce)
     write_file(file("BACKUP/BRELMOND.BUP"), "stale");
     dlg_->answer(ui::vbYes).answer(ui::vbOK);
     app::BACKUP_DATABASE(host_);
-    EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), contents(db()));
+    EXPECT_EQ(every_row(file("BACKUP/BRELMOND.BUP")), every_row(db()));
 }
 
 TEST_F(MaintenanceTest, BackupFailuresByNumber)
