@@ -42,16 +42,15 @@ QString setting_key(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
-// Qt tells only that the file could not be written. The file layer finds out why by writing
-// as much beside it, which is then dropped; when that goes through, the refusal was the file's.
-[[noreturn]] void raise_write_error(const QString &file, qint64 size)
+// Raises the file error a write of that size in place of the file meets, if any: the file
+// layer makes the file beside it, writes and drops it.
+void try_write(const QString &file, qint64 size)
 {
     WholeFile probe(file);
     probe.open();
     probe.write(QByteArray(qMax<qint64>(size, 1), ' '));
     probe.sync();
     probe.discard();
-    throw_file_error(ErrPathFileAccess);
 }
 
 } // namespace
@@ -123,17 +122,30 @@ void SettingsWrite::commit()
         size += keys[i].size() + values[i].size() + 4;
     }
     store.sync();
-    if (store.status() != QSettings::AccessError)
+    if (store.status() == QSettings::NoError)
         return;
-    // Qt keeps the values of a file it could not write and would write them with a later
-    // save, even one after the user gave them up: the store gets back what it held.
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (before[i].isValid())
-            store.setValue(keys[i], before[i]);
-        else
-            store.remove(keys[i]);
+    // Qt tells neither why nor, once it found the file malformed (which it still replaces),
+    // whether it then failed to write: the file layer finds out.
+    const auto give_back = [&] {
+        // Qt keeps the values of a file it could not write and would write them with a later
+        // save, even one after the user gave them up: the store gets back what it held.
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (before[i].isValid())
+                store.setValue(keys[i], before[i]);
+            else
+                store.remove(keys[i]);
+        }
+    };
+    try {
+        try_write(file, size);
+    } catch (...) {
+        give_back();
+        throw;
     }
-    raise_write_error(file, size);
+    if (store.status() == QSettings::FormatError)
+        return;
+    give_back();
+    throw_file_error(ErrPathFileAccess);
 }
 
 } // namespace sys

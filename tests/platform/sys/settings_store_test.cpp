@@ -143,6 +143,33 @@ TEST_F(SettingsStore, AWriteTheDiskRefusesRaisesTheFileErrorAndStoresNothing)
     }
 }
 
+// A file Qt finds malformed (a hand edit cut short) is read as far as it goes and replaced by
+// the write; whether the write then reached the disk is still checked.
+TEST_F(SettingsStore, AMalformedFileIsReplacedAndTheWriteStillChecked)
+{
+    const auto malformed = [] {
+        QFile f(sys::settings_file(kApp));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[USER\nLIST=NA\n");
+    };
+    malformed();
+    {
+        sys::SettingsWrite write(kApp);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+        EXPECT_EQ(error_of([&] { write.commit(); }), 0);
+    }
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "WA");
+
+    malformed();
+    const UnwritableStore fault(UnwritableStore::ReadOnlyFolder, dir_.path());
+    if (!fault.ok())
+        GTEST_SKIP() << fault.why();
+    sys::SettingsWrite write(kApp);
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("CA"));
+    EXPECT_EQ(error_of([&] { write.commit(); }), 70);
+    EXPECT_EQ(file_bytes(sys::settings_file(kApp)), QByteArray("[USER\nLIST=NA\n"));
+}
+
 // The store is read as it stands: a settings file that cannot be read gives the defaults.
 TEST_F(SettingsStore, AStoreThatCannotBeReadGivesTheDefaults)
 {
