@@ -129,7 +129,9 @@ public:
     void TRIM_IDENTITY_FIELDS();
     void LOCK_MENU();
     void UNLOCK_MENU();
-    void SAVE_ALL_SETTINGS();
+    // False when the store could not be written: the user was told, the mirrors keep what
+    // the store holds and the panel what was typed.
+    bool SAVE_ALL_SETTINGS();
     // KeyPress handlers take the typed character's code and answer true when the key is
     // dropped; KeyDown handlers take the key code and the shift state.
     bool TXTDOC_KeyPress(int index, int keyAscii);

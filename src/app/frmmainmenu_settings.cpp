@@ -9,6 +9,7 @@
 #include "data/services.h"
 #include "data/user_settings.h"
 #include "db/jet_sql.h"
+#include "sys/settings_store.h"
 #include "ui/bound_label.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
@@ -18,6 +19,7 @@
 #include "ui/tab_strip.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,20 +285,40 @@ bool FRMMAINMENU::check_current_page()
     }
 }
 
-void FRMMAINMENU::SAVE_ALL_SETTINGS()
+bool FRMMAINMENU::SAVE_ALL_SETTINGS()
 {
     using namespace BRELMOND;
-    // The pages not in front are saved without their checks, so a blank name or address, or
-    // a blank drive, would reach the store from there: such a group keeps what is stored.
-    if (!blank(TXTDOC[0]->text()) && !blank(TXTDOC[1]->text()))
-        SAVE_DOC_IDENTITY({TXTDOC[0]->text(), TXTDOC[1]->text(), TXTDOC[2]->text(),
-                           TXTDOC[3]->text()});
-    SAVE_DEFAULT_LIST(LBLLIST_ID->text());
-    SAVE_ENTRY_MODE(OPTENTRY[0]->isChecked());
-    if (!blank(TXTCD->text()) && TXTCD->text().size() == 1)
-        SAVE_CD_DRIVE(TXTCD->text());
+    const QString list = DEFAULT_LIST_ID;
+    const QString entryMode = DATA_ENTRY_MODE;
+    const QString drive = CD_DRIVE;
+    try {
+        // The four groups reach the store in one write, or none of them does.
+        sys::SettingsWrite write(SETTINGS_APP);
+        // The pages not in front are saved without their checks, so a blank name or address,
+        // or a blank drive, would reach the store from there: such a group keeps what is
+        // stored.
+        if (!blank(TXTDOC[0]->text()) && !blank(TXTDOC[1]->text()))
+            SAVE_DOC_IDENTITY({TXTDOC[0]->text(), TXTDOC[1]->text(), TXTDOC[2]->text(), TXTDOC[3]->text()});
+        SAVE_DEFAULT_LIST(LBLLIST_ID->text());
+        SAVE_ENTRY_MODE(OPTENTRY[0]->isChecked());
+        if (!blank(TXTCD->text()) && TXTCD->text().size() == 1)
+            SAVE_CD_DRIVE(TXTCD->text());
+        write.commit();
+    } catch (const dao::DbError &err) {
+        DEFAULT_LIST_ID = list;
+        DATA_ENTRY_MODE = entryMode;
+        CD_DRIVE = drive;
+        ui::MsgBox(QStringLiteral("Your settings could not be saved in ")
+                       + QDir::toNativeSeparators(sys::settings_file(SETTINGS_APP))
+                       + QStringLiteral(".  Correct the problem and press OK or Apply again, or "
+                                        "press Cancel to keep the settings as they were.")
+                       + NL + NL + error_line(err),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("SETTINGS NOT SAVED"));
+        return false;
+    }
     CMDTAB[0]->setEnabled(false);
     CMDTAB[1]->setEnabled(false);
+    return true;
 }
 
 void FRMMAINMENU::CMDTAB_Click(int index)
@@ -304,15 +326,13 @@ void FRMMAINMENU::CMDTAB_Click(int index)
     using namespace BRELMOND;
     switch (index) {
     case 0:
-        if (!check_current_page())
+        if (!check_current_page() || !SAVE_ALL_SETTINGS())
             return;
-        SAVE_ALL_SETTINGS();
         CLOSE_SETTINGS();
         return;
     case 1:
-        if (!check_current_page())
+        if (!check_current_page() || !SAVE_ALL_SETTINGS())
             return;
-        SAVE_ALL_SETTINGS();
         if (TABSETTINGS->SelectedItem() == TabDocumentation)
             TXTDOC[0]->setFocus();
         else if (TABSETTINGS->SelectedItem() == TabDrive)

@@ -5,6 +5,7 @@
 #include "data/services.h"
 #include "refbook/refbook_queries.h"
 #include "sys/program_folder.h"
+#include "sys/whole_file.h"
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -54,7 +55,8 @@ void FRMREFBOOK::MNUEXPORT_Click()
                 return;
             }
             OUTPUT_PATH = sys::program_file(QStringLiteral("TBEXPORT.TXT"));
-            write_replacing(OUTPUT_PATH, lines);
+            // Whole or not at all: an export stopped part way leaves the earlier file.
+            sys::write_whole_file(OUTPUT_PATH, lines);
             ui::arrow();
 
             MESSAGE_TEXT = QStringLiteral("Species codes successfully written to disk. Use TORVEL "

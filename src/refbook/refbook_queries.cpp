@@ -4,9 +4,7 @@
 #include "db/dao.h"
 #include "db/jet_sql.h"
 #include "sys/basic_text.h"
-#include "sys/files.h"
 #include "sys/program_folder.h"
-#include "sys/whole_file.h"
 
 #include <cstddef>
 #include <QFileInfo>
@@ -163,18 +161,6 @@ QByteArray species_code_lines(const std::vector<QVariant> &codes, int *skipped)
     if (skipped)
         *skipped = left_out;
     return bytes;
-}
-
-void write_replacing(const QString &path, const QByteArray &bytes)
-{
-    if (!QFileInfo(path).absoluteDir().exists())
-        sys::throw_file_error(sys::ErrPathNotFound);
-    try {
-        sys::write_whole_file(path, bytes);
-    } catch (const dao::DbError &) {
-        // The export's error path knows a file it cannot write, not the disk's reasons.
-        sys::throw_file_error(sys::ErrPermissionDenied);
-    }
 }
 
 // ---- Printing ------------------------------------------------------------------------------

@@ -54,11 +54,6 @@ QString sighting_row(const dao::Recordset &rs);
 // The file's bytes for these codes: " 123 " CR LF per code, in order. Null codes have no line
 // form; they are left out and counted in skipped.
 QByteArray species_code_lines(const std::vector<QVariant> &codes, int *skipped = nullptr);
-// Writes the bytes to a file beside path and puts it in place of path only when all of them
-// were written, so an interrupted export never leaves a short file behind. Throws
-// dao::DbError with a file error number (70 for a file that cannot be written, 76 for a
-// missing folder).
-void write_replacing(const QString &path, const QByteArray &bytes);
 
 // ---- Media drive ---------------------------------------------------------------------------
 

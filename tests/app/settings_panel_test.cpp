@@ -5,6 +5,7 @@
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
 #include "ui/tab_strip.h"
+#include "unwritable_store.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,6 +384,92 @@ TEST_F(SettingsPanelTest, PanelWithoutItsDatabaseClosesAndSavesNothing)
     EXPECT_TRUE(m.CMDMAINMENU[4]->isEnabled());
     EXPECT_EQ(stored("USER", "LIST"), "NA");
     EXPECT_FALSE(BRELMOND::LOADING);
+}
+
+// The store cannot be written: OK and Apply say so with the file error and the panel stays
+// open with what was typed, which reaches neither the store nor the mirrors; once the fault
+// is gone, the same button saves it.
+TEST_F(SettingsPanelTest, ASaveTheStoreRefusesIsToldAndThePanelKeepsTheTypedValues)
+{
+    store_identity("Ann Lee", "1 Marsh Road", "NONE", "NONE");
+    const QString folder = settings_.path();
+    int button = 0;
+    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
+        SCOPED_TRACE(k.what);
+        button = 1 - button; // OK and Apply in turn
+        FRMMAINMENU &m = open_panel();
+        m.OPTENTRY[0]->click();
+        m.TABSETTINGS->setSelectedItem(2);
+        m.TXTDOC[0]->selectAll();
+        QTest::keyClicks(m.TXTDOC[0], "Bo Park");
+        m.TABSETTINGS->setSelectedItem(4);
+        QTest::keyClick(m.TXTCD, Qt::Key_F);
+        {
+            const UnwritableStore fault(k.fault, folder);
+            if (!fault.ok())
+                GTEST_SKIP() << fault.why();
+            dlg_->answer(ui::vbOK);
+            m.CMDTAB[button]->click();
+            ASSERT_EQ(dlg_->shown().size(), 1u);
+            const auto &box = dlg_->last();
+            EXPECT_EQ(box.title, "SETTINGS NOT SAVED");
+            EXPECT_EQ(box.icon(), ui::vbCritical);
+            EXPECT_TRUE(box.text.endsWith(QString::fromLatin1(k.error))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("TORBRM.ini")) << box.text.toStdString();
+
+            EXPECT_TRUE(m.settings_open());
+            EXPECT_EQ(m.TABSETTINGS->SelectedItem(), 4);
+            EXPECT_EQ(m.TXTDOC[0]->text(), "Bo Park");
+            EXPECT_TRUE(m.OPTENTRY[0]->isChecked());
+            EXPECT_EQ(m.TXTCD->text(), "F");
+            EXPECT_TRUE(ok_enabled(m));
+            EXPECT_EQ(BRELMOND::DATA_ENTRY_MODE, "L");
+            EXPECT_EQ(BRELMOND::CD_DRIVE, "D");
+        }
+        EXPECT_EQ(stored("DOCUMENT", "NAME"), "Ann Lee");
+        EXPECT_EQ(stored("USER", "DATAENTRY"), "L");
+        EXPECT_EQ(stored("USER", "CDDRIVE"), "D");
+
+        m.CMDTAB[button]->click();
+        EXPECT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_EQ(m.settings_open(), button == 1);
+        EXPECT_EQ(stored("DOCUMENT", "NAME"), "Bo Park");
+        EXPECT_EQ(stored("USER", "DATAENTRY"), "C");
+        EXPECT_EQ(stored("USER", "CDDRIVE"), "F");
+        EXPECT_EQ(BRELMOND::CD_DRIVE, "F");
+
+        // Back as it was for the next way.
+        if (m.settings_open())
+            m.CMDTAB[2]->click();
+        store_identity("Ann Lee", "1 Marsh Road", "NONE", "NONE");
+        store("USER", "DATAENTRY", "L");
+        store("USER", "CDDRIVE", "D");
+        BRELMOND::DATA_ENTRY_MODE = "L";
+        BRELMOND::CD_DRIVE = "D";
+        dlg_->forget();
+    }
+}
+
+// A store that cannot be read or written at start: the program starts with the defaults and
+// says nothing, as a user without a settings file would see it.
+TEST_F(SettingsPanelTest, AStoreThatCannotBeWrittenStillStartsWithItsValuesOrTheDefaults)
+{
+    store("USER", "CDDRIVE", "E");
+    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
+        SCOPED_TRACE(k.what);
+        if (k.fault == UnwritableStore::FullDisk)
+            continue; // a full disk still reads the file as it is
+        const UnwritableStore fault(k.fault, settings_.path());
+        if (!fault.ok())
+            GTEST_SKIP() << fault.why();
+        reset_program_state();
+        BRELMOND::CD_DRIVE.clear();
+        load_menu();
+        // Only the read-only folder can still be read.
+        EXPECT_EQ(BRELMOND::CD_DRIVE, k.fault == UnwritableStore::ReadOnlyFolder ? "E" : "D");
+        EXPECT_EQ(BRELMOND::DEFAULT_LIST_ID, "NA");
+        EXPECT_TRUE(dlg_->showed_nothing());
+    }
 }
 
 } // namespace

@@ -249,6 +249,38 @@ TEST_F(DocFieldsTest, F12RoundTripKeepsTheLineBreaks)
     EXPECT_FALSE(d->TXTDESCRIPTION->DataChanged()); // looking changes nothing
 }
 
+// Text pasted from another program into the long fields and their larger editor keeps its
+// line breaks; every other control character becomes a blank, so none reaches the record and
+// from there the columns of the printed form or a report file.
+TEST_F(DocFieldsTest, PastedLongFieldsKeepLineBreaksAndBlankOtherControlCharacters)
+{
+    const QString pasted = QStringLiteral("Dark cap,\tbuff\aflanks\r\nCall: \x1b[1mkeek\x7f!\u0085end");
+    const QString blanked = QStringLiteral("Dark cap, buff flanks\r\nCall:  [1mkeek ! end");
+    for (const char *name : {"TXTLOCATION", "TXTADDRESS", "TXTSIMILAR_SPECIES"}) {
+        auto *memo = static_cast<ui::BoundMemoBox *>(box(name));
+        memo->setText({});
+        paste(memo, pasted);
+        EXPECT_EQ(memo->text(), blanked) << name;
+    }
+    d->TXTDESCRIPTION->setText({});
+    ASSERT_TRUE(press_in(d->TXTDESCRIPTION, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        paste(e->TXTEDITOR, pasted);
+        EXPECT_EQ(e->TXTEDITOR->text(), blanked);
+        QTest::keyClick(e->TXTEDITOR, Qt::Key_Return); // accepts
+    }));
+    EXPECT_EQ(d->TXTDESCRIPTION->text(), blanked);
+
+    complete(d);
+    type(d->TXTNAME, QStringLiteral("Robin Vale"));
+    d->TXTAOU->setText(QStringLiteral("315"));
+    d->TXTDATE->setText(QStringLiteral("5/12/2024"));
+    d->CMDSAVE_Click();
+    ASSERT_TRUE(dlg_->showed_nothing());
+    for (const char *column : {"DESCRIPTION", "LOCATION", "ADDRESS", "SIMILAR_SPECIES"})
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM DOCUMENTATION WHERE DATE = #5/12/2024#").arg(column)), blanked)
+            << column;
+}
+
 TEST_F(DocFieldsTest, F12OpensTheEditorOnlyForTheDarkBlueBoxesAndOnlyUnshifted)
 {
     const auto ignore = [](FRMDOCFIELDEDITOR *e) { e->CMDOK_Click(); };

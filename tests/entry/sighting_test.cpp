@@ -18,10 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace BRELMOND;
 using entry::FRMCENSUSDATA;
@@ -615,6 +617,25 @@ TEST_F(SightingTest, DeletingTheLastRowInOrderLeavesANewRowWhileOthersRemain)
     press(s, Qt::Key_F9);
     EXPECT_EQ(sightings(c), (QStringList{"1,1,1"}));
     EXPECT_TRUE(s->adding());
+}
+
+// Remarks pasted from another program keep their line breaks; a tab, a bell or an escape
+// becomes a blank, so none reaches the field and from there a report line.
+TEST_F(SightingTest, PastedRemarksKeepTheirLineBreaksAndBlankOtherControlCharacters)
+{
+    const int c = add_census(QStringLiteral("TWO"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(c);
+    ASSERT_NE(s, nullptr);
+    enter(s, QStringLiteral("9"), QStringLiteral("14"), QStringLiteral("Pair"));
+    s->TXTNOTES->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("\tcalling\a\x1b twice\r\nthen\x7f flew\nnorth"));
+    QTest::keyClick(s->TXTNOTES, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s->TXTNOTES->text(), QStringLiteral("Pair calling   twice\r\nthen  flew\r\nnorth"));
+    choose_areas(s, QStringLiteral("New Jersey"), QStringLiteral("Ocean"));
+    press(s, Qt::Key_F2);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(value(QStringLiteral("SELECT REMARKS FROM SIGHTING")).toString(),
+              QStringLiteral("Pair calling   twice\r\nthen  flew\r\nnorth"));
 }
 
 // ---- Repeat Remarks -------------------------------------------------------------------------------

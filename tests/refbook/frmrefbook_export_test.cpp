@@ -2,9 +2,12 @@
 #include "refbook_fixture.h"
 
 #include "data/brelmond.h"
+#include "full_disk.h"
 #include "refdata/species_lists.h"
+#include "sys/files.h"
 #include "ui/data_control.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace BRELMOND;
@@ -78,4 +81,41 @@ TEST_F(RefBookTest, ExportThatWritesNothingKeepsTheOldFile)
 
     EXPECT_EQ(file_bytes("TBEXPORT.TXT"), QByteArray(" 9 \r\n"));
     EXPECT_FALSE(REPORT_RS);
+}
+
+// The disk the program folder is on is full: the export says so with its own number, and the
+// shared error policy decides what follows, which for a full disk is its fatal message and the
+// end of the program. The earlier file stays whole and nothing of the new one is left.
+TEST_F(RefBookTest, ExportOnAFullDiskRaisesDiskFullAndFollowsTheErrorPolicy)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    choose_set(1);
+    // The program folder is a small disk of its own, full but for the earlier export.
+    const FullDisk disk(folder_.path(), 16 * 1024, 12 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why().toStdString();
+    QFile old(folder_.file("TBEXPORT.TXT"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_EQ(old.write(" 9 \r\n"), 5);
+    old.close();
+
+    dlg_->expect(kQuestion, "CREATE EXPORT FILE?", ui::vbYes)
+        .expect("ERROR:  61 Disk full", "ZUD2--FATAL ERROR", ui::vbOK);
+    EXPECT_THROW(b.MNUEXPORT_Click(), ProgramEnded);
+    EXPECT_EQ(dlg_->shown().size(), 2u);
+    EXPECT_EQ(file_bytes("TBEXPORT.TXT"), QByteArray(" 9 \r\n"));
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"FILLER", "TBEXPORT.TXT"}));
+    EXPECT_EQ(sys::OpenFileCount(), 0);
+}
+
+// Numbers the error policy tells apart reach it as they are, not as a file already open: a
+// name that is a folder is a path/file access error, which the policy counts as fatal too.
+TEST_F(RefBookTest, ExportRaisesTheNumberOfWhatHappened)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    choose_set(1);
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("TBEXPORT.TXT"));
+    dlg_->answer(ui::vbYes).expect("ERROR:  75 Path/File access error", "ZUD2--FATAL ERROR", ui::vbOK);
+    EXPECT_THROW(b.MNUEXPORT_Click(), ProgramEnded);
 }

@@ -2,12 +2,14 @@
 #include "refbook_fixture.h"
 
 #include "data/sighting_text.h"
+#include "error_of.h"
+#include "read_only_folder.h"
 #include "refbook/refbook_queries.h"
 #include "refdata/species_lists.h"
+#include "sys/whole_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace refbook;
@@ -72,7 +74,7 @@ TEST(RefBookQueries, TheListImportReadsWhatTheExportWrites)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("TBEXPORT.TXT");
-    write_replacing(path, species_code_lines({123, 4, 684}));
+    sys::write_whole_file(path, species_code_lines({123, 4, 684}));
     const QStringList lines = refdata::read_species_code_lines(path);
     ASSERT_EQ(lines.size(), 3);
     std::vector<int> codes;
@@ -85,35 +87,28 @@ TEST(RefBookQueries, AFailedWriteLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("TBEXPORT.TXT");
-    write_replacing(path, species_code_lines({1, 2}));
-    write_replacing(path, species_code_lines({3}));
+    sys::write_whole_file(path, species_code_lines({1, 2}));
+    sys::write_whole_file(path, species_code_lines({3}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(" 3 \r\n")); // the second run replaced the first completely
     f.close();
 
-    try {
-        write_replacing(dir.filePath("missing/TBEXPORT.TXT"), species_code_lines({1}));
-        ADD_FAILURE() << "no error";
-    } catch (const dao::DbError &err) {
-        EXPECT_EQ(err.number(), 76);
-    }
+    EXPECT_EQ(error_of([&] {
+                  sys::write_whole_file(dir.filePath("missing/TBEXPORT.TXT"), species_code_lines({1}));
+              }),
+              76);
 
     // A folder where nothing can be written: the old file stays as it was, nothing else appears.
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    try {
-        write_replacing(path, species_code_lines({9, 9, 9}));
-        if (QFileInfo(dir.path()).isWritable())
-            GTEST_SKIP() << "running with rights that ignore folder permissions";
-        ADD_FAILURE() << "no error";
-    } catch (const dao::DbError &err) {
-        EXPECT_EQ(err.number(), 70);
+    {
+        const ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.ok())
+            GTEST_SKIP() << readOnly.why().toStdString();
+        EXPECT_EQ(error_of([&] { sys::write_whole_file(path, species_code_lines({9, 9, 9})); }), 70);
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(" 3 \r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"TBEXPORT.TXT"});
-
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TBEXPORT.TXT"});
 }
 
 // The shipped sample book points into the shipped checklist by name.

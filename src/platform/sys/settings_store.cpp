@@ -1,9 +1,17 @@
 #include "sys/settings_store.h"
 
+#include "sys/files.h"
+#include "sys/whole_file.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace sys {
 
@@ -23,6 +31,28 @@ QString settings_folder()
         .filePath(QStringLiteral("Brelmonde"));
 }
 
+SettingsWrite *&open_write()
+{
+    static SettingsWrite *write = nullptr;
+    return write;
+}
+
+QString setting_key(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+// Raises the file error a write of that size in place of the file meets, if any: the file
+// layer makes the file beside it, writes and drops it.
+void try_write(const QString &file, qint64 size)
+{
+    WholeFile probe(file);
+    probe.open();
+    probe.write(QByteArray(qMax<qint64>(size, 1), ' '));
+    probe.sync();
+    probe.discard();
+}
+
 } // namespace
 
 QString settings_file(const QString &app)
@@ -39,7 +69,7 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
                    const QString &defaultValue)
 {
     QSettings store(settings_file(app), QSettings::IniFormat);
-    const QVariant v = store.value(section + QLatin1Char('/') + key);
+    const QVariant v = store.value(setting_key(section, key));
     if (!v.isValid())
         return defaultValue;
     // A hand-edited file may hold an unquoted list ("a, b"); the store deals in texts.
@@ -51,10 +81,71 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value)
 {
+    if (SettingsWrite *write = open_write(); write && write->app_ == app) {
+        write->keys_.append(setting_key(section, key));
+        write->values_.append(value);
+        return;
+    }
     QDir().mkpath(settings_folder());
     QSettings store(settings_file(app), QSettings::IniFormat);
-    store.setValue(section + QLatin1Char('/') + key, value);
+    store.setValue(setting_key(section, key), value);
     store.sync();
+}
+
+SettingsWrite::SettingsWrite(const QString &app) : app_(app)
+{
+    Q_ASSERT(!open_write());
+    open_write() = this;
+}
+
+SettingsWrite::~SettingsWrite()
+{
+    open_write() = nullptr;
+}
+
+void SettingsWrite::commit()
+{
+    const QStringList keys = std::exchange(keys_, {});
+    const QStringList values = std::exchange(values_, {});
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(settings_folder()).toStdString(), made);
+    if (made)
+        throw_file_error(open_error_number(made.value()));
+
+    const QString file = settings_file(app_);
+    QSettings store(file, QSettings::IniFormat);
+    QVariantList before;
+    qint64 size = QFileInfo(file).size();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        before.append(store.value(keys[i]));
+        store.setValue(keys[i], values[i]);
+        size += keys[i].size() + values[i].size() + 4;
+    }
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return;
+    // Qt tells neither why nor, once it found the file malformed (which it still replaces),
+    // whether it then failed to write: the file layer finds out.
+    const auto give_back = [&] {
+        // Qt keeps the values of a file it could not write and would write them with a later
+        // save, even one after the user gave them up: the store gets back what it held.
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (before[i].isValid())
+                store.setValue(keys[i], before[i]);
+            else
+                store.remove(keys[i]);
+        }
+    };
+    try {
+        try_write(file, size);
+    } catch (...) {
+        give_back();
+        throw;
+    }
+    if (store.status() == QSettings::FormatError)
+        return;
+    give_back();
+    throw_file_error(ErrPathFileAccess);
 }
 
 } // namespace sys

@@ -4,16 +4,45 @@
 // (<config>/Brelmonde/<app>.ini) with one INI section per settings section.
 
 #include <QString>
+#include <QStringList>
 
 namespace sys {
 
-// The stored text, or defaultValue ("" unless given) when the key does not exist.
+// The stored text, or defaultValue ("" unless given) when the key does not exist. A store
+// that cannot be read gives the defaults.
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &defaultValue = {});
 
-// Stores the text, creating the section and key when missing.
+// Stores the text, creating the section and key when missing. A store that cannot be
+// written is not reported, unless a SettingsWrite of the application is open: the value
+// then waits in it.
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value);
+
+// Saves that belong together, put in the store by one write of its file, whose failure the
+// caller learns. While it is open, SaveSetting for its application goes into it; GetSetting
+// still reads the store. One at a time.
+class SettingsWrite
+{
+public:
+    explicit SettingsWrite(const QString &app);
+    // Values not committed are dropped: the store keeps what it held.
+    ~SettingsWrite();
+    SettingsWrite(const SettingsWrite &) = delete;
+    SettingsWrite &operator=(const SettingsWrite &) = delete;
+
+    // Writes the values saved since it opened. When the file could not be written, raises
+    // the file error of files.h (76 its folder cannot be made, 70 the folder or the file may
+    // not be written, 61 the disk is full, 75 any other refusal), and the store holds none
+    // of them.
+    void commit();
+
+private:
+    friend void SaveSetting(const QString &, const QString &, const QString &, const QString &);
+    QString app_;
+    QStringList keys_; // "section/key", in the order saved
+    QStringList values_;
+};
 
 // Tests keep the store in a folder of their own; an empty folder goes back to the
 // user's configuration folder.

@@ -36,8 +36,9 @@ bool no_room(int error)
     return error == ENOSPC || error == EFBIG || error == EDQUOT;
 }
 
-// The run-time number for a file that could not be made or opened.
-int open_number(int error)
+} // namespace
+
+int open_error_number(int error)
 {
     switch (error) {
     case EACCES:
@@ -56,6 +57,8 @@ int open_number(int error)
         return no_room(error) ? ErrDiskFull : ErrPathFileAccess;
     }
 }
+
+namespace {
 
 QByteArray native(const QString &path)
 {
@@ -77,13 +80,13 @@ void rename_keeping(const QByteArray &from, const QByteArray &to)
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
     if (errno != EINVAL && errno != ENOSYS)
-        throw_file_error(errno == EEXIST ? ErrFileAlreadyExists : open_number(errno));
+        throw_file_error(errno == EEXIST ? ErrFileAlreadyExists : open_error_number(errno));
     // A file system that cannot refuse to replace: look first.
     struct stat st = {};
     if (::lstat(to.constData(), &st) == 0)
         throw_file_error(ErrFileAlreadyExists);
     if (::rename(from.constData(), to.constData()) != 0)
-        throw_file_error(open_number(errno));
+        throw_file_error(open_error_number(errno));
 }
 
 } // namespace
@@ -120,7 +123,7 @@ void WholeFile::open()
         // A device or a pipe cannot be put in place by a rename.
         fd_ = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0)
-            throw_file_error(open_number(errno));
+            throw_file_error(open_error_number(errno));
         direct_ = true;
         temp_ = target_;
         return;
@@ -138,7 +141,7 @@ void WholeFile::open()
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
-            throw_file_error(open_number(error));
+            throw_file_error(open_error_number(error));
         }
     }
     // The new file replaces the old one with the old one's permissions, and its group where
@@ -165,22 +168,30 @@ void WholeFile::write(const QByteArray &bytes)
     }
 }
 
-void WholeFile::commit()
+void WholeFile::sync()
 {
     if (fd_ < 0)
         throw_file_error(ErrBadFileNumber);
-    const auto fail = [this](int error) {
+    // A device or a pipe may not sync.
+    if (::fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS))) {
+        const int error = errno;
         discard();
         throw_file_error(no_room(error) ? ErrDiskFull : ErrPathFileAccess);
-    };
-    // A device or a pipe may not sync; a file must be on the disk before it is renamed, or a
-    // power cut could leave it partial, or empty, under its name after all.
-    if (::fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS)))
-        fail(errno);
+    }
+}
+
+void WholeFile::commit()
+{
+    // A file must be on the disk before it is renamed, or a power cut could leave it partial,
+    // or empty, under its name after all.
+    sync();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        fail(errno);
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        discard();
+        throw_file_error(no_room(error) ? ErrDiskFull : ErrPathFileAccess);
+    }
     if (direct_) {
         temp_.clear();
         direct_ = false;
@@ -191,7 +202,7 @@ void WholeFile::commit()
         if (existing_ == Existing::Keep) {
             rename_keeping(native(temp_), native(target_));
         } else if (::rename(native(temp_).constData(), native(target_).constData()) != 0) {
-            throw_file_error(open_number(errno));
+            throw_file_error(open_error_number(errno));
         }
     } catch (...) {
         discard();

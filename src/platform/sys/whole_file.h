@@ -32,6 +32,9 @@ public:
     void open();
     // 61 when the disk has no room, 70 for any other refusal.
     void write(const QByteArray &bytes);
+    // What was written so far on the disk, still under the temporary name: 61 or 75 when the
+    // disk refuses it, and nothing of the write is left then.
+    void sync();
     // On the disk, closed, then under its name. 61 or 75 when the disk refused the end of
     // the file; with Existing::Keep, 58 when the name is taken. After a failure nothing of
     // the write is left.
@@ -53,6 +56,10 @@ private:
     int fd_ = -1;
     bool direct_ = false;
 };
+
+// The run-time number for a file or folder the system refused to make or open (its errno):
+// 70, 76, 67, 61 or 75.
+int open_error_number(int error);
 
 // The whole of bytes as the file at path, by WholeFile.
 void write_whole_file(const QString &path, const QByteArray &bytes,

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/keys.h"
+#include "ui/one_line.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -72,7 +73,9 @@ void BoundMemoBox::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasText())
         return;
-    const QString pasted = shown_form(source->text());
+    // Line breaks stay; a tab, a bell or an escape would reach the field and from there break
+    // the columns of a report line.
+    const QString pasted = blank_control_characters(shown_form(source->text()), LineBreaks::Keep);
     // A selection spanning lines holds U+2029 where the stored text has a line break.
     QString selected = textCursor().selectedText();
     selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line text box bound to a field of a data control's row (remarks, the long
-// fields of a documentation record). Keys behave as in BoundTextBox.
+// fields of a documentation record). Keys behave as in BoundTextBox. What the user brings in
+// keeps its line breaks, and every other control character becomes a blank (one_line.h).
 //
 // A line break is stored as carriage return + line feed, the form the printers split
 // paragraphs at: text(), setText() and the field value use that form, and every length

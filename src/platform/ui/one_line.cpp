@@ -21,10 +21,12 @@ public:
 
 } // namespace
 
-QString blank_control_characters(QString text)
+QString blank_control_characters(QString text, LineBreaks lineBreaks)
 {
+    const bool keep = lineBreaks == LineBreaks::Keep;
     for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control
+            && !(keep && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))))
             c = QLatin1Char(' ');
     }
     return text;

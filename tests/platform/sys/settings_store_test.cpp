@@ -1,7 +1,12 @@
-// The settings store: by application, section and key; a missing key reads as "".
+// The settings store: by application, section and key; a missing key reads as "". Saves
+// made as one write reach the disk together, or the caller learns why they did not.
+#include "error_of.h"
 #include "qstring_print.h"
 #include "sys/settings_store.h"
+#include "unwritable_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,4 +61,128 @@ TEST_F(SettingsStore, TextsComeBackExactlyAsSaved)
     i = 0;
     for (const QString &t : texts)
         EXPECT_EQ(sys::GetSetting(QStringLiteral("TORBRM"), QStringLiteral("DOCUMENT"), QStringLiteral("K%1").arg(i++)), t);
+}
+
+namespace {
+
+const QString kApp = QStringLiteral("TORBRM");
+
+QString setting(const QString &section, const QString &key)
+{
+    return sys::GetSetting(kApp, section, key, QStringLiteral("<missing>"));
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(SettingsStore, AWriteStoresItsValuesTogetherOnlyWhenCommitted)
+{
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
+    {
+        sys::SettingsWrite write(kApp);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+        sys::SaveSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("NAME"), QStringLiteral("Ann Lee"));
+        // Another application's saves go on as before.
+        sys::SaveSetting(QStringLiteral("OTHER"), QStringLiteral("USER"), QStringLiteral("LIST"),
+                         QStringLiteral("X"));
+        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "NA");
+        EXPECT_EQ(sys::GetSetting(QStringLiteral("OTHER"), QStringLiteral("USER"), QStringLiteral("LIST")),
+                  "X");
+        write.commit();
+    }
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "WA");
+    EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "Ann Lee");
+
+    {
+        sys::SettingsWrite dropped(kApp);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("CA"));
+    }
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "WA");
+    // Without a write open, a save is stored at once again.
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("TX"));
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "TX");
+}
+
+// A store that cannot be written: the write says why with the file error, the store holds
+// none of its values, and they do not reach the disk later with another save either.
+TEST_F(SettingsStore, AWriteTheDiskRefusesRaisesTheFileErrorAndStoresNothing)
+{
+    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
+        SCOPED_TRACE(k.what);
+        const QString folder = dir_.path() + QStringLiteral("/") + QString::fromLatin1(k.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        sys::set_settings_folder(folder);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
+        const QString file = sys::settings_file(kApp);
+        const QByteArray before = file_bytes(file);
+        {
+            const UnwritableStore fault(k.fault, folder);
+            if (!fault.ok())
+                GTEST_SKIP() << fault.why();
+            sys::SettingsWrite write(kApp);
+            sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+            sys::SaveSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("NAME"),
+                             QStringLiteral("Ann Lee"));
+            EXPECT_EQ(error_of([&] { write.commit(); }), k.number);
+            EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
+        }
+        EXPECT_EQ(file_bytes(file), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("TORBRM.ini")});
+        // The fault is gone: a later save stores itself and nothing of the failed write.
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), "E");
+        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "NA");
+        EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
+        EXPECT_FALSE(file_bytes(file).contains("Ann Lee"));
+    }
+}
+
+// A file Qt finds malformed (a hand edit cut short) is read as far as it goes and replaced by
+// the write; whether the write then reached the disk is still checked.
+TEST_F(SettingsStore, AMalformedFileIsReplacedAndTheWriteStillChecked)
+{
+    const auto malformed = [] {
+        QFile f(sys::settings_file(kApp));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[USER\nLIST=NA\n");
+    };
+    malformed();
+    {
+        sys::SettingsWrite write(kApp);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+        EXPECT_EQ(error_of([&] { write.commit(); }), 0);
+    }
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "WA");
+
+    malformed();
+    const UnwritableStore fault(UnwritableStore::ReadOnlyFolder, dir_.path());
+    if (!fault.ok())
+        GTEST_SKIP() << fault.why();
+    sys::SettingsWrite write(kApp);
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("CA"));
+    EXPECT_EQ(error_of([&] { write.commit(); }), 70);
+    EXPECT_EQ(file_bytes(sys::settings_file(kApp)), QByteArray("[USER\nLIST=NA\n"));
+}
+
+// The store is read as it stands: a settings file that cannot be read gives the defaults.
+TEST_F(SettingsStore, AStoreThatCannotBeReadGivesTheDefaults)
+{
+    QFile blocker(dir_.path() + QStringLiteral("/Brelmonde"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    sys::set_settings_folder(dir_.path() + QStringLiteral("/Brelmonde"));
+    EXPECT_EQ(sys::GetSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA")),
+              "NA");
+    // A plain save makes no provision for it and goes on.
+    EXPECT_EQ(error_of([] {
+                  sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+              }),
+              0);
 }

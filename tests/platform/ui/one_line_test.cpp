@@ -1,5 +1,6 @@
 // One-line boxes take no control characters: whatever brings them in (a paste, a drop, the
-// input box), each shows as a blank. The long-field editor keeps its line breaks.
+// input box), each shows as a blank. The long-field boxes keep their line breaks and blank
+// the rest.
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
 #include "ui/dialogs.h"
@@ -98,17 +99,40 @@ TEST(OneLine, DroppedTextAndTextSetByTheProgramAreBlankedToo)
     EXPECT_EQ(box.text(), "Cape  May");
 }
 
-TEST(OneLine, TheLongFieldEditorKeepsItsLineBreaks)
+TEST(OneLineText, LongFieldTextKeepsOnlyItsLineBreaks)
+{
+    EXPECT_EQ(ui::blank_control_characters(kPasted, ui::LineBreaks::Keep),
+              QStringLiteral("Rain  [0m, wind \r\nlater clear !"));
+}
+
+// Drops reach the box through the same door as pastes.
+struct MemoDropTarget : ui::BoundMemoBox
+{
+    using ui::BoundMemoBox::insertFromMimeData;
+};
+
+TEST(OneLine, TheLongFieldBoxesKeepTheirLineBreaksAndBlankTheRest)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *memo = new ui::BoundMemoBox(&window);
+    auto *memo = new MemoDropTarget;
     layout->addWidget(memo);
     window.show();
     memo->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("Seen at dawn.\r\nCalling."));
     QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(memo->text(), "Seen at dawn.\r\nCalling.");
+
+    memo->setText({});
+    QApplication::clipboard()->setText(kPasted);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->text(), "Rain  [0m, wind \r\nlater clear !");
+
+    memo->setText({});
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("Gulls\a\r\n\tterns"));
+    memo->insertFromMimeData(&dragged);
+    EXPECT_EQ(memo->text(), "Gulls \r\n terns");
 }
 
 // The input box of the program's own dialogs: the user pastes into it and presses OK.

@@ -1,0 +1,48 @@
+#pragma once
+// The settings store's folder made a place no settings can be written to while the guard
+// lives, in one of the ways a user's machine refuses them, each with the file error it gives.
+// The guard lifts the fault and puts the store back in the folder however the test leaves.
+// Where the fault cannot be made (mounting needs root), why() says why and the test skips.
+
+#include "full_disk.h"
+#include "read_only_folder.h"
+
+#include <QString>
+#include <memory>
+
+class UnwritableStore
+{
+public:
+    enum Fault {
+        ReadOnlyFolder, // 70 Permission denied
+        FullDisk,       // 61 Disk full
+        NoFolder,       // 76 Path not found: a file stands where the folder would be made
+    };
+    struct Kind
+    {
+        Fault fault;
+        const char *what;
+        int number;
+        const char *error; // the error line a box shows
+    };
+    static constexpr Kind kKinds[] = {
+        {ReadOnlyFolder, "a read-only folder", 70, "ERROR:  70 Permission denied"},
+        {FullDisk, "a full disk", 61, "ERROR:  61 Disk full"},
+        {NoFolder, "a folder that cannot be made", 76, "ERROR:  76 Path not found"},
+    };
+
+    UnwritableStore(Fault fault, const QString &folder);
+    ~UnwritableStore();
+    UnwritableStore(const UnwritableStore &) = delete;
+    UnwritableStore &operator=(const UnwritableStore &) = delete;
+
+    bool ok() const { return why_.isEmpty(); }
+    std::string why() const { return why_.toStdString(); }
+
+private:
+    QString folder_;
+    QString why_;
+    std::unique_ptr<::ReadOnlyFolder> readOnly_;
+    std::unique_ptr<::FullDisk> full_;
+    QString blocker_;
+};
