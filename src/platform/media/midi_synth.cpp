@@ -34,8 +34,9 @@ constexpr float kCeiling = 0.89f;
 constexpr int kLookaheadFrames = 256;
 constexpr int kReleaseFrames = kMidiSampleRate / 10;
 
-// Errors FluidSynth has reported; an open compares the count before and after.
-std::atomic<int> errorsReported{0};
+// Errors FluidSynth has reported on this thread; an open compares the count before and after.
+// Each song renders on its own thread, so a damaged song elsewhere never refuses this one.
+thread_local int errorsReported = 0;
 
 void on_fluidsynth_log(int level, const char *, void *)
 {
@@ -59,12 +60,15 @@ private:
     bool outer_;
 };
 
-GLogFunc otherLog = nullptr; // GLib's handler before ours, for everyone else's messages
+// GLib's handler before ours, for everyone else's messages. GLib hands it over only as ours
+// goes in, so a message logged on another thread in between waits the moment until it is here.
+std::atomic<GLogFunc> otherLog{nullptr};
 
 void on_glib_log(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
 {
     if (!inFluidSynth) {
-        otherLog(domain, level, message, data);
+        otherLog.wait(nullptr);
+        otherLog.load()(domain, level, message, data);
         return;
     }
     if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL))
@@ -79,7 +83,9 @@ void take_fluidsynth_log()
     std::call_once(once, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, on_fluidsynth_log, nullptr);
-        otherLog = g_log_set_default_handler(on_glib_log, nullptr);
+        const GLogFunc previous = g_log_set_default_handler(on_glib_log, nullptr);
+        otherLog = previous ? previous : g_log_default_handler;
+        otherLog.notify_all();
     });
 }
 
@@ -162,6 +168,16 @@ int MidiSong::open(const QString &path, const QString &soundFont)
         || fluid_player_get_total_ticks(synth_->player) <= 0)
         return ErrInvalidFile;
 
+    // Room for the whole song, so the buffer the sound device reads from is not moved while it
+    // plays: the rest taken to go at the pace of the opening, and no longer than the cut-off.
+    size_t frames = size_t(kMaxSeconds) * kMidiSampleRate;
+    if (const int tick = fluid_player_get_current_tick(synth_->player); more && tick > 0)
+        frames = std::min(frames, renderedFrames_ * size_t(fluid_player_get_total_ticks(synth_->player))
+                                      / size_t(tick));
+    else if (!more)
+        frames = renderedFrames_;
+    samples_.reserve((frames + size_t(fadeFrames_ + kBlockFrames + level_.lookahead())) * kMidiChannels);
+
     publish(opening, !more);
     if (more)
         thread_ = std::thread(&MidiSong::renderRest, this);
@@ -218,7 +234,16 @@ void MidiSong::publish(const std::vector<float> &mix, bool last)
     std::vector<qint16> converted(levelled.size());
     std::transform(levelled.begin(), levelled.end(), converted.begin(),
                    [](float v) { return qint16(std::lround(std::clamp(v, -kCeiling, kCeiling) * 32767)); });
+    // Where the song runs longer than its room, a larger buffer is filled here and only swapped
+    // in under the lock; this thread alone changes the samples, so it reads them unlocked.
+    std::vector<qint16> larger;
+    if (samples_.size() + converted.size() > samples_.capacity()) {
+        larger.reserve(std::max(samples_.capacity() * 2, samples_.size() + converted.size()));
+        larger.assign(samples_.begin(), samples_.end());
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (larger.capacity() > 0)
+        samples_.swap(larger); // the old buffer is let go of after the lock
     samples_.insert(samples_.end(), converted.begin(), converted.end());
 }
 

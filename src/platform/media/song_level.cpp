@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace media {
 
@@ -37,8 +38,14 @@ void SongLevel::take(float left, float right, std::vector<float> &out)
 {
     float x[2] = {left * gain_, right * gain_};
     for (int c = 0; c < 2; ++c) {
-        const float in = x[c];
+        // A sample that is no number is left out: in the filter's state it would silence the
+        // rest of the song.
+        const float in = std::isfinite(x[c]) ? x[c] : 0.0f;
         x[c] = in - lastIn_[c] + kOffsetPole * lastOut_[c];
+        // The filter's decay after the last sound would otherwise settle on numbers too small
+        // for the processor's fast arithmetic and keep every sample of a silence there.
+        if (std::abs(x[c]) < std::numeric_limits<float>::min())
+            x[c] = 0;
         lastIn_[c] = in;
         lastOut_[c] = x[c];
     }

@@ -9,13 +9,18 @@
 #include "media/qt_media_interface.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
+#include <fluidsynth.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace media;
@@ -408,4 +413,78 @@ TEST_F(MidiSynthTest, FluidSynthAndTheLibrariesBelowItPrintNothingOnTheConsole)
     ASSERT_EQ(lines.size(), 1) << console.toStdString();
     EXPECT_TRUE(lines[0].contains("WARNING") && lines[0].endsWith("not FluidSynth's"))
         << console.toStdString();
+}
+
+TEST_F(MidiSynthTest, ADamagedSongOpenedAtTheSameTimeRefusesOnlyItself)
+{
+    // Files FluidSynth complains of while it reads them, opened over and over on one thread
+    // while the shipped tune is opened over and over on another.
+    const QByteArray note = kFlute + kQuarter + kEnd;
+    const QStringList damaged{
+        write("RUNNING.MID", midi_file({QByteArray::fromHex("003c64") + kEnd})),
+        write("LONGTRACK.MID", midi_file({note}).replace(18, 4, QByteArray::fromHex("7fffffff"))),
+        write("MISSING.MID", midi_file({note}, 1, 96, 2)),
+    };
+    const MidiSong takesFluidSynthsMessages; // from here on, none reaches the console
+    constexpr int kRounds = 12;
+    std::atomic<bool> healthyDone{false};
+    std::vector<int> damagedResults;
+    std::thread other([&] {
+        for (int round = 0; round < kRounds || !healthyDone; ++round) {
+            MidiSong song;
+            damagedResults.push_back(song.open(damaged[round % damaged.size()], default_sound_font()));
+        }
+    });
+    // And FluidSynth complaining all the while, as of a damaged song rendering on its own thread.
+    std::thread complaining([&] {
+        while (!healthyDone) {
+            fluid_log(FLUID_ERR, "a damaged song elsewhere");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::vector<int> healthyResults;
+    for (int round = 0; round < kRounds; ++round) {
+        MidiSong song;
+        healthyResults.push_back(song.open(kTune, default_sound_font()));
+    }
+    healthyDone = true;
+    other.join();
+    complaining.join();
+    EXPECT_EQ(healthyResults, std::vector<int>(kRounds, ErrNone));
+    EXPECT_EQ(damagedResults, std::vector<int>(damagedResults.size(), ErrInvalidFile));
+}
+
+TEST_F(MidiSynthTest, ASongThatSlowsAfterItsOpeningIsReadWholeWhileItRenders)
+{
+    // Sixteenth notes for the opening, then the tempo falls to a tenth: the song runs far
+    // longer than its opening promised.
+    QByteArray notes = kFlute;
+    for (int n = 0; n < 40; ++n) {
+        const char key = char(60 + n % 12);
+        if (n == 8)
+            notes += tempo(5000000);
+        notes.append(QByteArray::fromHex("0090")).append(key).append(char(100));
+        notes.append(QByteArray::fromHex("1880")).append(key).append(char(0));
+    }
+    MidiSong song;
+    ASSERT_EQ(song.open(write("SLOWING.MID", midi_file({notes + kEnd})), default_sound_font()), ErrNone);
+    // Read as a sound device would, from the start, while the rest is rendered.
+    std::vector<qint16> heard;
+    std::vector<qint16> chunk(4410);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        const qint64 n = song.read(chunk.data(), qint64(heard.size()), qint64(chunk.size()));
+        heard.insert(heard.end(), chunk.begin(), chunk.begin() + n);
+        if (n > 0)
+            continue;
+        if (song.finished() && qint64(heard.size()) == song.size())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::vector<qint16> all = song.wait_for_all();
+    // 8 sixteenths at half a second a quarter note, 32 at five seconds a quarter note.
+    EXPECT_NEAR(seconds(all), 8 * 0.125 + 32 * 1.25 + 0.3, 0.05);
+    EXPECT_EQ(heard, all);
+    EXPECT_GT(peak(all, 30, 31), 5000);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using media::SongLevel;
@@ -131,4 +132,54 @@ TEST(SongLevel, AnOffsetIsTakenOutAndSilenceStaysSilent)
     const std::vector<float> silence = levelled(wave(
         1, [](double) { return 3e-8; }, -2e-8));
     EXPECT_LT(peak(silence, 0, 1), 1e-6f);
+}
+
+TEST(SongLevel, TheSilenceAfterAToneComesOutAsTrueZeros)
+{
+    // Half a second of a tone with an offset, then half a minute of nothing: the offset filter
+    // decays into numbers below the normal range unless it lets go of them.
+    std::vector<float> in = wave(
+        0.5, [](double) { return 0.05; }, 0.01);
+    in.resize(in.size() + size_t(30 * kRate) * 2, 0.0f);
+    const std::vector<float> out = levelled(in);
+    ASSERT_EQ(out.size(), in.size());
+    size_t tiny = 0, lastSound = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (std::fpclassify(out[i]) == FP_SUBNORMAL)
+            ++tiny;
+        if (out[i] != 0)
+            lastSound = i;
+    }
+    EXPECT_EQ(tiny, 0u);
+    // Silent within seconds of the tone's end, and exactly so to the end.
+    EXPECT_LT(double(lastSound) / 2 / kRate, 8);
+    EXPECT_GT(peak(out, 0.1, 0.5), 0.4f);
+}
+
+TEST(SongLevel, ASampleThatIsNoNumberDoesNotSilenceTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        float bad;
+    };
+    const Case cases[] = {
+        {"not a number", std::numeric_limits<float>::quiet_NaN()},
+        {"infinite", std::numeric_limits<float>::infinity()},
+        {"minus infinite", -std::numeric_limits<float>::infinity()},
+        {"too large once the gain is applied", std::numeric_limits<float>::max()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> in = wave(2, [](double) { return 0.05; });
+        const size_t at = size_t(0.5 * kRate) * 2;
+        in[at] = c.bad;
+        in[at + 3] = c.bad; // the other channel, a frame later
+        const std::vector<float> out = levelled(in);
+        ASSERT_EQ(out.size(), in.size());
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); }));
+        // The tone goes on at its level after the bad sample.
+        EXPECT_NEAR(peak(out, 0.6, 2), 0.5, 0.01);
+        EXPECT_NEAR(peak(out, 1.9, 2), 0.5, 0.01);
+    }
 }
