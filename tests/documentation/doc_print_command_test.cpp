@@ -2,14 +2,19 @@
 // the saved record printed, the refusals while a record is added or has changes.
 #include "doc_fixture.h"
 
+#include "box_watch.h"
+#include "private_print_service.h"
+
 #include "data/brelmond.h"
 #include "documentation/frmdocumentation.h"
 #include "print/printer.h"
 #include "print/recording_device.h"
+#include "sys/program_folder.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QRegularExpression>
 
@@ -96,6 +101,46 @@ TEST_F(PrintCommand, ANewRecordCannotBePrinted)
     dlg_->expect(kModified, "REQUEST CANCELLED", ui::vbOK);
     d->MNUPRINT_Click();
     EXPECT_TRUE(printed().documents().empty());
+}
+
+class PrintCommandOnService : public DocumentationTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!cups_.ok())
+            GTEST_SKIP() << "no print service of the test's own: " << cups_.why();
+    }
+
+    ProgramPrinterOnService cups_;
+};
+
+// Ctrl+P with the default printer refusing jobs: the printer error; Cancel prints nothing, and
+// OK once the user has the printer take jobs again prints the form once.
+TEST_F(PrintCommandOnService, CtrlPOnAPrinterThatRefusesTheFormIsThePrinterError)
+{
+    const QString notReady =
+        "Printer is not ready.  Please correct the problem and then press \"OK\" to continue.";
+    cups_.reject("Q");
+    FRMDOCUMENTATION *d = document(KiteDate, Kite);
+    ASSERT_NE(d, nullptr);
+
+    dlg_->expect(notReady, "PRINTER ERROR", ui::vbCancel);
+    press(d, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(dlg_->showed_exactly({notReady}));
+    EXPECT_FALSE(print::printer().documentOpen());
+    EXPECT_EQ(cups_.jobs_known(), 0);
+
+    dlg_->forget();
+    dlg_->expect(notReady, "PRINTER ERROR", ui::vbOK);
+    BoxWatch::during([&](const QString &) { cups_.accept("Q"); },
+                     [&] { press(d, Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_TRUE(dlg_->showed_exactly({notReady}));
+    const QList<QByteArray> jobs = cups_.jobs_received("Q");
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(pdf_pages(jobs[0]), 1);
+    EXPECT_EQ(cups_.jobs_known(), 1);
+    EXPECT_TRUE(QDir(sys::program_file("PRINTS")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

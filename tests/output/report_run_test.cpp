@@ -2,6 +2,7 @@
 #include "output/report_output.h"
 
 #include "box_watch.h"
+#include "private_print_service.h"
 #include "report_fixture.h"
 
 #include "data/brelmond.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 using namespace output;
 using namespace BRELMOND;
@@ -268,8 +268,6 @@ TEST_F(ReportRun, APrintThatBecameAPdfTellsItsPathWhenTheDocumentEnds)
     EXPECT_EQ(run(species(), "P"), RunResult::Done);
     EXPECT_TRUE(dialogs().showed_exactly({"5 species."}));
 
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer";
     struct QtDevice
     {
         QtDevice() : recording(print::install_print_device(nullptr)) {}
@@ -536,6 +534,63 @@ TEST_F(ReportRun, TheReportFolderIsMadeOnceAndAFolderThatCannotBeMadeOffersTheHo
     dialogs().answer_file({});
     run(species(), "F");
     EXPECT_EQ(dialogs().last().file.initialDir, QDir::homePath());
+}
+
+// A report on a printer of the print service (the test's own): the pages are sent when the
+// report ends, and a job the service refuses there is the printer error like any other:
+// Cancel gives the report up with no job and no total, OK sends the same document again.
+class ReportOnPrintService : public ReportRun
+{
+protected:
+    void SetUp() override
+    {
+        if (!cups_.ok())
+            GTEST_SKIP() << "no print service of the test's own: " << cups_.why();
+    }
+
+    ProgramPrinterOnService cups_;
+};
+
+TEST_F(ReportOnPrintService, AReportTheServiceRefusesIsThePrinterErrorThatCancelDropsAndOkPrintsOnce)
+{
+    const QString notReady =
+        "Printer is not ready.  Please correct the problem and then press \"OK\" to continue.";
+    add_life_species(150);
+    dialogs().expect("155 species.", "REPORT TOTAL", ui::vbOK);
+    EXPECT_EQ(run(species(), "P"), RunResult::Done);
+    const QList<QByteArray> accepted = cups_.jobs_received("Q");
+    ASSERT_EQ(accepted.size(), 1);
+    const int pages = pdf_pages(accepted[0]);
+    EXPECT_GE(pages, 3);
+
+    cups_.reject("Q");
+    dialogs().forget();
+    dialogs().expect(notReady, "PRINTER ERROR", ui::vbCancel);
+    EXPECT_EQ(run(species(), "P"), RunResult::GaveUp);
+    EXPECT_TRUE(dialogs().showed_exactly({notReady}));
+    EXPECT_TRUE(OUTPUT_ABORTED);
+    EXPECT_FALSE(print::printer().documentOpen());
+    EXPECT_EQ(cups_.jobs_known(), 1);
+
+    dialogs().forget();
+    OUTPUT_ABORTED = false;
+    dialogs().expect(notReady, "PRINTER ERROR", ui::vbOK).expect("155 species.", "REPORT TOTAL", ui::vbOK);
+    RunResult result = RunResult::GaveUp;
+    BoxWatch::during(
+        [&](const QString &text) {
+            // The user has the queue take jobs again before pressing OK.
+            if (text == notReady)
+                cups_.accept("Q");
+        },
+        [&] { result = run(species(), "P"); });
+    EXPECT_EQ(result, RunResult::Done);
+    EXPECT_TRUE(dialogs().showed_exactly({notReady, "155 species."}));
+    const QList<QByteArray> jobs = cups_.jobs_received("Q");
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(pdf_pages(jobs[1]), pages);
+    EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(cups_.jobs_known(), 2);
+    EXPECT_TRUE(QDir(sys::program_file("PRINTS")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "refbook_fixture.h"
 
 #include "pdf_on_full_disk.h"
+#include "private_print_service.h"
 
 #include "error_of.h"
 #include "data/brelmond.h"
@@ -123,4 +124,31 @@ TEST_F(RefBookPrintTest, AnAccountWhosePdfTheDiskRefusesIsReportedAndLeavesNoFil
     EXPECT_TRUE(dlg_->showed_exactly({"ERROR:  482 Printer error"}));
     EXPECT_EQ(pdf.prints(), QStringList());
     EXPECT_FALSE(print::printer().documentOpen());
+}
+
+// On a printer of the print service (the test's own) that refuses jobs, the account is
+// reported as not printed, and no job is left; once the printer takes jobs the next print
+// is the one job.
+TEST_F(RefBookPrintTest, AnAccountThePrintServiceRefusesIsReportedAndLeavesNoJob)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    cups.reject("Q");
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    dlg_->expect("ERROR:  482 Printer error", "ERROR PRINTING REPORT", ui::vbOK);
+    b.MNUPRINT_Click();
+    EXPECT_TRUE(dlg_->showed_exactly({"ERROR:  482 Printer error"}));
+    EXPECT_FALSE(print::printer().documentOpen());
+    EXPECT_EQ(cups.jobs_known(), 0);
+
+    dlg_->forget();
+    cups.accept("Q");
+    b.MNUPRINT_Click();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    const QList<QByteArray> jobs = cups.jobs_received("Q");
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].startsWith("%PDF"));
+    EXPECT_EQ(cups.jobs_known(), 1);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The program's own print device on a machine without a printer, with the program folder's
-// PRINTS a full disk (full_disk.h): a print has its PDF refused. Where the machine has a
-// printer or no such disk can be made, ok() is false, why() says why and the test skips.
+// PRINTS a full disk (full_disk.h): a print has its PDF refused (the test programs have no
+// printer, test_main.cpp). Where no such disk can be made, ok() is false, why() says why and
+// the test skips.
 // The device the test had is put back, and the disk unmounted, when the guard goes. The
-// test needs brel_print and Qt6::PrintSupport.
+// test needs brel_print.
 
 #include "full_disk.h"
 
@@ -11,7 +12,6 @@
 #include "sys/program_folder.h"
 
 #include <QDir>
-#include <QPrinterInfo>
 
 class PdfOnFullDisk
 {
@@ -20,8 +20,7 @@ public:
         : disk_(sys::program_file(QStringLiteral("PRINTS")), 16 * 1024, 16 * 1024),
           previous_(print::install_print_device(nullptr))
     {
-        why_ = QPrinterInfo::defaultPrinter().isNull() ? disk_.why()
-                                                       : QStringLiteral("this machine has a printer");
+        why_ = disk_.why();
     }
     ~PdfOnFullDisk() { print::install_print_device(std::move(previous_)); }
     PdfOnFullDisk(const PdfOnFullDisk &) = delete;

@@ -12,6 +12,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Settings a test forgets to redirect land in a test folder, never in the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    // No test prints on the machine's printers: there is no print service but the one a test
+    // starts itself (private_print_service.h), so a print is a PDF unless the test says.
+    qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/brelmonde-test/cups.sock"));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
     if (!disk_sync_skipped())
         qWarning("the test databases and settings wait for the disk: fsync is the system's");
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,9 @@
 #pragma once
 // The printer object: fonts, orientation, the print position and the page in twips (1440 to
 // the inch), printing at character columns of the current font, new page, end and cancel of
-// a document. Every print goes to the installed device: the program's prints through QPrinter
-// (the default system printer, or a PDF in the program folder's PRINTS folder when the machine
-// has none); tests install a RecordingDevice and look at what was printed.
+// a document. Every print goes to the installed device: the program's prints to the system's
+// default printer, or to a PDF in the program folder's PRINTS folder when the machine has none
+// (qt_print_device.h); tests install a RecordingDevice and look at what was printed.
 //
 // Failures raise the numbered error of error_table.h; 482 means the printer is not ready or
 // cannot be set up.

@@ -15,8 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QtDebug>
 
 namespace print {
@@ -31,38 +29,55 @@ QString next_pdf_path(const QString &printsFolder)
     return path;
 }
 
-QtPrintDevice::QtPrintDevice() = default;
+namespace {
+
+// Dots per inch of the pages, as a high-resolution printer would have them.
+constexpr int kResolution = 1200;
+const QString kDocName = QStringLiteral("Brelmonde");
+
+} // namespace
+
+QtPrintDevice::QtPrintDevice()
+    : measureBytes_(std::make_unique<QBuffer>()), measure_(std::make_unique<QPdfWriter>(measureBytes_.get()))
+{
+    measure_->setResolution(kResolution);
+}
+
 QtPrintDevice::~QtPrintDevice()
 {
     if (painter_ && painter_->isActive())
         killDocument();
 }
 
-QPrinter &QtPrintDevice::qprinter() const
+void QtPrintDevice::choose_printer() const
 {
-    if (!printer_) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setPageSize(QPageSize(QPageSize::Letter));
-        } else {
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        }
-        printer_->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-        printer_->setDocName(QStringLiteral("Brelmonde"));
-    }
-    return *printer_;
+    printer_ = default_system_printer();
+    // Without a printer the PDF is on Letter paper.
+    layout_ = QPageLayout(printer_ ? printer_->paper : QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                          QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+}
+
+const QPageLayout &QtPrintDevice::layout() const
+{
+    if (!layout_)
+        choose_printer();
+    return *layout_;
+}
+
+void QtPrintDevice::checkReady()
+{
+    if (!painter_)
+        choose_printer();
 }
 
 double QtPrintDevice::px_to_twips(double px) const
 {
-    return px * 1440.0 / qprinter().resolution();
+    return px * 1440.0 / kResolution;
 }
 
 double QtPrintDevice::twips_to_px(double twips) const
 {
-    return twips * qprinter().resolution() / 1440.0;
+    return twips * kResolution / 1440.0;
 }
 
 QFont QtPrintDevice::qfont(const PrintFont &font) const
@@ -82,26 +97,24 @@ QFont QtPrintDevice::qfont(const PrintFont &font) const
 
 void QtPrintDevice::beginDocument(Orientation orientation)
 {
-    QPrinter &p = qprinter();
+    // The printer is the default one as it is now: one added, removed or made the default
+    // since the last document counts.
+    choose_printer();
     endedPdf_.clear();
-    unsaved_.clear();
-    toPdf_ = p.outputFormat() == QPrinter::PdfFormat;
-    p.setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
-                                                        : QPageLayout::Portrait);
-    QPagedPaintDevice *target = &p;
-    if (toPdf_) {
-        // QPrinter writes its PDF file unchecked: the pages go to memory here, on the same
-        // page and resolution as the printer the sizes are measured on.
-        pdfBytes_ = std::make_unique<QBuffer>();
-        pdfBytes_->open(QIODevice::WriteOnly);
-        pdf_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
-        pdf_->setResolution(p.resolution());
-        pdf_->setPageLayout(p.pageLayout());
-        pdf_->setTitle(p.docName());
-        target = pdf_.get();
-    }
+    undelivered_.clear();
+    deliverTo_.reset();
+    QPageLayout pages = layout();
+    pages.setOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The pages go to memory: what becomes of them is known only when the document ends.
+    pdfBytes_ = std::make_unique<QBuffer>();
+    pdfBytes_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
+    pdf_->setResolution(kResolution);
+    pdf_->setPageLayout(pages);
+    pdf_->setTitle(kDocName);
+    pdf_->setCreator(kDocName);
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(target)) {
+    if (!painter_->begin(pdf_.get())) {
         painter_.reset();
         pdf_.reset();
         pdfBytes_.reset();
@@ -111,7 +124,7 @@ void QtPrintDevice::beginDocument(Orientation orientation)
 
 void QtPrintDevice::newPage()
 {
-    if (!(pdf_ ? pdf_->newPage() : qprinter().newPage()))
+    if (!pdf_ || !pdf_->newPage())
         throw_not_ready();
 }
 
@@ -121,27 +134,38 @@ void QtPrintDevice::drawText(double x, double y, const PrintFont &font, const QS
         throw_not_ready();
     const QFont f = qfont(font);
     painter_->setFont(f);
-    const QFontMetricsF m(f, &qprinter());
+    const QFontMetricsF m(f, measure_.get());
     painter_->drawText(QPointF(twips_to_px(x), twips_to_px(y) + m.ascent()), text);
 }
 
 void QtPrintDevice::endDocument()
 {
     if (painter_) {
-        bool ok = painter_->end();
+        const bool ok = painter_->end();
         painter_.reset();
-        if (pdf_) {
-            pdf_.reset();
-            if (ok)
-                unsaved_ = pdfBytes_->data();
-            pdfBytes_.reset();
-            ok = ok && !unsaved_.isEmpty();
+        pdf_.reset();
+        if (ok) {
+            undelivered_ = pdfBytes_->data();
+            deliverTo_ = printer_;
         }
-        if (!ok)
+        pdfBytes_.reset();
+        if (!ok || undelivered_.isEmpty())
             throw_not_ready();
     }
-    if (!unsaved_.isEmpty())
+    if (!undelivered_.isEmpty())
+        deliver();
+}
+
+// The ended document to the printer it was laid out for, or to PRINTS when there was none.
+// Refused, it stays for another try.
+void QtPrintDevice::deliver()
+{
+    if (deliverTo_)
+        submit_pdf(*deliverTo_, kDocName, undelivered_);
+    else
         save_pdf();
+    undelivered_.clear();
+    deliverTo_.reset();
 }
 
 // The ended PDF under a name of its own in PRINTS; kept for another try when the disk refuses.
@@ -155,7 +179,7 @@ void QtPrintDevice::save_pdf()
         for (int attempt = 0;; ++attempt) {
             const QString path = next_pdf_path(folder);
             try {
-                sys::write_whole_file(path, unsaved_, sys::WholeFile::Existing::Keep);
+                sys::write_whole_file(path, undelivered_, sys::WholeFile::Existing::Keep);
                 endedPdf_ = path;
                 break;
             } catch (const basic::Error &err) {
@@ -168,17 +192,15 @@ void QtPrintDevice::save_pdf()
                              << err.text();
         throw_not_ready();
     }
-    unsaved_.clear();
     qInfo().noquote() << "Printed to" << QDir::toNativeSeparators(endedPdf_);
 }
 
 void QtPrintDevice::killDocument()
 {
-    unsaved_.clear();
+    undelivered_.clear();
+    deliverTo_.reset();
     if (!painter_)
         return;
-    if (!toPdf_)
-        qprinter().abort();
     painter_->end();
     painter_.reset();
     pdf_.reset();
@@ -187,21 +209,20 @@ void QtPrintDevice::killDocument()
 
 QSizeF QtPrintDevice::printableSize(Orientation orientation) const
 {
-    QPageLayout layout = qprinter().pageLayout();
-    layout.setOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
-    const QRectF r = layout.paintRect(QPageLayout::Inch);
+    QPageLayout pages = layout();
+    pages.setOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QRectF r = pages.paintRect(QPageLayout::Inch);
     return {r.width() * 1440.0, r.height() * 1440.0};
 }
 
 double QtPrintDevice::textWidth(const PrintFont &font, const QString &text) const
 {
-    return px_to_twips(QFontMetricsF(qfont(font), &qprinter()).horizontalAdvance(text));
+    return px_to_twips(QFontMetricsF(qfont(font), measure_.get()).horizontalAdvance(text));
 }
 
 double QtPrintDevice::lineHeight(const PrintFont &font) const
 {
-    return px_to_twips(QFontMetricsF(qfont(font), &qprinter()).height());
+    return px_to_twips(QFontMetricsF(qfont(font), measure_.get()).height());
 }
 
 } // namespace print

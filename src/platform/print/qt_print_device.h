@@ -1,21 +1,25 @@
 #pragma once
-// The program's print device: QPrinter on the default system printer; where the machine has
-// none, a PDF file in the program folder's PRINTS folder, so a print always gives pages a
-// person can look at. The PDF is made in memory and written whole (sys/whole_file.h) when
-// the document ends: a disk that refuses it leaves no file and fails the end with 482, and
-// the document is kept for another try until it is cancelled.
+// The program's print device. Each document is laid out for the system's default printer as
+// it is when the document starts (print_service.h), drawn by Qt as a PDF in memory, and
+// handed to that printer as one job when it ends; a print service that refuses the job fails
+// the end with 482. Where the machine has no printer at that moment, the PDF is written whole
+// (sys/whole_file.h) to the program folder's PRINTS folder instead, so a print always gives
+// pages a person can look at; a disk that refuses it leaves no file and fails the end with
+// 482. Either way the ended document is kept for another try until it is delivered or
+// cancelled.
 
+#include "print/print_service.h"
 #include "print/printer.h"
 
 #include <QByteArray>
 #include <QFont>
+#include <QPageLayout>
 #include <memory>
+#include <optional>
 
 class QBuffer;
-class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
-class QPrinter;
 
 namespace print {
 
@@ -25,6 +29,9 @@ public:
     QtPrintDevice();
     ~QtPrintDevice() override;
 
+    // Between documents: looks at which printer is the default now, so that what is measured
+    // before the next document starts fits its paper.
+    void checkReady() override;
     void beginDocument(Orientation orientation) override;
     void newPage() override;
     void drawText(double x, double y, const PrintFont &font, const QString &text) override;
@@ -37,18 +44,25 @@ public:
     QString pdfOfEndedDocument() const override { return endedPdf_; }
 
 private:
-    QPrinter &qprinter() const;
+    void choose_printer() const;
+    const QPageLayout &layout() const;
+    void deliver();
     void save_pdf();
     QFont qfont(const PrintFont &font) const;
     double px_to_twips(double px) const;
     double twips_to_px(double twips) const;
 
-    mutable std::unique_ptr<QPrinter> printer_;
+    // The printer the next (or the open) document is laid out for; none means a PDF in PRINTS.
+    mutable std::optional<SystemPrinter> printer_;
+    mutable std::optional<QPageLayout> layout_;
+    std::unique_ptr<QBuffer> measureBytes_;
+    std::unique_ptr<QPdfWriter> measure_; // fonts are measured at the pages' resolution
     std::unique_ptr<QBuffer> pdfBytes_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
-    bool toPdf_ = false;
-    QByteArray unsaved_; // an ended PDF the disk has not taken yet
+    // An ended document not delivered yet, and where it goes.
+    QByteArray undelivered_;
+    std::optional<SystemPrinter> deliverTo_;
     QString endedPdf_;
 };
 

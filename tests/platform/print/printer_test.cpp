@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -139,8 +138,6 @@ TEST_F(PrinterTest, ANotReadyPrintFailsOnceAndCanBePrintedAgain)
 // The program's own device on a machine without a printer: a PDF in PRINTS.
 TEST(QtPrintDevice, WithoutAPrinterPrintsToAPdfInThePrintsFolderAndCancelLeavesNone)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer";
     QTemporaryDir folder;
     sys::set_program_folder(folder.path());
     // Put back however the test ends: a failed assert returns early.

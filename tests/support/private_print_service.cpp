@@ -1,0 +1,352 @@
+#include "private_print_service.h"
+
+#include "print/printer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <thread>
+
+// A printer on a port of localhost: keeps the bytes of each connection, one job each, until
+// the sender is done with it.
+class JobListener
+{
+public:
+    JobListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&addr), len) != 0 || ::listen(fd_, 8) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len) != 0
+            || ::pipe2(stop_, O_CLOEXEC) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~JobListener()
+    {
+        if (thread_.joinable()) {
+            const char c = 0;
+            (void)::write(stop_[1], &c, 1);
+            thread_.join();
+        }
+        for (int fd : {fd_, stop_[0], stop_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    int port() const { return port_; }
+    QList<QByteArray> jobs() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return jobs_;
+    }
+
+private:
+    // False once the test is done with the listener.
+    bool wait_for(int fd)
+    {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0)
+            if (errno != EINTR)
+                return false;
+        return !(fds[1].revents & POLLIN);
+    }
+    void serve()
+    {
+        while (wait_for(fd_)) {
+            const int conn = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn < 0)
+                continue;
+            QByteArray job;
+            char buf[65536];
+            for (;;) {
+                if (!wait_for(conn)) {
+                    ::close(conn);
+                    return;
+                }
+                const ssize_t n = ::read(conn, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                job.append(buf, n);
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                jobs_.append(job);
+            }
+            ::close(conn);
+        }
+    }
+
+    int fd_ = -1;
+    int stop_[2] = {-1, -1};
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    QList<QByteArray> jobs_;
+};
+
+namespace {
+
+QString program_path(const QString &name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/local/sbin")});
+    return path;
+}
+
+bool accepts_connections(const QByteArray &socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, socketPath.constData(), sizeof addr.sun_path);
+    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// libcups keeps the server it talks to and its connection: both are taken anew.
+void talk_to(const QByteArray &server)
+{
+    if (server.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", server);
+    cupsSetServer(nullptr);
+}
+
+} // namespace
+
+PrivatePrintService::PrivatePrintService() : previousServer_(qgetenv("CUPS_SERVER"))
+{
+    if (!dir_.isValid()) {
+        why_ = QStringLiteral("no temporary folder");
+        return;
+    }
+    // The scheduler's own user (lp when it runs as root) reads the spool through this folder.
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                           | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString socket = folder(QStringLiteral("cups.sock"));
+    if (QFile::encodeName(socket).size() >= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
+        why_ = QStringLiteral("the temporary folder's path is too long for a socket: ") + socket;
+        return;
+    }
+    QString account;
+    if (::geteuid() == 0) {
+        // Never run jobs as root.
+        if (!::getpwnam("lp") || !::getgrnam("lp")) {
+            why_ = QStringLiteral("there is no user lp to run the print service's jobs as");
+            return;
+        }
+        account = QStringLiteral("User lp\nGroup lp\nSystemGroup root\n");
+    } else if (const group *g = ::getgrgid(::getegid())) {
+        account = QStringLiteral("SystemGroup %1\n").arg(QString::fromLocal8Bit(g->gr_name));
+    }
+    QFile conf(folder(QStringLiteral("cupsd.conf")));
+    QFile files(folder(QStringLiteral("cups-files.conf")));
+    if (!conf.open(QIODevice::WriteOnly) || !files.open(QIODevice::WriteOnly)) {
+        why_ = QStringLiteral("cannot write the print service's configuration");
+        return;
+    }
+    conf.write(QStringLiteral("Listen %1\n"
+                              "Browsing Off\n"
+                              "WebInterface No\n"
+                              "LogLevel info\n"
+                              "DefaultAuthType None\n"
+                              // Jobs are on disk at once, so a service started again knows them.
+                              "DirtyCleanInterval 0\n"
+                              "<Policy default>\n"
+                              "  <Limit All>\n"
+                              "    Order deny,allow\n"
+                              "  </Limit>\n"
+                              "</Policy>\n")
+                   .arg(socket)
+                   .toUtf8());
+    files.write((account
+                 + QStringLiteral("ServerRoot %1\n"
+                                  "StateDir %1/state\n"
+                                  "CacheDir %1/cache\n"
+                                  "RequestRoot %1/spool\n"
+                                  "TempDir %1/spool/temp\n"
+                                  "ErrorLog %1/log/error_log\n"
+                                  "AccessLog %1/log/access_log\n"
+                                  "PageLog %1/log/page_log\n"
+                                  "Printcap %1/printcap\n"
+                                  "ServerBin /usr/lib/cups\n"
+                                  "DataDir /usr/share/cups\n")
+                       .arg(dir_.path()))
+                    .toUtf8());
+    conf.close();
+    files.close();
+    for (const char *sub : {"state", "cache", "spool/temp", "log", "ppd"})
+        QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+    // The user's own choice of printer would win over the service's default.
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    talk_to(QFile::encodeName(socket));
+    start();
+}
+
+PrivatePrintService::~PrivatePrintService()
+{
+    stop();
+    listeners_.clear();
+    talk_to(previousServer_);
+}
+
+void PrivatePrintService::start()
+{
+    const QString cupsd = program_path(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) {
+        why_ = QStringLiteral("the print service's scheduler cupsd is not installed (package cups-daemon)");
+        return;
+    }
+    cupsd_ = std::make_unique<QProcess>();
+    cupsd_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // It goes with the test program, however that ends.
+    cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    cupsd_->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), folder(QStringLiteral("cupsd.conf")),
+                          QStringLiteral("-s"), folder(QStringLiteral("cups-files.conf"))});
+    const QByteArray socket = qgetenv("CUPS_SERVER");
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10)) {
+        if (cupsd_->state() == QProcess::NotRunning || cupsd_->waitForFinished(0))
+            break;
+        if (accepts_connections(socket)) {
+            cupsSetServer(nullptr);
+            return;
+        }
+    }
+    why_ = QStringLiteral("the print service did not start: ") + log().right(2000);
+    stop();
+}
+
+void PrivatePrintService::stop()
+{
+    if (!cupsd_)
+        return;
+    if (cupsd_->state() != QProcess::NotRunning) {
+        cupsd_->terminate();
+        if (!cupsd_->waitForFinished(10000))
+            cupsd_->kill();
+        cupsd_->waitForFinished(5000);
+    }
+    cupsd_.reset();
+    cupsSetServer(nullptr);
+}
+
+void PrivatePrintService::run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    const QString path = program_path(program);
+    ASSERT_FALSE(path.isEmpty()) << program.toStdString() << " is not installed (package cups-client)";
+    p.start(path, args);
+    ASSERT_TRUE(p.waitForFinished(20000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                               << p.readAllStandardError().toStdString();
+}
+
+void PrivatePrintService::add_queue(const QString &name, const QString &media)
+{
+    auto &listener = listeners_[name];
+    listener = std::make_unique<JobListener>();
+    ASSERT_GT(listener->port(), 0) << "no port for the queue's printer";
+    QStringList args{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                     QStringLiteral("socket://127.0.0.1:%1").arg(listener->port())};
+    if (!media.isEmpty())
+        args << QStringLiteral("-o") << QStringLiteral("media-default=") + media;
+    run(QStringLiteral("lpadmin"), args);
+}
+
+void PrivatePrintService::remove_queue(const QString &name)
+{
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+}
+
+void PrivatePrintService::make_default(const QString &name)
+{
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+void PrivatePrintService::reject(const QString &name)
+{
+    run(QStringLiteral("cupsreject"), {name});
+}
+
+void PrivatePrintService::accept(const QString &name)
+{
+    run(QStringLiteral("cupsaccept"), {name});
+}
+
+QList<QByteArray> PrivatePrintService::jobs_received(const QString &queue)
+{
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(20)) {
+        cups_job_t *jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(active > 0 ? active : 0, jobs);
+        if (active <= 0)
+            break;
+    }
+    const auto it = listeners_.find(queue);
+    return it == listeners_.end() ? QList<QByteArray>() : it->second->jobs();
+}
+
+int PrivatePrintService::jobs_known()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n > 0 ? n : 0, jobs);
+    return n;
+}
+
+QString PrivatePrintService::log() const
+{
+    QFile f(folder(QStringLiteral("log/error_log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+ProgramPrinterOnService::ProgramPrinterOnService() : previous_(print::install_print_device(nullptr))
+{
+    if (!ok())
+        return;
+    add_queue(QStringLiteral("Q"));
+    make_default(QStringLiteral("Q"));
+}
+
+ProgramPrinterOnService::~ProgramPrinterOnService()
+{
+    print::install_print_device(std::move(previous_));
+}
+
+int pdf_pages(const QByteArray &pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
