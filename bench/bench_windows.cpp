@@ -5,7 +5,8 @@
 // reference book. Beside each, the best plain SQLite code reading what the window shows
 // first. One line per window ending in the ratio; the target is under 300 ms a window.
 // Last, a MIDI song of three minutes made ready to play through FluidSynth beside the song's
-// own length; the target is well under a second.
+// own length, and a WAVE recording of three minutes made ready to play beside plain libsndfile
+// reading the same file; the target for both is well under a second.
 //
 //   bench_windows <database> [--reps <n>]
 //
@@ -27,6 +28,8 @@
 
 #include "bench_support.h"
 #include "raw_sqlite.h"
+
+#include <sndfile.h>
 
 #include <QDataStream>
 #include <QFile>
@@ -77,6 +80,22 @@ void report(const char *name, const Timing &t)
         ++slow;
     std::printf("%-22s window opens: program %.1f ms, plain SQLite %.1f ms, ratio %.2f\n", name, t.program, t.plain,
                 t.program / t.plain);
+}
+
+// The time the program takes to open a song as the book does, ready to play.
+double song_open_ms(const QString &path, const char *type)
+{
+    media::QtMediaInterface player;
+    QString reply;
+    const auto t0 = Clock::now();
+    if (player.send(QStringLiteral("open \"") + path + QStringLiteral("\" type ") + QLatin1String(type)
+                        + QStringLiteral(" alias LDevice"),
+                    reply)
+        != media::ErrNone)
+        raw::die("a three-minute song did not open");
+    const double ms = bench::ms_since(t0);
+    player.send(QStringLiteral("close LDevice"), reply);
+    return ms;
 }
 
 // A MIDI file of three minutes at 120 quarter notes a minute, as a song in a book might be
@@ -345,19 +364,11 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(three_minute_song()) < 0)
             raw::die("cannot write the three-minute song");
         f.close();
-        const QString open = QStringLiteral("open \"") + path
-                             + QStringLiteral("\" type sequencer alias LDevice");
         double ready = 1e300, whole = 1e300;
         for (int r = 0; r < reps; ++r) {
-            media::QtMediaInterface player;
-            QString reply;
-            auto t0 = Clock::now();
-            if (player.send(open, reply) != media::ErrNone)
-                raw::die("the three-minute song did not open");
-            ready = std::min(ready, bench::ms_since(t0));
-            player.send(QStringLiteral("close LDevice"), reply);
+            ready = std::min(ready, song_open_ms(path, "sequencer"));
             media::MidiSong song;
-            t0 = Clock::now();
+            const auto t0 = Clock::now();
             song.open(path, media::default_sound_font());
             const size_t samples = song.wait_for_all().size();
             whole = std::min(whole, bench::ms_since(t0));
@@ -370,6 +381,50 @@ int main(int argc, char **argv)
             "MIDI song of 3:00      ready to play: program %.1f ms (rendered whole in %.1f ms while it "
             "plays), the song itself %.1f ms, ratio %.4f\n",
             ready, whole, kSongMs, ready / kSongMs);
+    }
+
+    // A WAVE recording of three minutes (16-bit stereo at 44.1 kHz, as a CD track would be
+    // kept) opened as the book opens a song: the file decoded and put in the sound device's
+    // format; beside it, plain libsndfile reading the same file into memory.
+    {
+        constexpr int kRate = 44100;
+        constexpr sf_count_t kFrames = sf_count_t(180) * kRate;
+        const QString path = folder.filePath(QStringLiteral("SONG3MIN.WAV"));
+        {
+            SF_INFO info{};
+            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            info.channels = 2;
+            info.samplerate = kRate;
+            SNDFILE *out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+            if (!out)
+                raw::die("cannot write the three-minute recording");
+            std::vector<float> second(size_t(kRate) * 2);
+            for (int s = 0; s < 180; ++s) {
+                for (int i = 0; i < kRate; ++i)
+                    second[size_t(i) * 2] = second[size_t(i) * 2 + 1] = float(
+                        0.5 * std::sin(6.2831853 * (1000 + 10 * s) * i / kRate));
+                sf_writef_float(out, second.data(), kRate);
+            }
+            sf_close(out);
+        }
+        double ready = 1e300, plain = 1e300;
+        for (int r = 0; r < reps; ++r) {
+            ready = std::min(ready, song_open_ms(path, "waveaudio"));
+            const auto t0 = Clock::now();
+            SF_INFO info{};
+            SNDFILE *in = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+            std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
+            const sf_count_t got = in ? sf_readf_float(in, samples.data(), info.frames) : 0;
+            if (in)
+                sf_close(in);
+            plain = std::min(plain, bench::ms_since(t0));
+            if (got != kFrames)
+                raw::die("the three-minute recording was not read to its length");
+        }
+        songSlow = songSlow || ready >= 1000;
+        std::printf("WAV song of 3:00       ready to play: program %.1f ms, plain libsndfile read %.1f ms, "
+                    "ratio %.2f\n",
+                    ready, plain, ready / plain);
     }
     return slow == 0 && !songSlow ? 0 : 1;
 }

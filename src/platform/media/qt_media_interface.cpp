@@ -2,15 +2,19 @@
 
 #include "media/midi_synth.h"
 #include "media/riff.h"
+#include "media/sound_output.h"
+#include "media/wave_song.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioOutput>
-#include <QAudioSink>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
 namespace media {
@@ -20,17 +24,24 @@ class MediaDevice
 {
 public:
     virtual ~MediaDevice() = default;
-    virtual void play() = 0;
+    // ErrNone, or ErrCannotPlay when the device gives no sound.
+    virtual int play() = 0;
     virtual bool playing() const = 0;
 };
 
 namespace {
 
-// A sound or video file played by Qt Multimedia.
-class FileDevice : public MediaDevice
+// How long play waits for a video's sound to start before it gives up.
+constexpr int kVideoStartMs = 5000;
+
+// The sound of a video file, played by Qt Multimedia. Play waits until the player's sound
+// runs, so a file it cannot play, or one with no sound, is reported at once rather than
+// waited out in silence. Where the machine has no sound device at all, the device "plays"
+// for the length the header gives, as every song does there.
+class VideoDevice : public MediaDevice
 {
 public:
-    FileDevice(const QString &path, qint64 lengthMs) : lengthMs_(lengthMs)
+    VideoDevice(const QString &path, qint64 lengthMs) : lengthMs_(lengthMs)
     {
         player_.setAudioOutput(&output_);
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
@@ -48,80 +59,142 @@ public:
         player_.setSource(QUrl::fromLocalFile(path));
     }
 
-    void play() override
+    int play() override
     {
         ended_ = false;
+        clock_.invalidate();
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            clock_.start();
+            return ErrNone;
+        }
         player_.setPosition(0);
         player_.play();
+        if (!started()) {
+            player_.stop();
+            return ErrCannotPlay;
+        }
         clock_.start();
+        return ErrNone;
     }
 
     bool playing() const override
     {
-        if (!clock_.isValid() || ended_)
+        if (!clock_.isValid())
             return false;
-        if (failed_)
+        if (QMediaDevices::defaultAudioOutput().isNull())
             return clock_.elapsed() < lengthMs_;
-        return true;
+        return !ended_ && !failed_;
     }
 
 private:
+    // Waits until the player's position moves with sound to give, it fails, or it gives up.
+    bool started()
+    {
+        QEventLoop wait;
+        QTimer limit;
+        limit.setSingleShot(true);
+        const auto check = [&] {
+            if (failed_ || ended_ || (player_.hasAudio() && player_.position() > 0))
+                wait.quit();
+        };
+        QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QObject::connect(&player_, &QMediaPlayer::positionChanged, &wait, check);
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &wait, check);
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &wait, check);
+        limit.start(kVideoStartMs);
+        check();
+        if (limit.isActive())
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        return !failed_ && player_.hasAudio() && player_.position() > 0;
+    }
+
     QMediaPlayer player_;
     QAudioOutput output_;
     qint64 lengthMs_;
     QElapsedTimer clock_; // from play
-    bool failed_ = false; // the player gave up: the length alone tells when it ends
+    bool failed_ = false;
     bool ended_ = false;
 };
 
-// A MIDI song: rendered as it plays, its samples streamed to the sound device. The clock
-// from play tells when it ends, the song's length being known once it is rendered; where
-// the machine has no sound device that is all there is.
-class SongDevice : public MediaDevice
+// Whether samples started at play still sound: for their length from play, and, where the
+// sound device began late (under load), until it has taken them all.
+bool still_sounding(const QElapsedTimer &clock, const SoundOutput &output, bool complete, qint64 lengthMs)
+{
+    if (!clock.isValid())
+        return false;
+    if (!complete || clock.elapsed() < lengthMs)
+        return true;
+    return output.active() && output.takenMs() < lengthMs;
+}
+
+// A MIDI song: rendered as it plays, its samples streamed to the sound device.
+class MidiDevice : public MediaDevice
 {
 public:
-    explicit SongDevice(std::unique_ptr<MidiSong> song) : song_(std::move(song)), source_(*song_)
+    explicit MidiDevice(std::unique_ptr<MidiSong> song)
+        : song_(std::move(song)), source_(*song_), output_(source_, midi_format())
     {
-        const QAudioDevice out = QMediaDevices::defaultAudioOutput();
-        QAudioFormat format;
-        format.setSampleRate(kMidiSampleRate);
-        format.setChannelCount(kMidiChannels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!out.isNull() && out.isFormatSupported(format))
-            sink_ = std::make_unique<QAudioSink>(out, format);
     }
 
-    ~SongDevice() override { halt(); }
-
-    void play() override
+    int play() override
     {
-        halt();
+        output_.halt();
         source_.rewind();
-        if (sink_)
-            sink_->start(&source_);
+        output_.start();
         clock_.start();
+        return ErrNone;
     }
 
     bool playing() const override
     {
-        return clock_.isValid() && (!song_->finished() || clock_.elapsed() < song_->lengthMs());
+        return still_sounding(clock_, output_, song_->finished(), song_->lengthMs());
     }
 
 private:
-    // Stops the sound. The PulseAudio sink handles pending events while it stops and may
-    // then feed the stream it has just let go of, which aborts; suspended first, it feeds
-    // nothing.
-    void halt()
+    static QAudioFormat midi_format()
     {
-        if (!sink_ || sink_->state() == QAudio::StoppedState)
-            return;
-        sink_->suspend();
-        sink_->stop();
+        QAudioFormat format;
+        format.setSampleRate(kMidiSampleRate);
+        format.setChannelCount(kMidiChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        return format;
     }
 
     std::unique_ptr<MidiSong> song_;
     MidiSongStream source_;
-    std::unique_ptr<QAudioSink> sink_; // none without a sound device
+    SoundOutput output_;
+    QElapsedTimer clock_;
+};
+
+// A WAVE recording, decoded whole when it is opened and held in the sound device's format.
+class WaveDevice : public MediaDevice
+{
+public:
+    explicit WaveDevice(const WaveSong &song)
+        : format_(output_format(song.sampleRate(), song.channels())),
+          bytes_(samples_in_format(song.samples(), song.sampleRate(), song.channels(), format_)),
+          lengthMs_(song.lengthMs()), buffer_(&bytes_), output_(buffer_, format_)
+    {
+        buffer_.open(QIODevice::ReadOnly);
+    }
+
+    int play() override
+    {
+        output_.halt();
+        buffer_.seek(0);
+        output_.start();
+        clock_.start();
+        return ErrNone;
+    }
+
+    bool playing() const override { return still_sounding(clock_, output_, true, lengthMs_); }
+
+private:
+    QAudioFormat format_;
+    QByteArray bytes_;
+    qint64 lengthMs_;
+    QBuffer buffer_;
+    SoundOutput output_;
     QElapsedTimer clock_;
 };
 
@@ -152,20 +225,26 @@ int QtMediaInterface::send(const QString &command, QString &reply)
             auto song = std::make_unique<MidiSong>();
             if (const int error = song->open(c.path, soundFont_))
                 return error;
-            devices_[alias] = std::make_unique<SongDevice>(std::move(song));
+            devices_[alias] = std::make_unique<MidiDevice>(std::move(song));
             return ErrNone;
         }
-        const qint64 length = riff_duration_ms(c.path, c.type);
+        if (c.type == QLatin1String("waveaudio")) {
+            WaveSong song;
+            if (const int error = song.open(c.path))
+                return error;
+            devices_[alias] = std::make_unique<WaveDevice>(song);
+            return ErrNone;
+        }
+        const qint64 length = avi_duration_ms(c.path);
         if (length < 0)
             return ErrInvalidFile;
-        devices_[alias] = std::make_unique<FileDevice>(c.path, length);
+        devices_[alias] = std::make_unique<VideoDevice>(c.path, length);
         return ErrNone;
     }
     case Command::Play:
         if (!device)
             return ErrNotOpen;
-        device->play();
-        return ErrNone;
+        return device->play();
     case Command::Status:
         if (!device)
             return ErrNotOpen;

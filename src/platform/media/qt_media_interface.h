@@ -1,12 +1,13 @@
 #pragma once
-// The program's media interface: sound and video files played through Qt Multimedia (sound
-// only; a video's pictures are not shown). One device per alias.
+// The program's media interface: WAVE recordings decoded with libsndfile (wave_song.h) and MIDI
+// songs rendered with their own instruments (midi_synth.h), both streamed to the sound device
+// from their first sample (sound_output.h); the sound of video files played by Qt Multimedia
+// (its pictures are not shown). One device per alias.
 //
-// A file is checked when it is opened (it must exist and be a RIFF file of the device's
-// kind, or a MIDI file FluidSynth reads), so a bad file fails at open, as the windows expect. Its length is read from its
-// header: where the machine has no sound device and the player gives up, the device goes on
-// "playing" for that long, so a song always runs its course and ends. A MIDI file is rendered
-// with its own instruments (midi_synth.h) and its samples streamed to the sound device.
+// A file is checked when it is opened: a recording or a MIDI file the libraries cannot read,
+// or a video whose header is not an AVI header, fails at open, as the windows expect. A
+// video whose player gives no sound fails at play. Where the machine has no sound device, a
+// song "plays" silently for its length, so it always runs its course and ends.
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"

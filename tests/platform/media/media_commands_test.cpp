@@ -18,16 +18,6 @@ namespace {
 
 const QString kSongs = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/");
 
-// A WAVE file of ms milliseconds of silence; format 1 is plain samples, any other a coding
-// no player knows.
-QByteArray wave(int ms, int rate = 8000, quint16 format = 1)
-{
-    QByteArray b = wave_file(std::vector<qint16>(size_t(rate) * size_t(ms) / 1000, 0), rate);
-    b[20] = char(format & 0xFF);
-    b[21] = char(format >> 8);
-    return b;
-}
-
 class QtMediaTest : public MediaFilesTest
 {
 protected:
@@ -35,6 +25,12 @@ protected:
     {
         QString ignored;
         return qt_.send(command, reply ? *reply : ignored);
+    }
+    // A WAVE file of ms milliseconds of silence, 16-bit mono at 8 kHz.
+    QString wave(const QString &name, int ms)
+    {
+        return write_sound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
+                           std::vector<float>(size_t(8 * ms), 0.0f));
     }
     QString status()
     {
@@ -88,14 +84,13 @@ TEST(MediaCommandParse, CommandsAreTakenApartAndAnythingElseIsRefused)
     }
 }
 
-TEST(MediaFileLength, TheLengthComesFromTheFilesHeader)
+TEST(MediaFileLength, AVideosLengthComesFromItsHeader)
 {
-    EXPECT_EQ(riff_duration_ms(kSongs + "CANG.WAV", "waveaudio"), 2200);
-    EXPECT_EQ(riff_duration_ms(kSongs + "GBHE.AVI", "avivideo"), 2000);
-    // the wrong kind, no RIFF file at all, no file
-    EXPECT_EQ(riff_duration_ms(kSongs + "GBHE.AVI", "waveaudio"), -1);
-    EXPECT_EQ(riff_duration_ms(kSongs + "BAEA.SND", "waveaudio"), -1);
-    EXPECT_EQ(riff_duration_ms(kSongs + "NONE.WAV", "waveaudio"), -1);
+    EXPECT_EQ(avi_duration_ms(kSongs + "GBHE.AVI"), 2000);
+    // another RIFF file, no RIFF file at all, no file
+    EXPECT_EQ(avi_duration_ms(kSongs + "CANG.WAV"), -1);
+    EXPECT_EQ(avi_duration_ms(kSongs + "BAEA.SND"), -1);
+    EXPECT_EQ(avi_duration_ms(kSongs + "NONE.AVI"), -1);
 }
 
 TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
@@ -117,11 +112,10 @@ TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
 
 TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
 {
-    // Plain samples, and samples the player cannot decode (it gives up, as it does without a
-    // sound device): both play for the file's length, then stop.
-    for (const quint16 format : {quint16(1), quint16(0x7A7A)}) {
-        SCOPED_TRACE(format);
-        const QString path = write("SHORT.WAV", wave(400, 8000, format));
+    // A recording plays for its length, then stops, and may be played again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = wave("SHORT.WAV", 400);
         ASSERT_EQ(send("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
         ASSERT_EQ(send("play LDevice"), ErrNone);
         EXPECT_EQ(status(), "playing");
@@ -143,7 +137,7 @@ TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
 
 TEST_F(QtMediaTest, OpenRefusesWhatItCannotPlay)
 {
-    const QString wav = write("A.WAV", wave(100));
+    const QString wav = wave("A.WAV", 100);
     const QString notWave = write("B.WAV", QByteArray("this is no sound at all, only some text"));
     struct Case
     {
