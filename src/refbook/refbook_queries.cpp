@@ -171,7 +171,7 @@ void write_replacing(const QString &path, const QByteArray &bytes)
         sys::throw_file_error(sys::ErrPathNotFound);
     try {
         sys::write_whole_file(path, bytes);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         // The export's error path knows a file it cannot write, not the disk's reasons.
         sys::throw_file_error(sys::ErrPermissionDenied);
     }
