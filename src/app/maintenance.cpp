@@ -132,7 +132,7 @@ void COMPACT_DATABASE(MaintenanceHost &host)
 
     try {
         sys::Kill(backup);
-    } catch (const dao::DbError &err) {
+    } catch (const basic::Error &err) {
         if (err.number() != sys::ErrFileNotFound) {
             discard(compacted);
             give_up(err.text(), QStringLiteral("OPERATION NOT COMPLETED!"));
@@ -148,7 +148,7 @@ void COMPACT_DATABASE(MaintenanceHost &host)
         keep_backup(database, backup);
         kept = true;
         replace_database(compacted, database);
-    } catch (const dao::DbError &err) {
+    } catch (const basic::Error &err) {
         discard(compacted);
         // A kept name may be a second name of the very file still in use, which would go
         // on changing with it: no backup at all is more honest than that.
@@ -286,7 +286,7 @@ void BACKUP_DATABASE(MaintenanceHost &host)
             DB_WORKSPACE->BackupDatabase(DB_PATH, copy.tempPath());
             copy.commit();
             break;
-        } catch (const dao::DbError &err) {
+        } catch (const basic::Error &err) {
             ui::arrow();
             switch (err.number()) {
             case dao::ErrCannotOpen:
@@ -313,7 +313,7 @@ void BACKUP_DATABASE(MaintenanceHost &host)
                         sys::MkDir(folder);
                         ui::hourglass();
                         continue;
-                    } catch (const dao::DbError &mkdirErr) {
+                    } catch (const basic::Error &mkdirErr) {
                         show_error_line(mkdirErr, QStringLiteral("ZUD7"));
                         call(host.unlock_menu);
                         return;

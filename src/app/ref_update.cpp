@@ -52,7 +52,7 @@ SwapOutcome swap_in_update(const QString &installedPath, const QString &updatePa
     if (!sys::file_exists(installedPath)) {
         try {
             moves.rename(updatePath, installedPath);
-        } catch (const dao::DbError &) {
+        } catch (const basic::Error &) {
             return SwapOutcome::NewNotRenamed;
         }
         return SwapOutcome::Swapped;
@@ -66,16 +66,16 @@ SwapOutcome swap_in_update(const QString &installedPath, const QString &updatePa
         if (sys::file_exists(aside))
             moves.remove(aside);
         moves.rename(installedPath, aside);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         return SwapOutcome::OldNotMovedAside;
     }
 
     try {
         moves.rename(updatePath, installedPath);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         try {
             moves.rename(aside, installedPath);
-        } catch (const dao::DbError &) {
+        } catch (const basic::Error &) {
             // The old book stays at the aside name; nothing more can be done here.
         }
         return SwapOutcome::NewNotRenamed;
@@ -83,7 +83,7 @@ SwapOutcome swap_in_update(const QString &installedPath, const QString &updatePa
 
     try {
         moves.remove(aside);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         // The new book is in place; the old copy is cleared at the next update.
     }
     return SwapOutcome::Swapped;

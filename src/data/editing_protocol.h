@@ -95,7 +95,7 @@ struct WindowDifferences
     bool addNewAlwaysSaves = false;       // observation: F2 on an untouched new row saves it
     bool deleteOnlyWhileBrowsing = false; // census: no delete while editing either
     bool focusAfterMove = true;           // false: the caret stays where Reposition put it
-    int silentErrorEvent = 0;             // observation: the data control's error 438
+    int silentErrorEvent = 0;             // observation: basic::ErrNoSuchPropertyOrMethod
 };
 
 // A data window's RECORDS menu and the protocol's items in it, by their control names; the

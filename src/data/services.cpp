@@ -75,7 +75,7 @@ int HANDLE_ERROR(int number, const QString &text)
         ui::MsgBox(QStringLiteral("ERROR: File is already open."), ui::vbOKOnly | ui::vbCritical,
                    QStringLiteral("FILE OPEN ERROR"));
         return 0;
-    case 364: // the object was unloaded
+    case basic::ErrObjectUnloaded:
         return 0;
     case basic::ErrPrinterNotReady:
         if (ui::MsgBox(QStringLiteral("Printer is not ready.  Please correct the problem and then "

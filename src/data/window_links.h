@@ -63,11 +63,4 @@ protected:
     ~SiteEditorLink() = default;
 };
 
-// Every interface above, for the test that checks each is implemented by its window.
-template <class... Links>
-struct LinkList
-{
-};
-using AllLinks = LinkList<CensusLink, ObservationLink, DocumentationLink, SiteEditorLink>;
-
 } // namespace windows

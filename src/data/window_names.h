@@ -5,7 +5,6 @@
 // QWidget::data.)
 
 #include <QString>
-#include <QStringList>
 
 namespace windows {
 
@@ -16,9 +15,5 @@ inline const QString kDocumentation = QStringLiteral("FRMDOCUMENTATION");
 inline const QString kRefData = QStringLiteral("FRMREFDATA");
 inline const QString kReportsMenu = QStringLiteral("FRMREPORTSMENU");
 inline const QString kRefBook = QStringLiteral("FRMREFBOOK");
-
-// Every name above, for the test that opens each through the program's own registrations.
-inline const QStringList kAll = {kMainMenu, kCensusData,  kSightingData, kDocumentation,
-                                 kRefData,  kReportsMenu, kRefBook};
 
 } // namespace windows

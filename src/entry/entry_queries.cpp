@@ -61,7 +61,7 @@ std::optional<int> number_seen(const QString &answer)
     double value = 0;
     try {
         value = sys::Val(answer);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         return std::nullopt; // too large to read at all
     }
     if (value < 1 || value > 99999999 || value != std::floor(value))

@@ -1,5 +1,6 @@
 #include "entry/frmsightingdata.h"
 
+#include "error_table.h"
 #include "sys/basic_text.h"
 #include "ui/layout.h"
 #include "data/services.h"
@@ -53,7 +54,7 @@ double value_of(const QString &text)
 {
     try {
         return sys::Val(text);
-    } catch (const dao::DbError &) {
+    } catch (const basic::Error &) {
         return 0;
     }
 }
@@ -143,7 +144,7 @@ FRMSIGHTINGDATA::FRMSIGHTINGDATA(QWidget *parent) : ui::Form(windows::kSightingD
     d.zudTitle = QStringLiteral("ZUD21");
     d.addNewAlwaysSaves = true;
     d.focusAfterMove = false;
-    d.silentErrorEvent = 438;
+    d.silentErrorEvent = basic::ErrNoSuchPropertyOrMethod;
     attach(DTASIGHTING, this, d);
 
     set_buttons({CMDADDNEW, CMDSAVE, CMDDELETE, CMDEXIT, CMDFIND});

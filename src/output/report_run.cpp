@@ -146,7 +146,7 @@ int run_error_policy(const dao::DbError &err)
     case basic::ErrFileNotFound:
     case basic::ErrFileAlreadyOpen:
     case basic::ErrPermissionDenied:
-    case 364: // the object was unloaded
+    case basic::ErrObjectUnloaded:
     case basic::ErrPrinterNotReady:
     case basic::ErrDatabaseNotFound:
     case basic::ErrTooFewParameters:
@@ -320,7 +320,7 @@ QString SETUP_REPORT_FOLDER()
     try {
         sys::MkDir(folder);
         folder_for_reports() = folder;
-    } catch (const dao::DbError &err) {
+    } catch (const basic::Error &err) {
         // A program folder the user may not write to: reports can still be saved elsewhere.
         folder_for_reports() = QDir::homePath();
         ui::MsgBox(QStringLiteral("The folder for reports could not be made:") + NL

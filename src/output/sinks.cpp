@@ -338,7 +338,7 @@ public:
     {
         try {
             print::printer().KillDoc();
-        } catch (const dao::DbError &) {
+        } catch (const basic::Error &) {
         }
         restore();
     }

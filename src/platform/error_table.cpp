@@ -20,6 +20,8 @@ constexpr ErrorRow kRows[] = {
     {ErrPathNotFound, "Path not found"},
     {ErrObjectNotSet, "Object variable or With block variable not set"},
     {ErrInvalidUseOfNull, "Invalid use of Null"},
+    {ErrObjectUnloaded, "Object was unloaded"},
+    {ErrNoSuchPropertyOrMethod, "Object doesn't support this property or method"},
     {ErrInvalidPicture, "Invalid picture"},
     {ErrPrinterNotReady, "Printer error"},
     {ErrEngine, "|"},

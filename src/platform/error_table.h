@@ -18,6 +18,8 @@ enum RunTimeError : int {
     ErrTypeMismatch = 13,
     ErrObjectNotSet = 91, // a data control with nothing open
     ErrInvalidUseOfNull = 94,
+    ErrObjectUnloaded = 364, // a window unloaded under a run that used it
+    ErrNoSuchPropertyOrMethod = 438,
     ErrInvalidPicture = 481, // a picture file that cannot be read
 };
 

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace reports {
 
@@ -202,9 +203,9 @@ void FRMREPORTSMENU::build_menus()
                     if (!child.code.isEmpty()) {
                         const QString code = child.code;
                         connect(action, &QAction::triggered, this, [this, code] { choose_report(code); });
-                    } else if (child.name == QLatin1String("MNUINVOKE")) {
+                    } else if (child.command == WindowCommand::InvokeWorldList) {
                         connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUINVOKE_Click);
-                    } else if (child.name == QLatin1String("MNUYTDNOW")) {
+                    } else if (child.command == WindowCommand::YearToDateAllLocations) {
                         connect(action, &QAction::triggered, this, &FRMREPORTSMENU::MNUYTDNOW_Click);
                     }
                     if (child.run) {
@@ -387,6 +388,8 @@ void FRMREPORTSMENU::run_at_once(AtOnce run)
     if (running_ || !REPORT_CODE.isEmpty())
         return;
     running_ = true;
+    // Cleared however the run ends, so nothing is left refusing every run after it.
+    const auto ended = qScopeGuard([this] { running_ = false; });
     set_menus_enabled(false);
     DISABLE_EXIT();
     SHOW_WAIT();
@@ -394,7 +397,6 @@ void FRMREPORTSMENU::run_at_once(AtOnce run)
     LBLWAIT->hide();
     ENABLE_EXIT();
     set_menus_enabled(true);
-    running_ = false;
     // After a failure message the focus stays where it was.
     if (result == output::RunResult::Done || result == output::RunResult::Cancelled)
         FOCUS_EXIT();
@@ -472,8 +474,10 @@ void FRMREPORTSMENU::CMDRUN_Click()
 
     // A code without a row runs nothing: straight to the epilogue.
     if (entry && entry->generate) {
-        // Nothing may start a second run while this one waits on a dialog or the event loop.
+        // Nothing may start a second run while this one waits on a dialog or the event loop;
+        // cleared however the run ends.
         running_ = true;
+        const auto ended = qScopeGuard([this] { running_ = false; });
         CMDRUN->setEnabled(false);
         CMDCANCEL->setEnabled(false);
         set_menus_enabled(false);
@@ -482,7 +486,6 @@ void FRMREPORTSMENU::CMDRUN_Click()
             read_optional_choosers();
         ReportRun run{*entry, selection, output::dest_of(OUTPUT_DEST), *SIGHTING_DB, this};
         entry->generate(run);
-        running_ = false;
     }
 
     RUN_EPILOGUE();

@@ -241,6 +241,13 @@ MenuNode at_once(const char *name, const char *caption, AtOnce run)
     return node;
 }
 
+MenuNode command(const char *name, const char *caption, WindowCommand command)
+{
+    MenuNode node = entry(name, caption);
+    node.command = command;
+    return node;
+}
+
 MenuNode sub(const char *name, const char *caption, std::vector<MenuNode> children)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(caption), {}, std::move(children)};
@@ -251,7 +258,7 @@ std::vector<MenuNode> make_menus()
     return {
         sub("MNUBASIC", "&BASIC",
             {sub("MNUYTD", "&Year to Date Total of Species Seen ...",
-                 {entry("MNUYTDNOW", "All Locations Included"),
+                 {command("MNUYTDNOW", "All Locations Included", WindowCommand::YearToDateAllLocations),
                   report("YEARTODATE", "Specify Specific Major Area for Report")}),
              at_once("MNULIFELIST", "Lifelist &Total", MNULIFELIST_Click),
              report("MAX", "&Maximum Number Seen for a Species"),
@@ -310,7 +317,7 @@ std::vector<MenuNode> make_menus()
                  {report("FLIGHT1", "Compute Dates for Each of 1 or More Years"),
                   report("FLIGHT2", "Compute All-time Earliest and Latest Records")}),
              report("DOC", "Print &Documentation for a Rare Bird Sighting"), entry("MNUSEP2", "-"),
-             entry("MNUINVOKE", "Invoke World List ...")}),
+             command("MNUINVOKE", "Invoke World List ...", WindowCommand::InvokeWorldList)}),
     };
 }
 

@@ -192,9 +192,16 @@ namespace reports {
 // sighting database it is handed.
 using AtOnce = output::RunResult (*)(dao::Database &);
 
+// What an entry does to the reports window itself rather than through a report.
+enum class WindowCommand {
+    None,
+    YearToDateAllLocations, // the year-to-date total of every location
+    InvokeWorldList,        // the species chooser between every species and the default list
+};
+
 // The menus of the reports window, in order. An entry with a code chooses that report (its
 // name is the menu of the code's row); an entry without one and without children runs at
-// once (or is a separator, caption "-").
+// once, gives the window a command, or is a separator (caption "-").
 struct MenuNode
 {
     QString name;    // MNU...
@@ -202,6 +209,7 @@ struct MenuNode
     QString code;
     std::vector<MenuNode> children;
     AtOnce run = nullptr; // once built
+    WindowCommand command = WindowCommand::None;
 };
 const std::vector<MenuNode> &menu_tree();
 

@@ -169,7 +169,7 @@ void FRMREPORTSMENU::CHECK_DATE_RANGE()
         try {
             b = sys::Val(from);
             e = sys::Val(to);
-        } catch (const dao::DbError &) {
+        } catch (const basic::Error &) {
             refuse(badYear, kFormatTitle); // a number too large to read
             return;
         }

@@ -46,4 +46,17 @@ TEST_F(BasicMenu, TheLifeListTotalAndAFailedListEndWithTheWindowIdle)
     EXPECT_EQ(dialogs().shown().size(), 2u);
 }
 
+TEST_F(BasicMenu, AnEntryThatFailsWithAnErrorNoHandlerTookLeavesTheNextRunFree)
+{
+    open_shown();
+    const reports::AtOnce failing = [](dao::Database &) -> output::RunResult {
+        basic::raise(basic::ErrDiskIo);
+    };
+    EXPECT_THROW(w->run_at_once(failing), basic::Error);
+    EXPECT_FALSE(w->running());
+    dialogs().expect("You have seen 4 species!", "LIFE LIST TOTAL", ui::vbOK);
+    choose("MNULIFELIST");
+    EXPECT_EQ(dialogs().shown().size(), 1u);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -199,19 +200,24 @@ TEST(ReportCatalogue, SecondChecksFollowTheFirst)
 
 TEST(ReportCatalogue, EveryMenuEntryDoesSomethingAndTheTopMenusAreTheFour)
 {
-    // The two entries the window itself handles: the year-to-date total of every location and
-    // the switch of the species chooser.
-    const QSet<QString> windowEntries = {"MNUYTDNOW", "MNUINVOKE"};
+    // Exactly one of a code, an action or a command of the window; the two the window itself
+    // handles are the year-to-date total of every location and the switch of the species chooser.
+    std::map<QString, WindowCommand> commands;
     std::function<void(const std::vector<MenuNode> &)> walk = [&](const std::vector<MenuNode> &nodes) {
         for (const MenuNode &n : nodes) {
             walk(n.children);
             if (!n.children.empty() || n.caption == "-")
                 continue;
-            const int actions = int(!n.code.isEmpty()) + int(n.run != nullptr) + int(windowEntries.contains(n.name));
+            const bool command = n.command != WindowCommand::None;
+            const int actions = int(!n.code.isEmpty()) + int(n.run != nullptr) + int(command);
             EXPECT_EQ(actions, 1) << n.name.toStdString();
+            if (command)
+                commands[n.name] = n.command;
         }
     };
     walk(menu_tree());
+    EXPECT_EQ(commands, (std::map<QString, WindowCommand>{{"MNUYTDNOW", WindowCommand::YearToDateAllLocations},
+                                                          {"MNUINVOKE", WindowCommand::InvokeWorldList}}));
     ASSERT_EQ(menu_tree().size(), 4u);
     EXPECT_EQ(menu_tree()[0].caption, "&BASIC");
     EXPECT_EQ(menu_tree()[1].caption, "&SPECIES LISTS");

@@ -23,6 +23,19 @@ QHash<QString, Registered> &registry()
     return forms;
 }
 
+// The names in the order they were first registered (the hash keeps none).
+QStringList &registration_order()
+{
+    static QStringList names;
+    return names;
+}
+
+std::vector<LinkUse> &recorded_links()
+{
+    static std::vector<LinkUse> links;
+    return links;
+}
+
 } // namespace
 
 Form::Form(QWidget *parent)
@@ -106,6 +119,23 @@ void register_form(const QString &name, FormFactory factory)
 {
     // A window of that name already loaded stays the one found.
     registry()[name].factory = std::move(factory);
+    if (!registration_order().contains(name))
+        registration_order().append(name);
+}
+
+QStringList registered_forms()
+{
+    QStringList names;
+    for (const QString &name : registration_order()) {
+        if (registry().value(name).factory)
+            names.append(name);
+    }
+    return names;
+}
+
+const std::vector<LinkUse> &link_uses()
+{
+    return recorded_links();
 }
 
 Form *find_form(const QString &name)
@@ -147,6 +177,12 @@ namespace detail {
 void missing_link(const Form *window, const char *link)
 {
     qFatal("ui::link: window %s does not implement %s", window->metaObject()->className(), link);
+}
+
+bool record_link_use(LinkUse use)
+{
+    recorded_links().push_back(std::move(use));
+    return true;
 }
 
 } // namespace detail

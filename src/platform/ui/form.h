@@ -31,8 +31,10 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 namespace ui {
 
@@ -84,6 +86,9 @@ using FormFactory = std::function<Form *()>;
 // over the one it opened itself (a window that opens only on another's data); nullptr: none.
 void register_form(const QString &name, FormFactory factory);
 
+// The names a factory is registered for, in the order they were registered.
+QStringList registered_forms();
+
 // The loaded window of that name; nullptr when none is loaded. Never makes a window.
 Form *find_form(const QString &name);
 
@@ -103,8 +108,31 @@ bool show_loaded(const QString &name);
 // debug build; a release build answers nullptr.
 Form *show_form(const QString &name);
 
+// An interface the program reaches a window through by the window's name: the window it
+// names, and whether a window implements it.
+struct LinkUse
+{
+    const char *link;
+    std::function<QString()> window;
+    std::function<bool(const Form *)> implemented;
+};
+
+// Every interface find_link<>() or show_link<>() is used with anywhere in the program, each
+// recorded once as the program starts, so the wiring can be checked without a list of them.
+const std::vector<LinkUse> &link_uses();
+
 namespace detail {
 [[noreturn]] void missing_link(const Form *window, const char *link);
+
+bool record_link_use(LinkUse use);
+
+template <class Link>
+struct LinkUseRecord
+{
+    static inline const bool recorded = record_link_use(
+        {typeid(Link).name(), [] { return QString(Link::kWindow); },
+         [](const Form *window) { return dynamic_cast<const Link *>(window) != nullptr; }});
+};
 } // namespace detail
 
 // The window seen through an interface it implements; nullptr for no window. A window that
@@ -127,6 +155,7 @@ Link *link(Form *window)
 template <class Link>
 Link *find_link()
 {
+    (void)detail::LinkUseRecord<Link>::recorded;
     return link<Link>(find_form(Link::kWindow));
 }
 
@@ -134,6 +163,7 @@ Link *find_link()
 template <class Link>
 Link *show_link()
 {
+    (void)detail::LinkUseRecord<Link>::recorded;
     return link<Link>(show_form(Link::kWindow));
 }
 
