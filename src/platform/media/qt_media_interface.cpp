@@ -116,15 +116,10 @@ private:
     bool ended_ = false;
 };
 
-// Whether samples started at play still sound: for their length from play, and, where the
-// sound device began late (under load), until it has taken them all.
+// Whether samples started at play still sound; a song still being rendered always does.
 bool still_sounding(const QElapsedTimer &clock, const SoundOutput &output, bool complete, qint64 lengthMs)
 {
-    if (!clock.isValid())
-        return false;
-    if (!complete || clock.elapsed() < lengthMs)
-        return true;
-    return output.active() && output.takenMs() < lengthMs;
+    return clock.isValid() && (!complete || output.sounding(clock.elapsed(), lengthMs));
 }
 
 // A MIDI song: rendered as it plays, its samples streamed to the sound device.

@@ -4,6 +4,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <algorithm>
+
 namespace media {
 
 QAudioFormat output_format(int rate, int channels)
@@ -23,11 +25,24 @@ QAudioFormat output_format(int rate, int channels)
     return out.preferredFormat();
 }
 
-SoundOutput::SoundOutput(QIODevice &source, const QAudioFormat &format) : source_(source)
+namespace {
+
+// The sink is fed from the event loop. A window that is busy as a song starts (painting the
+// controls it disables) would leave a short buffer empty, and the sound server skips what
+// comes late: the song's start would be lost. Half a second ahead is more than any such pause.
+constexpr qint64 kBufferMicroseconds = 500000;
+// What the sound server holds past the sink's own buffer before it is heard.
+constexpr qint64 kServerMs = 300;
+
+} // namespace
+
+SoundOutput::SoundOutput(QIODevice &source, const QAudioFormat &format) : source_(source), format_(format)
 {
     const QAudioDevice out = QMediaDevices::defaultAudioOutput();
-    if (!out.isNull() && out.isFormatSupported(format))
-        sink_ = std::make_unique<QAudioSink>(out, format);
+    if (out.isNull() || !out.isFormatSupported(format))
+        return;
+    sink_ = std::make_unique<QAudioSink>(out, format);
+    sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
 }
 
 SoundOutput::~SoundOutput()
@@ -38,6 +53,7 @@ SoundOutput::~SoundOutput()
 void SoundOutput::start()
 {
     halt();
+    lagMs_ = 0;
     if (sink_)
         sink_->start(&source_);
 }
@@ -52,14 +68,16 @@ void SoundOutput::halt()
     sink_->stop();
 }
 
-qint64 SoundOutput::takenMs() const
+bool SoundOutput::sounding(qint64 elapsedMs, qint64 lengthMs) const
 {
-    return sink_ ? sink_->processedUSecs() / 1000 : 0;
-}
-
-bool SoundOutput::active() const
-{
-    return sink_ && sink_->state() == QAudio::ActiveState;
+    if (!sink_ || sink_->state() == QAudio::StoppedState)
+        return elapsedMs < lengthMs;
+    // Played so far: what the sink has taken less what still waits in its buffer.
+    const qint64 waiting = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
+    const qint64 playedMs = (sink_->processedUSecs() - format_.durationForBytes(qint32(waiting))) / 1000;
+    if (playedMs < lengthMs)
+        lagMs_ = std::max(lagMs_, elapsedMs - playedMs);
+    return elapsedMs < lengthMs + lagMs_ + kServerMs;
 }
 
 } // namespace media

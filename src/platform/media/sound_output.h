@@ -31,14 +31,16 @@ public:
     // Stops what plays and starts the source anew.
     void start();
     void halt();
-    // How much of the samples the device has taken so far, in milliseconds.
-    qint64 takenMs() const;
-    // Whether the device is still taking samples (a start that came late, under load).
-    bool active() const;
+    // Whether samples of lengthMs, started elapsedMs ago, may still be heard: for their length
+    // from the start, and on for as long as the device began late (under load) and the sound
+    // server still holds. Asked about once a second while they play.
+    bool sounding(qint64 elapsedMs, qint64 lengthMs) const;
 
 private:
     QIODevice &source_;
+    QAudioFormat format_;
     std::unique_ptr<QAudioSink> sink_; // none without a sound device
+    mutable qint64 lagMs_ = 0;         // how far the sound was seen behind the clock
 };
 
 } // namespace media
