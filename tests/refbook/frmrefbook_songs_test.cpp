@@ -2,10 +2,11 @@
 // file kind, refusals and device failures, the poll until the song ends or reaches its cap,
 // the controls held during the song and given back after, a press repeated while a song starts,
 // and the field viewer's own song.
-// Last, a MIDI song through the program's own media interface, played, damaged and without
-// its sound font.
+// Last, through the program's own media interface: a MIDI song played, damaged and without its
+// sound font; recordings in other codings played, and damaged ones refused.
 
 #include "media_fixture.h"
+#include "sound_file.h"
 
 #include "data/brelmond.h"
 #include "media/midi_synth.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <sndfile.h>
 
 #include <cmath>
 #include <vector>
@@ -489,18 +489,10 @@ namespace {
 // Writes a second and a half of a whistle as a WAVE file in the coding asked for.
 void write_recording(const QString &path, int format, int channels, int rate)
 {
-    SF_INFO info{};
-    info.format = format;
-    info.channels = channels;
-    info.samplerate = rate;
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    const sf_count_t frames = rate * 3 / 2;
-    std::vector<float> samples(size_t(frames) * size_t(channels));
+    std::vector<float> samples(size_t(rate) * 3 / 2 * size_t(channels));
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(0.5 * std::sin(2 * 3.14159265 * 2000.0 * double(i / size_t(channels)) / rate));
-    sf_writef_float(f, samples.data(), frames);
-    sf_close(f);
+    write_sound_file(path, format, channels, rate, samples);
 }
 
 } // namespace
