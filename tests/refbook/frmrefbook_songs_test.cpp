@@ -2,10 +2,11 @@
 // file kind, refusals and device failures, the poll until the song ends or reaches its cap,
 // the controls held during the song and given back after, a press repeated while a song starts,
 // and the field viewer's own song.
-// Last, a MIDI song through the program's own media interface, played, damaged and without
-// its sound font.
+// Last, through the program's own media interface: a MIDI song played, damaged and without its
+// sound font; recordings in other codings played, and damaged ones refused.
 
 #include "media_fixture.h"
+#include "sound_file.h"
 
 #include "data/brelmond.h"
 #include "media/midi_synth.h"
@@ -25,6 +26,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
+#include <vector>
 
 using namespace BRELMOND;
 using refbook::FRMFIELDVIEWER;
@@ -394,8 +398,9 @@ TEST_F(RefBookSongTest, AViewerSongThatFailsWithdrawsTheSongButtonAndTheCapWarns
 
 namespace {
 
-// The book over the program's own media interface: a MIDI song rendered by FluidSynth and
-// played (silently where there is no sound device, for the song's length).
+// The book over the program's own media interface: a MIDI song rendered by FluidSynth, a
+// recording decoded by libsndfile, played (silently where there is no sound device, for the
+// song's length).
 class RefBookMidiSongTest : public RefBookSongTest
 {
 protected:
@@ -472,6 +477,76 @@ TEST_F(RefBookMidiSongTest, ADamagedMidiFileOrAMissingSoundFontIsReportedAtOpen)
         dlg_->forget();
         dlg_->expect("Error opening device: " + media::error_text(c.error), "REQUEST CANCELLED", ui::vbOK);
         press(3);
+        EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+        EXPECT_FALSE(b.song_playing());
+        EXPECT_EQ(b.LBLSONG->text(), "");
+        EXPECT_EQ(control_states(), before);
+    }
+}
+
+namespace {
+
+// Writes a second and a half of a whistle as a WAVE file in the coding asked for.
+void write_recording(const QString &path, int format, int channels, int rate)
+{
+    std::vector<float> samples(size_t(rate) * 3 / 2 * size_t(channels));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.5 * std::sin(2 * 3.14159265 * 2000.0 * double(i / size_t(channels)) / rate));
+    write_sound_file(path, format, channels, rate, samples);
+}
+
+} // namespace
+
+TEST_F(RefBookMidiSongTest, RecordingsInOtherCodingsPlayAndOneThatCannotBeReadIsRefusedAtOnce)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Carolina Wren");
+    const std::vector<bool> before = control_states();
+    use_program_media();
+    const QString wren = song(QStringLiteral("CARW.WAV"));
+
+    struct Coding
+    {
+        int format;
+        int channels;
+        int rate;
+    };
+    for (const Coding &c : {Coding{SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 22050},
+                            Coding{SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000}}) {
+        SCOPED_TRACE(c.format);
+        write_recording(wren, c.format, c.channels, c.rate);
+        dlg_->forget();
+        press(3);
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_TRUE(b.song_playing());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
+        EXPECT_GE(clock.elapsed(), 1000);
+        EXPECT_EQ(control_states(), before);
+        EXPECT_TRUE(dlg_->showed_nothing());
+    }
+
+    // A file cut inside its header, and a recording of another kind under a WAVE name.
+    QFile cut(wren);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cut.resize(30));
+    cut.close();
+    const QString aiff = wren + QStringLiteral(".AIFF");
+    write_recording(aiff, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 8000);
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other);
+        if (other) {
+            ASSERT_TRUE(QFile::remove(wren));
+            ASSERT_TRUE(QFile::rename(aiff, wren));
+        }
+        dlg_->forget();
+        dlg_->expect("Error opening device: " + media::error_text(media::ErrInvalidFile), "REQUEST CANCELLED",
+                     ui::vbOK);
+        QElapsedTimer clock;
+        clock.start();
+        press(3);
+        EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
         EXPECT_FALSE(b.song_playing());
         EXPECT_EQ(b.LBLSONG->text(), "");

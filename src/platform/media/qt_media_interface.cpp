@@ -161,15 +161,24 @@ private:
     QElapsedTimer clock_;
 };
 
-// A WAVE recording, decoded whole when it is opened and held in the sound device's format.
+// A WAVE recording, decoded whole when it is opened and held in the sound device's format (the
+// decoded samples themselves where the device takes them as they are).
 class WaveDevice : public MediaDevice
 {
 public:
-    explicit WaveDevice(const WaveSong &song)
-        : format_(output_format(song.sampleRate(), song.channels())),
-          bytes_(samples_in_format(song.samples(), song.sampleRate(), song.channels(), format_)),
-          lengthMs_(song.lengthMs()), buffer_(&bytes_), output_(buffer_, format_)
+    explicit WaveDevice(WaveSong &song)
+        : format_(output_format(song.sampleRate(), song.channels())), lengthMs_(song.lengthMs()),
+          output_(buffer_, format_)
     {
+        if (format_.sampleFormat() == QAudioFormat::Float && format_.sampleRate() == song.sampleRate()
+            && format_.channelCount() == song.channels()) {
+            samples_ = song.take_samples();
+            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(samples_.data()),
+                                             qsizetype(samples_.size() * sizeof(float)));
+        } else {
+            bytes_ = samples_in_format(song.samples(), song.sampleRate(), song.channels(), format_);
+        }
+        buffer_.setBuffer(&bytes_);
         buffer_.open(QIODevice::ReadOnly);
     }
 
@@ -186,8 +195,9 @@ public:
 
 private:
     QAudioFormat format_;
-    QByteArray bytes_;
     qint64 lengthMs_;
+    std::vector<float> samples_;
+    QByteArray bytes_; // over samples_, or the samples converted
     QBuffer buffer_;
     SoundOutput output_;
     QElapsedTimer clock_;

@@ -4,8 +4,6 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include <algorithm>
-
 namespace media {
 
 QAudioFormat output_format(int rate, int channels)
@@ -31,12 +29,13 @@ namespace {
 // controls it disables) would leave a short buffer empty, and the sound server skips what
 // comes late: the song's start would be lost. Half a second ahead is more than any such pause.
 constexpr qint64 kBufferMicroseconds = 500000;
-// What the sound server holds past the sink's own buffer before it is heard.
-constexpr qint64 kServerMs = 300;
+// What is still to be heard when the clock reaches a song's length: the sink's buffer and what
+// the sound server holds.
+constexpr qint64 kTailMs = kBufferMicroseconds / 1000 + 250;
 
 } // namespace
 
-SoundOutput::SoundOutput(QIODevice &source, const QAudioFormat &format) : source_(source), format_(format)
+SoundOutput::SoundOutput(QIODevice &source, const QAudioFormat &format) : source_(source)
 {
     const QAudioDevice out = QMediaDevices::defaultAudioOutput();
     if (out.isNull() || !out.isFormatSupported(format))
@@ -53,7 +52,6 @@ SoundOutput::~SoundOutput()
 void SoundOutput::start()
 {
     halt();
-    lagMs_ = 0;
     if (sink_)
         sink_->start(&source_);
 }
@@ -70,14 +68,11 @@ void SoundOutput::halt()
 
 bool SoundOutput::sounding(qint64 elapsedMs, qint64 lengthMs) const
 {
-    if (!sink_ || sink_->state() == QAudio::StoppedState)
-        return elapsedMs < lengthMs;
-    // Played so far: what the sink has taken less what still waits in its buffer.
-    const qint64 waiting = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
-    const qint64 playedMs = (sink_->processedUSecs() - format_.durationForBytes(qint32(waiting))) / 1000;
-    if (playedMs < lengthMs)
-        lagMs_ = std::max(lagMs_, elapsedMs - playedMs);
-    return elapsedMs < lengthMs + lagMs_ + kServerMs;
+    // The last samples are still in the sink's buffer and the server's when the clock reaches
+    // the length. (The sink's own count of what it has processed lags by seconds on some
+    // servers, so it cannot tell the end.)
+    const bool feeding = sink_ && sink_->state() != QAudio::StoppedState;
+    return elapsedMs < lengthMs + (feeding ? kTailMs : 0);
 }
 
 } // namespace media

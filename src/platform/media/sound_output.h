@@ -32,15 +32,12 @@ public:
     void start();
     void halt();
     // Whether samples of lengthMs, started elapsedMs ago, may still be heard: for their length
-    // from the start, and on for as long as the device began late (under load) and the sound
-    // server still holds. Asked about once a second while they play.
+    // from the start, and on while the device still holds the last of them.
     bool sounding(qint64 elapsedMs, qint64 lengthMs) const;
 
 private:
     QIODevice &source_;
-    QAudioFormat format_;
     std::unique_ptr<QAudioSink> sink_; // none without a sound device
-    mutable qint64 lagMs_ = 0;         // how far the sound was seen behind the clock
 };
 
 } // namespace media

@@ -33,8 +33,6 @@ bool is_wave(int format)
 
 std::vector<float> to_channels(const std::vector<float> &in, int from, int to)
 {
-    if (from == to)
-        return in;
     const size_t frames = in.size() / size_t(from);
     std::vector<float> out(frames * size_t(to));
     for (size_t i = 0; i < frames; ++i) {
@@ -55,8 +53,8 @@ std::vector<float> to_channels(const std::vector<float> &in, int from, int to)
 
 std::vector<float> to_rate(const std::vector<float> &in, int channels, int from, int to)
 {
-    if (from == to || in.empty())
-        return in;
+    if (in.empty())
+        return {};
     const double ratio = double(to) / double(from);
     const long frames = long(in.size() / size_t(channels));
     std::vector<float> out((size_t(std::ceil(frames * ratio)) + 16) * size_t(channels));
@@ -103,6 +101,7 @@ int WaveSong::open(const QString &path)
     samples.resize(size_t(got) * size_t(info.channels));
     rate_ = info.samplerate;
     channels_ = info.channels;
+    frames_ = got;
     samples_ = std::move(samples);
     return ErrNone;
 }
@@ -110,22 +109,32 @@ int WaveSong::open(const QString &path)
 QByteArray samples_in_format(const std::vector<float> &samples, int rate, int channels,
                              const QAudioFormat &format)
 {
-    const std::vector<float> fitted = to_rate(to_channels(samples, channels, format.channelCount()),
-                                              format.channelCount(), rate, format.sampleRate());
+    // Copied only where the channels or the rate change: a song may be tens of megabytes.
+    const std::vector<float> *fitted = &samples;
+    std::vector<float> mapped;
+    std::vector<float> resampled;
+    if (channels != format.channelCount()) {
+        mapped = to_channels(samples, channels, format.channelCount());
+        fitted = &mapped;
+    }
+    if (rate != format.sampleRate()) {
+        resampled = to_rate(*fitted, format.channelCount(), rate, format.sampleRate());
+        fitted = &resampled;
+    }
     QByteArray out;
     switch (format.sampleFormat()) {
     case QAudioFormat::Float:
-        out.resize(qsizetype(fitted.size() * sizeof(float)));
-        std::memcpy(out.data(), fitted.data(), size_t(out.size()));
+        out.resize(qsizetype(fitted->size() * sizeof(float)));
+        std::memcpy(out.data(), fitted->data(), size_t(out.size()));
         break;
     case QAudioFormat::Int32:
-        put_whole<qint32>(fitted, out, 2147483648.0, 0);
+        put_whole<qint32>(*fitted, out, 2147483648.0, 0);
         break;
     case QAudioFormat::Int16:
-        put_whole<qint16>(fitted, out, 32768.0, 0);
+        put_whole<qint16>(*fitted, out, 32768.0, 0);
         break;
     case QAudioFormat::UInt8:
-        put_whole<quint8>(fitted, out, 128.0, 128.0);
+        put_whole<quint8>(*fitted, out, 128.0, 128.0);
         break;
     default:
         break;

@@ -22,14 +22,17 @@ public:
 
     int sampleRate() const { return rate_; }
     int channels() const { return channels_; }
-    qint64 frames() const { return channels_ ? qint64(samples_.size()) / channels_ : 0; }
-    qint64 lengthMs() const { return rate_ ? frames() * 1000 / rate_ : 0; }
+    qint64 frames() const { return frames_; }
+    qint64 lengthMs() const { return rate_ ? frames_ * 1000 / rate_ : 0; }
     // Interleaved, full scale being 1.
     const std::vector<float> &samples() const { return samples_; }
+    // Hands the samples over, leaving none.
+    std::vector<float> take_samples() { return std::move(samples_); }
 
 private:
     int rate_ = 0;
     int channels_ = 0;
+    qint64 frames_ = 0;
     std::vector<float> samples_;
 };
 

@@ -112,11 +112,20 @@ TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
 
 TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
 {
-    // A recording plays for its length, then stops, and may be played again.
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        const QString path = wave("SHORT.WAV", 400);
-        ASSERT_EQ(send("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
+    // A recording plays for its length, then stops, and may be played again; so does the
+    // sound of a video (2 s).
+    struct Case
+    {
+        QString path;
+        QString type;
+        int ms;
+    };
+    const QString wav = wave("SHORT.WAV", 400);
+    for (const Case &c : {Case{wav, "waveaudio", 400}, Case{wav, "waveaudio", 400},
+                          Case{kSongs + "GBHE.AVI", "avivideo", 2000}}) {
+        SCOPED_TRACE(c.type.toStdString());
+        const QString path = c.path;
+        ASSERT_EQ(send("open \"" + path + "\" type " + c.type + " alias LDevice"), ErrNone);
         ASSERT_EQ(send("play LDevice"), ErrNone);
         EXPECT_EQ(status(), "playing");
         QElapsedTimer clock;
@@ -125,12 +134,12 @@ TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
             QTest::qWait(50);
         EXPECT_EQ(status(), "stopped");
         // It ends near its length: neither cut short nor left running.
-        EXPECT_GE(clock.elapsed(), 300);
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_GE(clock.elapsed(), c.ms - 100);
+        EXPECT_LT(clock.elapsed(), c.ms + 4000);
         EXPECT_EQ(send("close LDevice"), ErrNone);
         EXPECT_EQ(send("status LDevice mode"), ErrNotOpen);
         // The alias is free again.
-        EXPECT_EQ(send("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
+        EXPECT_EQ(send("open \"" + path + "\" type " + c.type + " alias LDevice"), ErrNone);
         EXPECT_EQ(send("close LDevice"), ErrNone);
     }
 }

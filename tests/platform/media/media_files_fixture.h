@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sndfile.h>
+
+#include "sound_file.h"
 
 #include <vector>
 
@@ -36,17 +37,7 @@ protected:
                         const std::vector<float> &samples)
     {
         const QString path = dir_.filePath(name);
-        SF_INFO info{};
-        info.format = format;
-        info.channels = channels;
-        info.samplerate = rate;
-        SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-        EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
-        if (!f)
-            return path;
-        EXPECT_EQ(sf_writef_float(f, samples.data(), sf_count_t(samples.size()) / channels),
-                  sf_count_t(samples.size()) / channels);
-        sf_close(f);
+        write_sound_file(path, format, channels, rate, samples);
         return path;
     }
 
