@@ -304,7 +304,7 @@ bool FRMMAINMENU::SAVE_ALL_SETTINGS()
         if (!blank(TXTCD->text()) && TXTCD->text().size() == 1)
             SAVE_CD_DRIVE(TXTCD->text());
         write.commit();
-    } catch (const dao::DbError &err) {
+    } catch (const basic::Error &err) {
         DEFAULT_LIST_ID = list;
         DATA_ENTRY_MODE = entryMode;
         CD_DRIVE = drive;
