@@ -5,9 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <thread>
-
 namespace dao::detail {
 
 void copy_database(Connection &source, Connection &target)
@@ -15,14 +12,9 @@ void copy_database(Connection &source, Connection &target)
     sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup)
         throw_sqlite(target.handle(), sqlite3_errcode(target.handle()), Op::Other, target.path());
-    // A writer of the source holds it for a moment: wait for it as any statement would.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
-    int rc;
-    while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (std::chrono::steady_clock::now() >= giveUp)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // A writer of the source holds it for a moment: both connections' busy timeouts wait for
+    // it as for any statement.
+    const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     // What cannot be read is the source's damage, not the copy's.
     if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
