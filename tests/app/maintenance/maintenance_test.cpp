@@ -4,7 +4,7 @@
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "db/dao.h"
-#include "crashed_writer.h"
+#include "hot_journal.h"
 #include "error_of.h"
 #include "held_elsewhere.h"
 #include "program_test.h"

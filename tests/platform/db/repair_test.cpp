@@ -3,7 +3,7 @@
 #include "db/dao.h"
 #include "db/sole_use.h"
 #include "error_of.h"
-#include "crashed_writer.h"
+#include "hot_journal.h"
 #include "held_elsewhere.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
