@@ -100,19 +100,16 @@ void ReplaceFile(const QString &source, const QString &destination)
         fail(ec);
 }
 
-bool TakePermissions(const QString &path, const QString &model)
+void TakePermissions(const QString &path, const QString &model)
 {
     struct stat st = {};
     if (::stat(native(model).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return;
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return;
     take_mode(fd, st);
-    struct stat now = {};
-    const bool taken = ::fstat(fd, &now) == 0 && (now.st_mode & 0777) == (st.st_mode & 0777);
     ::close(fd);
-    return taken;
 }
 
 void CreateEmptyLike(const QString &path, const QString &model)

@@ -19,9 +19,9 @@ void KeepAs(const QString &source, const QString &newName);
 void ReplaceFile(const QString &source, const QString &destination);
 
 // Gives path the permission bits of model, and model's group where the user may set it, so
-// that a file taking model's place is open to no one model was closed to. False when model
-// is missing or path could not be changed.
-bool TakePermissions(const QString &path, const QString &model);
+// that a file taking model's place is open to no one model was closed to. Nothing changes
+// when model is missing.
+void TakePermissions(const QString &path, const QString &model);
 
 // Makes an empty file at path (58 when the name is taken) for a file that will take model's
 // place: from its first moment it has model's permission bits and group. Without a model
