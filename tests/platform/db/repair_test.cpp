@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -456,6 +459,35 @@ TEST_F(RepairTest, BackupOfADatabaseACrashLeftWithItsJournalHoldsTheRowsAsCommit
     EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
     EXPECT_EQ(every_row(copy), before);
     EXPECT_EQ(every_row(db()), before); // the journal was rolled back into the database
+}
+
+TEST_F(RepairTest, BackupWaitsForAWriterThatHoldsTheDatabaseForAMoment)
+{
+    const int wait = LockWait();
+    const auto restore = qScopeGuard([wait] { SetLockWait(wait); });
+    SetLockWait(5000);
+    // Another connection writes under an exclusive lock, which no reader gets past, and
+    // commits a moment later.
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db().toUtf8().constData(), &writer), SQLITE_OK);
+    const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE SIGHTING SET NUMBER = NUMBER + 1;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread commit([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    const QString copy = dir_.filePath(QStringLiteral("COPY.BUP"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int number = error_of([&] { ws_.BackupDatabase(db(), copy); });
+    commit.join();
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
+    EXPECT_EQ(every_row(copy), every_row(db())); // the write it waited for is in the copy
 }
 
 TEST_F(RepairTest, BackupOfADamagedDatabaseFailsItsCheck)
