@@ -12,7 +12,9 @@
 namespace {
 
 // The server runs only what the tests need: no hardware, D-Bus, udev or session modules, so it
-// starts the same on a bare machine and as root (where it warns that it should not).
+// starts the same on a bare machine and as root (where it warns that it should not). The sink
+// never rewinds: a rewind takes back samples its monitor has already handed to the recorder,
+// and stretches of what was played would be missing from the recording.
 const char *const kScript = R"(load-module module-native-protocol-unix auth-anonymous=1 socket=%1
 load-module module-null-sink sink_name=rec rate=44100 channels=2 norewinds=1
 set-default-sink rec
