@@ -1,0 +1,59 @@
+#pragma once
+// A sound server of the test's own: PulseAudio with one null sink, "rec", as the default
+// output, its runtime folder, state and socket in a temporary folder, and PULSE_SERVER pointing
+// at it while the guard lives. What is played on the sink is recorded from its monitor, so a
+// test hears what the program played. Where the server cannot be started, ok() is false and
+// why() says why.
+//
+//     PrivateSoundServer pulse; // before the first sound device is asked for
+//     ASSERT_TRUE(pulse.ok()) << pulse.why();
+//     pulse.start_recording();
+//     ... play ...
+//     const std::vector<float> heard = pulse.stop_recording();
+//
+// The server and the recorder die with the test process, however it ends.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QProcess;
+
+class PrivateSoundServer
+{
+public:
+    // What is recorded: mono floats at this rate, the sink's own.
+    static constexpr int kRate = 44100;
+
+    PrivateSoundServer();
+    ~PrivateSoundServer();
+    PrivateSoundServer(const PrivateSoundServer &) = delete;
+    PrivateSoundServer &operator=(const PrivateSoundServer &) = delete;
+
+    bool ok() const { return why_.isEmpty(); }
+    std::string why() const { return why_.toStdString(); }
+
+    // Starts recording the sink's monitor; returns once the recorder is connected. The null
+    // sink's monitor gives nothing while nothing plays, so a recording starts with the first
+    // sound played, and silences between sounds are kept.
+    void start_recording();
+    // What was recorded since start_recording().
+    std::vector<float> stop_recording();
+    // The server's own log, for a failure message.
+    QString log() const;
+
+private:
+    // Runs one of the server's commands against it; its exit code, or -1.
+    int control(const QStringList &args, QByteArray *out = nullptr) const;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString why_;
+    QByteArray previousServer_;
+    bool hadServer_ = false;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> recorder_;
+};
