@@ -7,10 +7,10 @@
 #include "data/version.h"
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "data/user_settings.h"
 #include "sys/files.h"
 #include "ui/help_window.h"
 #include "sys/program_folder.h"
-#include "sys/settings_store.h"
 #include "sys/shell.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -82,20 +82,22 @@ void FRMMAINMENU::MNUEXIT_Click()
 
 void FRMMAINMENU::MNUINTRO_Click()
 {
-    if (!Label1->isHidden()) {
+    const bool hide = !Label1->isHidden();
+    const QString show = hide ? QStringLiteral("N") : QStringLiteral("Y");
+    // A choice the store refuses leaves the message as the store has it.
+    if (!BRELMOND::saved_or_told([&] { BRELMOND::save_intro_show(show); }))
+        return;
+    if (hide) {
         Label1->hide();
         MNUINTRO->setText(QStringLiteral("Show &Introductory Message"));
         if (!advanced_mode())
             Image1->show();
-        INTRO_SHOW = QStringLiteral("N");
     } else {
         Image1->hide();
         Label1->show();
         MNUINTRO->setText(QStringLiteral("Hide &Introductory Message"));
-        INTRO_SHOW = QStringLiteral("Y");
     }
-    sys::SaveSetting(QStringLiteral("TORBRM"), QStringLiteral("INTRO"), QStringLiteral("SHOW"),
-                     INTRO_SHOW);
+    INTRO_SHOW = show;
 }
 
 void FRMMAINMENU::SHOW_LIFE_LIST_TOTAL()

@@ -19,7 +19,6 @@
 #include "ui/tab_strip.h"
 
 #include <QAction>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,8 +208,6 @@ void FRMMAINMENU::MNUUSR_Click()
         CLOSE_SETTINGS();
         return;
     }
-    if (LBLLIST_ID->text() != DEFAULT_LIST_ID)
-        SAVE_DEFAULT_LIST(LBLLIST_ID->text());
 
     const DocIdentity identity = read_doc_identity();
     TXTDOC[0]->setText(identity.name);
@@ -229,6 +226,10 @@ void FRMMAINMENU::MNUUSR_Click()
     PIC1[4]->raise();
     LOADING = false;
     ui::arrow();
+
+    // The stored list is gone: the one shown takes its place at once, if the store takes it.
+    if (LBLLIST_ID->text() != DEFAULT_LIST_ID)
+        saved_or_told([this] { SAVE_DEFAULT_LIST(LBLLIST_ID->text()); });
 }
 
 void FRMMAINMENU::TABSETTINGS_BeforeClick(bool &cancel)
@@ -308,12 +309,9 @@ bool FRMMAINMENU::SAVE_ALL_SETTINGS()
         DEFAULT_LIST_ID = list;
         DATA_ENTRY_MODE = entryMode;
         CD_DRIVE = drive;
-        ui::MsgBox(QStringLiteral("Your settings could not be saved in ")
-                       + QDir::toNativeSeparators(sys::settings_file(SETTINGS_APP))
-                       + QStringLiteral(".  Correct the problem and press OK or Apply again, or "
-                                        "press Cancel to keep the settings as they were.")
-                       + NL + NL + error_line(err),
-                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("SETTINGS NOT SAVED"));
+        tell_settings_not_saved(err, QStringLiteral("Correct the problem and press OK or Apply "
+                                                    "again, or press Cancel to keep the settings "
+                                                    "as they were."));
         return false;
     }
     CMDTAB[0]->setEnabled(false);

@@ -1,8 +1,11 @@
 #include "data/user_settings.h"
 
+#include "basic_error.h"
+#include "data/services.h"
 #include "sys/settings_store.h"
 #include "ui/dialogs.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace BRELMOND {
@@ -15,24 +18,68 @@ const QString kDocument = QStringLiteral("DOCUMENT");
 // A missing key and a key holding the empty text both get the default, saved back.
 QString load_or_default(const QString &section, const QString &key, const QString &fallback)
 {
-    QString value = sys::GetSetting(SETTINGS_APP, section, key);
-    if (value.isEmpty()) {
-        value = fallback;
-        sys::SaveSetting(SETTINGS_APP, section, key, value);
+    const QString value = sys::GetSetting(SETTINGS_APP, section, key);
+    if (!value.isEmpty())
+        return value;
+    sys::SaveSetting(SETTINGS_APP, section, key, fallback);
+    return fallback;
+}
+
+// The box of a refused save: where, what to do, why.
+void tell_not_saved(const basic::Error &err, const QString &advice, const QString &title, int style)
+{
+    QString text = QStringLiteral("Your settings could not be saved in ")
+                   + QDir::toNativeSeparators(sys::settings_file(SETTINGS_APP)) + QLatin1Char('.');
+    if (!advice.isEmpty())
+        text += QStringLiteral("  ") + advice;
+    ui::MsgBox(text + NL + NL + error_line(err), style, title);
+}
+
+// Saves one key of the identity; a refusal is told as the identity prompts tell errors.
+bool save_identity_key(const char *key, const QString &value)
+{
+    try {
+        sys::SaveSetting(SETTINGS_APP, kDocument, QLatin1String(key), value);
+    } catch (const basic::Error &err) {
+        tell_not_saved(err, {}, QStringLiteral("Settings Not Saved -- ZUD1"), ui::vbOKOnly);
+        return false;
     }
-    return value;
+    return true;
 }
 
 } // namespace
 
 void LOAD_SETTINGS(QString &INTRO_SHOW)
 {
+    // The defaults reach the store in one write. A store that cannot take them is no error
+    // at start: the user learns of it when a save is asked for.
+    sys::SettingsWrite defaults(SETTINGS_APP);
     DEFAULT_LIST_ID = load_or_default(kUser, QStringLiteral("LIST"), QStringLiteral("NA"));
     DATA_ENTRY_MODE = load_or_default(kUser, QStringLiteral("DATAENTRY"), QStringLiteral("L"));
     SPECIES_ENTRY_MODE = load_or_default(kUser, QStringLiteral("SPECID"), QStringLiteral("C"));
     OBS_LIST_MODE = load_or_default(kUser, QStringLiteral("OBSLIST"), QStringLiteral("D"));
     CD_DRIVE = load_or_default(kUser, QStringLiteral("CDDRIVE"), QStringLiteral("D"));
     INTRO_SHOW = load_or_default(QStringLiteral("INTRO"), QStringLiteral("SHOW"), QStringLiteral("N"));
+    try {
+        defaults.commit();
+    } catch (const basic::Error &) {
+    }
+}
+
+void tell_settings_not_saved(const basic::Error &err, const QString &advice)
+{
+    tell_not_saved(err, advice, QStringLiteral("SETTINGS NOT SAVED"), ui::vbCritical | ui::vbOKOnly);
+}
+
+bool saved_or_told(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const basic::Error &err) {
+        tell_settings_not_saved(err);
+        return false;
+    }
+    return true;
 }
 
 DocIdentity read_doc_identity()
@@ -80,8 +127,10 @@ bool GET_DOC_IDENTITY(const DocIdentity &current)
                 ui::InputBoxOrCancel(text, QLatin1String(p.title), p.value);
             if (!answer) {
                 // Cancel leaves the identity as it was before the first prompt.
-                for (const Prompt *done : std::as_const(saved))
-                    sys::SaveSetting(SETTINGS_APP, kDocument, QLatin1String(done->key), done->before);
+                for (const Prompt *done : std::as_const(saved)) {
+                    if (!save_identity_key(done->key, done->before))
+                        break;
+                }
                 return false;
             }
             INPUT_TEXT = answer->trimmed();
@@ -90,7 +139,8 @@ bool GET_DOC_IDENTITY(const DocIdentity &current)
         }
         if (INPUT_TEXT.isEmpty())
             INPUT_TEXT = QStringLiteral("NONE");
-        sys::SaveSetting(SETTINGS_APP, kDocument, QLatin1String(p.key), INPUT_TEXT);
+        if (!save_identity_key(p.key, INPUT_TEXT))
+            return false;
         saved.append(&p);
     }
     return true;
@@ -98,14 +148,16 @@ bool GET_DOC_IDENTITY(const DocIdentity &current)
 
 void SAVE_ENTRY_MODE(bool oneAtATime)
 {
-    DATA_ENTRY_MODE = oneAtATime ? QStringLiteral("C") : QStringLiteral("L");
-    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("DATAENTRY"), DATA_ENTRY_MODE);
+    const QString mode = oneAtATime ? QStringLiteral("C") : QStringLiteral("L");
+    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("DATAENTRY"), mode);
+    DATA_ENTRY_MODE = mode;
 }
 
 void SAVE_CD_DRIVE(const QString &typedDrive)
 {
-    CD_DRIVE = typedDrive.isEmpty() ? QString() : QString(typedDrive.at(0).toUpper());
-    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("CDDRIVE"), CD_DRIVE);
+    const QString drive = typedDrive.isEmpty() ? QString() : QString(typedDrive.at(0).toUpper());
+    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("CDDRIVE"), drive);
+    CD_DRIVE = drive;
 }
 
 void SAVE_DOC_IDENTITY(const DocIdentity &identity)
@@ -118,8 +170,26 @@ void SAVE_DOC_IDENTITY(const DocIdentity &identity)
 
 void SAVE_DEFAULT_LIST(const QString &listId)
 {
-    DEFAULT_LIST_ID = listId.isEmpty() ? QStringLiteral("NA") : listId;
-    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("LIST"), DEFAULT_LIST_ID);
+    const QString list = listId.isEmpty() ? QStringLiteral("NA") : listId;
+    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("LIST"), list);
+    DEFAULT_LIST_ID = list;
+}
+
+void save_species_entry_mode(const QString &mode)
+{
+    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("SPECID"), mode);
+    SPECIES_ENTRY_MODE = mode;
+}
+
+void save_obs_list_mode(const QString &mode)
+{
+    sys::SaveSetting(SETTINGS_APP, kUser, QStringLiteral("OBSLIST"), mode);
+    OBS_LIST_MODE = mode;
+}
+
+void save_intro_show(const QString &show)
+{
+    sys::SaveSetting(SETTINGS_APP, QStringLiteral("INTRO"), QStringLiteral("SHOW"), show);
 }
 
 } // namespace BRELMOND

@@ -8,7 +8,6 @@
 #include "entry/entry_queries.h"
 #include "entry/entry_windows.h"
 #include "entry/frmsightingdata.h"
-#include "sys/settings_store.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/screen.h"
@@ -25,11 +24,6 @@ namespace {
 
 const QString kModeCaptions[] = {QStringLiteral("Species ID Code:"), QStringLiteral("Common Name:"),
                                  QStringLiteral("Species Latin Name:")};
-
-void save_user_setting(const QString &key, const QString &value)
-{
-    sys::SaveSetting(SETTINGS_APP, QStringLiteral("USER"), key, value);
-}
 
 } // namespace
 
@@ -72,8 +66,10 @@ void FRMSIGHTINGDATA::MNUSPECID_Click(int Index)
 {
     if (Index < 0 || Index > 2)
         return;
-    SPECIES_ENTRY_MODE = QString::fromLatin1(Index == 0 ? "C" : Index == 1 ? "S" : "L");
-    save_user_setting(QStringLiteral("SPECID"), SPECIES_ENTRY_MODE);
+    const QString mode = QString::fromLatin1(Index == 0 ? "C" : Index == 1 ? "S" : "L");
+    // A mode the store refuses is not taken: the window stays in the stored one.
+    if (!saved_or_told([&mode] { save_species_entry_mode(mode); }))
+        return;
     set_mode_marks(Index);
     if (Index == 0) {
         // A name chosen but not yet pushed is dropped; the code box keeps the row's code.
@@ -93,8 +89,9 @@ void FRMSIGHTINGDATA::MNUSPECID_Click(int Index)
 
 void FRMSIGHTINGDATA::MNUINVOKE_Click()
 {
-    OBS_LIST_MODE = OBS_LIST_MODE != QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("W");
-    save_user_setting(QStringLiteral("OBSLIST"), OBS_LIST_MODE);
+    const QString mode = OBS_LIST_MODE != QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("W");
+    if (!saved_or_told([&mode] { save_obs_list_mode(mode); }))
+        return;
     RELOAD_SPECIES_LIST();
 }
 

@@ -64,9 +64,9 @@ void FRMREFBOOK::LOCATE_MEDIA_FILE(const QString &kind, const QString &fileName)
             .trimmed();
     // Only a letter becomes the drive; anything else is taken as no answer.
     if (!answer.isEmpty() && is_drive_letter(answer.left(1))) {
-        SAVE_CD_DRIVE(answer.left(1));
-        ui::MsgBox(QStringLiteral("Your new settings have been saved.  Please retry operation."), ui::vbInformation,
-                   QStringLiteral("NEW SETTINGS HAVE BEEN SAVED"));
+        if (saved_or_told([&answer] { SAVE_CD_DRIVE(answer.left(1)); }))
+            ui::MsgBox(QStringLiteral("Your new settings have been saved.  Please retry operation."),
+                       ui::vbInformation, QStringLiteral("NEW SETTINGS HAVE BEEN SAVED"));
     } else {
         ui::MsgBox(QStringLiteral("Unable to locate file.  Please retry operation."), ui::vbCritical, kCancelled);
     }
@@ -153,7 +153,7 @@ void FRMREFBOOK::SHOW_MAP()
 void FRMREFBOOK::CMDMAINMENU_KeyDown(int index, int &KeyCode, int Shift)
 {
     if (index == 0 && KeyCode == 85 && Shift == (ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask))
-        SAVE_CD_DRIVE(QStringLiteral("C"));
+        saved_or_told([] { SAVE_CD_DRIVE(QStringLiteral("C")); });
 }
 
 bool FRMREFBOOK::eventFilter(QObject *watched, QEvent *event)

@@ -465,8 +465,8 @@ TEST_F(SettingsPanelTest, AStoreThatCannotBeWrittenStillStartsWithItsValuesOrThe
         reset_program_state();
         BRELMOND::CD_DRIVE.clear();
         load_menu();
-        // Only the read-only folder can still be read.
-        EXPECT_EQ(BRELMOND::CD_DRIVE, k.fault == UnwritableStore::ReadOnlyFolder ? "E" : "D");
+        // Only a read-only folder or file can still be read.
+        EXPECT_EQ(BRELMOND::CD_DRIVE, k.readable ? "E" : "D");
         EXPECT_EQ(BRELMOND::DEFAULT_LIST_ID, "NA");
         EXPECT_TRUE(dlg_->showed_nothing());
     }

@@ -1,11 +1,13 @@
-// The observer's identity: the four prompts of "Edit User Settings ...", what they save, and
-// what a new or stored record shows afterwards.
+// The observer's identity: the four prompts of "Edit User Settings ...", what they save (or the
+// store refuses), and what a new or stored record shows afterwards.
 
 #include "doc_fixture.h"
 
+#include "case_name.h"
 #include "data/brelmond.h"
 #include "data/user_settings.h"
 #include "documentation/frmdocumentation.h"
+#include "refused_settings_write.h"
 #include "sys/settings_store.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
@@ -123,3 +125,38 @@ TEST_F(DocumentationTest, AStoredRecordKeepsItsObserverAndNoChangesNothing)
     EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("Robin Vale"));
     EXPECT_EQ(d->TXTE_MAIL->text(), QStringLiteral("NONE"));
 }
+
+// The identity prompts on a store that refuses the first answer: it is told under the
+// prompts' own error title, nothing more is asked, and the new record shows the identity the
+// store has.
+class RefusedIdentityTest : public DocumentationTest,
+                            public ::testing::WithParamInterface<UnwritableStore::Kind>
+{
+};
+
+TEST_P(RefusedIdentityTest, IsToldAndTheStoredIdentityStays)
+{
+    const UnwritableStore::Kind &kind = GetParam();
+    save_identity(QStringLiteral("Robin Vale"), QStringLiteral("4 Marsh Lane"), QStringLiteral("555-0100"),
+                  QStringLiteral("NONE"));
+    FRMDOCUMENTATION *d = document(KiteDate, undocumented_species(KiteDate));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->TXTNAME->text(), QStringLiteral("Robin Vale"));
+    dlg_->forget();
+    RefusedSettingsWrite refused(kind, settings_.path());
+    if (!refused.ok())
+        GTEST_SKIP() << refused.why();
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
+        .expect_input(kNamePrompt, QStringLiteral("Someone Else"))
+        .answer(ui::vbOK);
+    d->MNUUSERSETTINGS_Click();
+    // The question, the name prompt and the box: the address is never asked for.
+    EXPECT_EQ(dlg_->shown().size(), 3u);
+    refused.expect_told(*dlg_, QStringLiteral("Settings Not Saved -- ZUD1"));
+    EXPECT_EQ(dlg_->last().icon(), 0);
+    EXPECT_EQ(d->TXTNAME->text(), kind.readable ? QStringLiteral("Robin Vale") : QString());
+    refused.lift_and_expect_nothing_kept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedIdentityTest, ::testing::ValuesIn(UnwritableStore::kKinds),
+                         [](const auto &info) { return case_name(info.param.what); });

@@ -1,5 +1,6 @@
 // The observation window's species-entry modes: codes, common names and Latin names from the
-// default list or every species, the settings they save, and the push of a chosen species.
+// default list or every species, the settings they save (or the store refuses), and the push
+// of a chosen species.
 
 #include "entry_fixture.h"
 
@@ -7,6 +8,7 @@
 #include "data/user_settings.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
+#include "refused_settings_write.h"
 #include "sys/settings_store.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QAbstractItemView>
 #include <QTest>
+#include <functional>
 
 using namespace BRELMOND;
 using entry::FRMCENSUSDATA;
@@ -197,3 +200,67 @@ TEST_F(SpeciesChooserTest, TheWindowsKeysWorkWithTheSpeciesListOpen)
     EXPECT_TRUE(s->isHidden());
     EXPECT_TRUE(census().isVisible());
 }
+
+// The mode menu and the list toggle on a store that refuses their saves: each tells it, and
+// the window stays in the mode and on the list the store has.
+namespace {
+
+class RefusedModeTest;
+
+struct ModeWriter
+{
+    const char *what;
+    const char *mode; // the entry mode the window opens in
+    std::function<void(FRMSIGHTINGDATA &)> act;
+    std::function<void(FRMSIGHTINGDATA &)> expect_as_stored;
+};
+
+void PrintTo(const ModeWriter &writer, std::ostream *os)
+{
+    *os << writer.what;
+}
+
+class RefusedModeTest : public SpeciesChooserTest,
+                        public ::testing::WithParamInterface<std::tuple<ModeWriter, UnwritableStore::Kind>>
+{
+};
+
+const ModeWriter kModeWriters[] = {
+    {"the species entry mode", "C", [](FRMSIGHTINGDATA &s) { s.MNUSPECID[1]->trigger(); },
+     [](FRMSIGHTINGDATA &s) {
+         EXPECT_EQ(SPECIES_ENTRY_MODE, QStringLiteral("C"));
+         EXPECT_TRUE(s.MNUSPECID[0]->isChecked());
+         EXPECT_FALSE(s.MNUSPECID[1]->isChecked());
+         EXPECT_FALSE(s.TXTSPECIES_ID->isHidden());
+         EXPECT_TRUE(s.CBOCOMBO->isHidden());
+         EXPECT_EQ(s.LBLSPECIES_CODE->text(), QStringLiteral("Species ID Code:"));
+     }},
+    {"the world list", "S", [](FRMSIGHTINGDATA &s) { s.MNUINVOKE->trigger(); },
+     [](FRMSIGHTINGDATA &s) {
+         EXPECT_EQ(OBS_LIST_MODE, QStringLiteral("D"));
+         EXPECT_EQ(s.MNUINVOKE->text(), QStringLiteral("Invoke World List"));
+         EXPECT_EQ(s.CBOCOMBO->ListCount(), 5);
+     }},
+};
+
+} // namespace
+
+TEST_P(RefusedModeTest, IsToldAndTheWindowKeepsTheStoredMode)
+{
+    const auto &[writer, kind] = GetParam();
+    SPECIES_ENTRY_MODE = QString::fromLatin1(writer.mode);
+    sys::SaveSetting(SETTINGS_APP, QStringLiteral("USER"), QStringLiteral("SPECID"), SPECIES_ENTRY_MODE);
+    sys::SaveSetting(SETTINGS_APP, QStringLiteral("USER"), QStringLiteral("OBSLIST"), OBS_LIST_MODE);
+    FRMSIGHTINGDATA *s = open_new_census();
+    ASSERT_NE(s, nullptr);
+    RefusedSettingsWrite refused(kind, settings_.path());
+    if (!refused.ok())
+        GTEST_SKIP() << refused.why();
+    dlg_->answer(ui::vbOK);
+    writer.act(*s);
+    refused.expect_told(*dlg_, QStringLiteral("SETTINGS NOT SAVED"));
+    writer.expect_as_stored(*s);
+    refused.lift_and_expect_nothing_kept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, RefusedModeTest, writers_on_every_fault(kModeWriters), WriterOnFaultName());

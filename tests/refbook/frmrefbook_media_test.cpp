@@ -1,14 +1,17 @@
 // Pictures, maps and the media drive of the reference book: the lookup and its drive prompt,
-// the picture and map commands, and the field viewer they open, over the sample media drive.
+// the picture and map commands, and the field viewer they open, over the sample media drive;
+// the drive's saves on a store that refuses them.
 
 #include "media_fixture.h"
 
 #include "data/brelmond.h"
 #include "refbook/frmfieldviewer.h"
 #include "refbook/refbook_queries.h"
+#include "refused_settings_write.h"
 #include "sys/settings_store.h"
 #include "ui/bound_memo_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -265,3 +268,72 @@ TEST_F(RefBookMediaTest, TheHiddenKeySetsDriveCFromTheFirstButtonOnly)
     EXPECT_EQ(sys::GetSetting("TORBRM", "USER", "CDDRIVE", ""), "C");
     EXPECT_TRUE(dlg_->showed_nothing());
 }
+
+// The book's two writes of the media drive on a store that refuses them: the drive prompt
+// and the hidden key tell it, never say the drive was saved, and the book goes on looking in
+// the stored drive.
+namespace {
+
+class RefusedDriveTest;
+
+struct DriveWriter
+{
+    const char *what;
+    std::function<void(RefusedDriveTest &)> arrange; // the store still writable
+    std::function<void(RefusedDriveTest &)> act;     // answers its boxes, the telling one with OK
+};
+
+void PrintTo(const DriveWriter &writer, std::ostream *os)
+{
+    *os << writer.what;
+}
+
+class RefusedDriveTest : public MediaDriveTest,
+                         public ::testing::WithParamInterface<std::tuple<DriveWriter, UnwritableStore::Kind>>
+{
+public:
+    using MediaDriveTest::dlg_;
+    using MediaDriveTest::image;
+    using RefBookTest::book;
+    using RefBookTest::open_book;
+    using RefBookTest::show_account;
+};
+
+const DriveWriter kDriveWriters[] = {
+    {"the drive prompt",
+     [](RefusedDriveTest &t) {
+         t.open_book();
+         t.show_account("Snow Goose");
+         ASSERT_TRUE(QFile::remove(t.image("SNGO_1.PNG")));
+     },
+     [](RefusedDriveTest &t) {
+         t.dlg_->expect_input(kPrompt, " e ").answer(ui::vbOK);
+         t.book().MNUIMAGE->trigger();
+         EXPECT_FALSE(t.dlg_->showed("Your new settings have been saved.  Please retry operation."));
+         EXPECT_EQ(IMAGE_COUNT, 0);
+     }},
+    {"the hidden drive key", [](RefusedDriveTest &t) { t.open_book(); },
+     [](RefusedDriveTest &t) {
+         t.dlg_->answer(ui::vbOK);
+         QTest::keyClick(t.book().CMDMAINMENU[0], Qt::Key_U,
+                         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+     }},
+};
+
+} // namespace
+
+TEST_P(RefusedDriveTest, IsToldAndTheStoredDriveStays)
+{
+    const auto &[writer, kind] = GetParam();
+    sys::SaveSetting("TORBRM", "USER", "CDDRIVE", "D");
+    writer.arrange(*this);
+    RefusedSettingsWrite refused(kind, settings_.path());
+    if (!refused.ok())
+        GTEST_SKIP() << refused.why();
+    writer.act(*this);
+    refused.expect_told(*dlg_, "SETTINGS NOT SAVED");
+    EXPECT_EQ(CD_DRIVE, "D");
+    refused.lift_and_expect_nothing_kept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, RefusedDriveTest, writers_on_every_fault(kDriveWriters), WriterOnFaultName());

@@ -23,6 +23,17 @@ UnwritableStore::UnwritableStore(Fault fault, const QString &folder) : folder_(f
         sys::set_settings_folder(blocker_ + QStringLiteral("/config"));
         break;
     }
+    case ReadOnlyFile: {
+        const QString file = sys::settings_file(QStringLiteral("TORBRM"));
+        QFile made(file);
+        if (!made.exists() && !made.open(QIODevice::WriteOnly))
+            why_ = QStringLiteral("cannot make ") + file;
+        made.close();
+        readOnlyFile_ = std::make_unique<::ReadOnlyFile>(file);
+        if (why_.isEmpty() && !readOnlyFile_->ok())
+            why_ = QStringLiteral("cannot make the settings file read-only for this user");
+        break;
+    }
     }
 }
 

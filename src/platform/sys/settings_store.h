@@ -13,9 +13,10 @@ namespace sys {
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &defaultValue = {});
 
-// Stores the text, creating the section and key when missing. A store that cannot be
-// written is not reported, unless a SettingsWrite of the application is open: the value
-// then waits in it.
+// Stores the text, creating the section and key when missing. While a SettingsWrite of the
+// application is open, the value waits in it. Otherwise the text is written at once, and a
+// store that cannot be written raises the file error as SettingsWrite::commit does: the
+// store, and every later read of it, keeps what it held.
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value);
 

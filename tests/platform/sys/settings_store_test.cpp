@@ -1,7 +1,10 @@
 // The settings store: by application, section and key; a missing key reads as "". Saves
-// made as one write reach the disk together, or the caller learns why they did not.
+// made as one write reach the disk together; every save reaches it, or the caller learns why
+// it did not.
+#include "case_name.h"
 #include "error_of.h"
 #include "qstring_print.h"
+#include "refused_settings_write.h"
 #include "sys/settings_store.h"
 #include "unwritable_store.h"
 
@@ -180,9 +183,42 @@ TEST_F(SettingsStore, AStoreThatCannotBeReadGivesTheDefaults)
     sys::set_settings_folder(dir_.path() + QStringLiteral("/Brelmonde"));
     EXPECT_EQ(sys::GetSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA")),
               "NA");
-    // A plain save makes no provision for it and goes on.
+    // Only a save is refused, and the store still reads as it did.
     EXPECT_EQ(error_of([] {
                   sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
               }),
-              0);
+              76);
+    EXPECT_EQ(sys::GetSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA")),
+              "NA");
 }
+
+// A single save outside a write is checked as a write is: the file error, nothing stored and
+// nothing waiting in Qt's copy of the store for a later save to write.
+class SingleSave : public SettingsStore, public ::testing::WithParamInterface<UnwritableStore::Kind>
+{
+};
+
+TEST_P(SingleSave, TheDiskRefusingItRaisesTheFileErrorAndKeepsNothing)
+{
+    const UnwritableStore::Kind &k = GetParam();
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
+    RefusedSettingsWrite refused(k, dir_.path());
+    if (!refused.ok())
+        GTEST_SKIP() << refused.why();
+    // A key that was there and one that was not.
+    EXPECT_EQ(error_of([] {
+                  sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+              }),
+              k.number);
+    EXPECT_EQ(error_of([] {
+                  sys::SaveSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("NAME"),
+                                   QStringLiteral("Ann Lee"));
+              }),
+              k.number);
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), k.readable ? "NA" : "<missing>");
+    EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
+    refused.lift_and_expect_nothing_kept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SingleSave, ::testing::ValuesIn(UnwritableStore::kKinds),
+                         [](const auto &info) { return case_name(info.param.what); });
