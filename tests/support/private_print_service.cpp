@@ -228,7 +228,7 @@ PrivatePrintService::PrivatePrintService()
     // The user's own choice of printer would win over the service's default.
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
-    // lpoptions run as root keeps its options in the server root's lpoptions: this folder's.
+    // The machine's printer options (the server root's lpoptions) are this folder's.
     qputenv("CUPS_SERVERROOT", QFile::encodeName(dir_.path()));
     talk_to(QFile::encodeName(socket));
     start();
@@ -320,8 +320,8 @@ void PrivatePrintService::set_user_options(const QString &dest, const QStringLis
     run(QStringLiteral("lpoptions"), args);
     if (makeDefault)
         run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), dest});
-    // Anyone but root keeps them in ~/.cups/lpoptions: the tests' own home.
-    wroteHomeOptions_ = wroteHomeOptions_ || ::getuid() != 0;
+    // lpoptions keeps them in ~/.cups/lpoptions, root's too: the tests' own home.
+    wroteHomeOptions_ = true;
 }
 
 void PrivatePrintService::run(const QString &program, const QStringList &args)

@@ -2,8 +2,9 @@
 // A print service of the test's own: the CUPS scheduler (cupsd) with its configuration, spool,
 // logs and socket in a temporary folder, and CUPS_SERVER pointing at it while the guard lives
 // (the test programs otherwise point it at nothing, test_main.cpp, so no test reaches the
-// machine's printers). The printer options of lpoptions are the guard's own as well
-// (CUPS_SERVERROOT; the tests' HOME is a folder of the test program's, test_main.cpp). Its queues are raw queues, each to a listener of the test on a port of
+// machine's printers). The printer options lpoptions sets are the tests' own as well: the
+// machine's are the guard's folder (CUPS_SERVERROOT), the user's are in the tests' HOME, a
+// folder of the test program's (test_main.cpp), and go with the guard. Its queues are raw queues, each to a listener of the test on a port of
 // localhost that keeps the bytes of every job it receives. Where the scheduler cannot be
 // started, ok() is false and why() says why.
 //
