@@ -141,7 +141,8 @@ void ReportEngine::setAction(int action)
         basic::raise(basic::ErrNoCurrentRecord);
     std::unique_ptr<Sink> sink = make_sink(Dest::Printer, nullptr);
     ReportSpec spec;
-    spec.title = t.title;
+    // The job is named after the first record's title: the account printed.
+    spec.title = fill_fields(t.title, *rs);
     try {
         sink->open(spec);
         print::printer().setFontName(QStringLiteral("COURIER NEW"));

@@ -249,6 +249,8 @@ public:
         // Nothing of an earlier document may end up in front of this report.
         if (p.documentOpen())
             p.KillDoc();
+        // The printer's queue shows the job under the report's title.
+        p.setDocumentName(spec.title);
         fontSize_ = p.FontSize();
         p.setOrientation(page_.orientation);
         start_page();

@@ -55,6 +55,7 @@ TEST_F(PrintCommand, CtrlPPrintsTheSavedRecordOnDisplay)
 
     ASSERT_EQ(printed().documents().size(), 1u);
     EXPECT_EQ(printed().documents()[0].end, RecordedDocument::End::Ended);
+    EXPECT_EQ(printed().documents()[0].name, "TORVEL BRELMONDE RARE BIRD DOCUMENTATION FORM");
     const QStringList page = printed().sheet(0, 1);
     ASSERT_GE(page.size(), 3);
     EXPECT_EQ(page[0].trimmed(), "TORVEL BRELMONDE RARE BIRD DOCUMENTATION FORM");

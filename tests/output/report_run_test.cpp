@@ -144,6 +144,7 @@ TEST_F(ReportRun, PrinterPagesBreakOnce85PercentOfThePageIsPassedAndRepeatTheUnd
     ASSERT_EQ(printed().documents().size(), 1u);
     const RecordedDocument &doc = printed().documents()[0];
     EXPECT_EQ(doc.end, RecordedDocument::End::Ended);
+    EXPECT_EQ(doc.name, QStringLiteral("REPORT")); // the queue shows the report's title
     EXPECT_EQ(doc.pages, 2);
     // 15120 twips a page, 240 a line: after the title and 53 rows the position (12960) is
     // past 85% (12852), so the 54th row starts page 2.

@@ -40,6 +40,8 @@ TEST_F(RefBookPrintTest, PrintsTheAccountOnDisplay)
     EXPECT_TRUE(dlg_->showed_nothing());
     ASSERT_EQ(rec_->documents().size(), 1u);
     EXPECT_EQ(rec_->documents()[0].end, print::RecordedDocument::End::Ended);
+    // The printer's queue shows the account.
+    EXPECT_EQ(rec_->documents()[0].name, "TORVEL Software's Plumevault: Mute Swan");
     const QStringList lines = rec_->lines(0, 1);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].trimmed() == "TORVEL Software's Plumevault: Mute Swan") << lines[0].toStdString();

@@ -25,6 +25,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -132,19 +133,35 @@ bool accepts_connections(const QByteArray &socketPath)
     return ok;
 }
 
+// The scheduler's own user (lp, when the tests run as root) must reach the spool through the
+// folder's parents: a TMPDIR of the user's own (mode 0700) would keep it out, so root's
+// service lives in /tmp.
+QString service_folder_template()
+{
+    const QString base = ::geteuid() == 0 ? QStringLiteral("/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/brelmonde-cups-XXXXXX");
+}
+
+void put_env(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
 // libcups keeps the server it talks to and its connection: both are taken anew.
 void talk_to(const QByteArray &server)
 {
-    if (server.isNull())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", server);
+    put_env("CUPS_SERVER", server);
     cupsSetServer(nullptr);
 }
 
 } // namespace
 
-PrivatePrintService::PrivatePrintService() : previousServer_(qgetenv("CUPS_SERVER"))
+PrivatePrintService::PrivatePrintService()
+    : dir_(service_folder_template()), previousServer_(qgetenv("CUPS_SERVER")),
+      previousServerRoot_(qgetenv("CUPS_SERVERROOT"))
 {
     if (!dir_.isValid()) {
         why_ = QStringLiteral("no temporary folder");
@@ -211,6 +228,8 @@ PrivatePrintService::PrivatePrintService() : previousServer_(qgetenv("CUPS_SERVE
     // The user's own choice of printer would win over the service's default.
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    // The machine's printer options (the server root's lpoptions) are this folder's.
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(dir_.path()));
     talk_to(QFile::encodeName(socket));
     start();
 }
@@ -220,6 +239,9 @@ PrivatePrintService::~PrivatePrintService()
     stop();
     listeners_.clear();
     talk_to(previousServer_);
+    put_env("CUPS_SERVERROOT", previousServerRoot_);
+    if (wroteHomeOptions_)
+        QFile::remove(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
 }
 
 void PrivatePrintService::start()
@@ -240,6 +262,10 @@ void PrivatePrintService::start()
     for (const QString &program : {copy, cupsd}) {
         cupsd_ = std::make_unique<QProcess>();
         cupsd_->setProcessChannelMode(QProcess::ForwardedChannels);
+        // Its folders are the configuration's: the clients' server root is not the scheduler's.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("CUPS_SERVERROOT"));
+        cupsd_->setProcessEnvironment(env);
         // It goes with the test program, however that ends.
         cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         cupsd_->start(program, args);
@@ -264,6 +290,7 @@ void PrivatePrintService::stop()
     if (!cupsd_)
         return;
     if (cupsd_->state() != QProcess::NotRunning) {
+        thaw(); // a frozen scheduler would not hear the request to end
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000))
             cupsd_->kill();
@@ -271,6 +298,30 @@ void PrivatePrintService::stop()
     }
     cupsd_.reset();
     cupsSetServer(nullptr);
+}
+
+void PrivatePrintService::freeze()
+{
+    if (cupsd_ && cupsd_->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP);
+}
+
+void PrivatePrintService::thaw()
+{
+    if (cupsd_ && cupsd_->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGCONT);
+}
+
+void PrivatePrintService::set_user_options(const QString &dest, const QStringList &options, bool makeDefault)
+{
+    QStringList args{QStringLiteral("-p"), dest};
+    for (const QString &option : options)
+        args << QStringLiteral("-o") << option;
+    run(QStringLiteral("lpoptions"), args);
+    if (makeDefault)
+        run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), dest});
+    // lpoptions keeps them in ~/.cups/lpoptions, root's too: the tests' own home.
+    wroteHomeOptions_ = true;
 }
 
 void PrivatePrintService::run(const QString &program, const QStringList &args)
@@ -335,6 +386,42 @@ int PrivatePrintService::jobs_known()
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n > 0 ? n : 0, jobs);
     return n;
+}
+
+int PrivatePrintService::jobs_active()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n > 0 ? n : 0, jobs);
+    return n;
+}
+
+int PrivatePrintService::last_job()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < n; ++i)
+        last = std::max(last, jobs[i].id);
+    cupsFreeJobs(n > 0 ? n : 0, jobs);
+    return last;
+}
+
+QString PrivatePrintService::job_attribute(int job, const char *name)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString value;
+    if (ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr) {
+        char text[1024];
+        ippAttributeString(attr, text, sizeof text);
+        value = QString::fromUtf8(text);
+    }
+    ippDelete(response);
+    return value;
 }
 
 QString PrivatePrintService::log() const

@@ -2,7 +2,9 @@
 // A print service of the test's own: the CUPS scheduler (cupsd) with its configuration, spool,
 // logs and socket in a temporary folder, and CUPS_SERVER pointing at it while the guard lives
 // (the test programs otherwise point it at nothing, test_main.cpp, so no test reaches the
-// machine's printers). Its queues are raw queues, each to a listener of the test on a port of
+// machine's printers). The printer options lpoptions sets are the tests' own as well: the
+// machine's are the guard's folder (CUPS_SERVERROOT), the user's are in the tests' HOME, a
+// folder of the test program's (test_main.cpp), and go with the guard. Its queues are raw queues, each to a listener of the test on a port of
 // localhost that keeps the bytes of every job it receives. Where the scheduler cannot be
 // started, ok() is false and why() says why.
 //
@@ -53,12 +55,27 @@ public:
     // The scheduler stopped, and started again on the same folder (queues and jobs kept).
     void stop();
     void start();
+    // The scheduler frozen (SIGSTOP) and let go on (SIGCONT): it keeps its connections and
+    // answers nothing meanwhile.
+    void freeze();
+    void thaw();
+    // The user's own printer options, as lpoptions sets them: `lpoptions -p dest -o ...` for
+    // each option, then `lpoptions -d dest` when it is to be the default. dest may name an
+    // instance ("sink/two").
+    void set_user_options(const QString &dest, const QStringList &options, bool makeDefault);
 
     // Waits until the service has no job left to send, then gives the bytes of every job the
     // queue's listener received, in order.
     QList<QByteArray> jobs_received(const QString &queue);
     // The jobs the service holds, finished ones included.
     int jobs_known();
+    // The jobs not finished yet (pending, held, printing).
+    int jobs_active();
+    // The newest job's number; 0 when there is none.
+    int last_job();
+    // An attribute of a job as the service keeps it ("copies", "job-name"); empty when it has
+    // none.
+    QString job_attribute(int job, const char *name);
     // The service's own log, for a failure message.
     QString log() const;
 
@@ -69,6 +86,8 @@ private:
     QTemporaryDir dir_;
     QString why_;
     QByteArray previousServer_;
+    QByteArray previousServerRoot_;
+    bool wroteHomeOptions_ = false;
     std::unique_ptr<QProcess> cupsd_;
     std::map<QString, std::unique_ptr<JobListener>> listeners_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char **argv)
 {
@@ -17,6 +19,12 @@ int main(int argc, char **argv)
     qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/brelmonde-test/cups.sock"));
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    // Nor do the user's own printer options (~/.cups/lpoptions) or the machine's
+    // (/etc/cups/lpoptions) reach a test: home and server root are folders of the run's own.
+    const QTemporaryDir home;
+    const QTemporaryDir serverRoot;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(serverRoot.path()));
     if (!disk_sync_skipped())
         qWarning("the test databases and settings wait for the disk: fsync is the system's");
     ::testing::InitGoogleTest(&argc, argv);

@@ -91,7 +91,7 @@ void Printer::ensure_document()
 {
     if (open_)
         return;
-    device().beginDocument(orientation_);
+    device().beginDocument(orientation_, documentName_);
     open_ = true;
     page_ = 1;
 }
@@ -143,6 +143,7 @@ void Printer::EndDoc()
     if (open_)
         device().endDocument();
     open_ = false;
+    documentName_.clear();
     page_ = 0;
     x_ = 0;
     y_ = 0;
@@ -152,6 +153,7 @@ void Printer::KillDoc()
 {
     const bool wasOpen = open_;
     open_ = false;
+    documentName_.clear();
     page_ = 0;
     x_ = 0;
     y_ = 0;

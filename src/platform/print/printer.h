@@ -35,14 +35,17 @@ class PrintDevice
 {
 public:
     virtual ~PrintDevice() = default;
-    // Throws 482 when no printer can be set up at all.
+    // Between documents, as the font is set for the next one. Throws 482 when no printer can
+    // be set up at all.
     virtual void checkReady() {}
-    virtual void beginDocument(Orientation orientation) = 0;
+    // `name` names the document for the printer's queue; empty for none.
+    virtual void beginDocument(Orientation orientation, const QString &name) = 0;
     virtual void newPage() = 0;
     // y is the top of the line.
     virtual void drawText(double x, double y, const PrintFont &font, const QString &text) = 0;
     // Throws 482 when the document could not be delivered; a device that keeps it then
-    // delivers it on the next endDocument, or drops it on killDocument.
+    // delivers it on the next endDocument, or drops it on killDocument. A document that could
+    // not be finished at all fails every endDocument until it is dropped.
     virtual void endDocument() = 0;
     virtual void killDocument() = 0;
     virtual QSizeF printableSize(Orientation orientation) const = 0;
@@ -65,6 +68,10 @@ public:
     // Takes effect with the next document.
     Orientation orientation() const { return orientation_; }
     void setOrientation(Orientation o) { orientation_ = o; }
+    // What the printer's queue calls the next document (a report's title, a form); the
+    // device names it when none is set. Taken when the document opens; cleared when it ends.
+    QString documentName() const { return documentName_; }
+    void setDocumentName(const QString &name) { documentName_ = name; }
 
     double CurrentX() const { return x_; }
     void setCurrentX(double twips) { x_ = twips; }
@@ -111,6 +118,7 @@ private:
 
     PrintFont font_;
     Orientation orientation_ = vbPRORPortrait;
+    QString documentName_;
     double x_ = 0;
     double y_ = 0;
     bool open_ = false;

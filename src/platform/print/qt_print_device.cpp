@@ -49,17 +49,25 @@ QtPrintDevice::~QtPrintDevice()
         killDocument();
 }
 
+// A print service that does not answer raises 482 here, and the next measure or start asks
+// again.
 void QtPrintDevice::choose_printer() const
 {
     printer_ = default_system_printer();
     // Without a printer the PDF is on Letter paper.
     layout_ = QPageLayout(printer_ ? printer_->paper : QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                           QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    chosen_ = true;
+}
+
+void QtPrintDevice::forget_printer()
+{
+    chosen_ = false;
 }
 
 const QPageLayout &QtPrintDevice::layout() const
 {
-    if (!layout_)
+    if (!chosen_)
         choose_printer();
     return *layout_;
 }
@@ -67,7 +75,7 @@ const QPageLayout &QtPrintDevice::layout() const
 void QtPrintDevice::checkReady()
 {
     if (!painter_)
-        choose_printer();
+        forget_printer();
 }
 
 double QtPrintDevice::px_to_twips(double px) const
@@ -95,14 +103,17 @@ QFont QtPrintDevice::qfont(const PrintFont &font) const
     return f;
 }
 
-void QtPrintDevice::beginDocument(Orientation orientation)
+void QtPrintDevice::beginDocument(Orientation orientation, const QString &name)
 {
-    // The printer is the default one as it is now: one added, removed or made the default
-    // since the last document counts.
-    choose_printer();
+    // The printer is the default one as the document is prepared: one added, removed or made
+    // the default since the last document counts.
+    if (!chosen_)
+        choose_printer();
     endedPdf_.clear();
     undelivered_.clear();
     deliverTo_.reset();
+    unfinished_ = false;
+    name_ = name.isEmpty() ? kDocName : name;
     QPageLayout pages = layout();
     pages.setOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     // The pages go to memory: what becomes of them is known only when the document ends.
@@ -111,7 +122,7 @@ void QtPrintDevice::beginDocument(Orientation orientation)
     pdf_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
     pdf_->setResolution(kResolution);
     pdf_->setPageLayout(pages);
-    pdf_->setTitle(kDocName);
+    pdf_->setTitle(name_);
     pdf_->setCreator(kDocName);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(pdf_.get())) {
@@ -138,19 +149,32 @@ void QtPrintDevice::drawText(double x, double y, const PrintFont &font, const QS
     painter_->drawText(QPointF(twips_to_px(x), twips_to_px(y) + m.ascent()), text);
 }
 
+bool QtPrintDevice::finish_pages(QPainter &painter)
+{
+    return painter.end();
+}
+
 void QtPrintDevice::endDocument()
 {
     if (painter_) {
-        const bool ok = painter_->end();
+        const bool ok = finish_pages(*painter_);
         painter_.reset();
         pdf_.reset();
-        if (ok) {
+        // The next document looks its printer up anew.
+        forget_printer();
+        if (ok && !pdfBytes_->data().isEmpty()) {
             undelivered_ = pdfBytes_->data();
             deliverTo_ = printer_;
+            deliverName_ = name_;
+        } else {
+            unfinished_ = true;
         }
         pdfBytes_.reset();
-        if (!ok || undelivered_.isEmpty())
-            throw_not_ready();
+    }
+    // Sending nothing would pass for a print: the document must be drawn again.
+    if (unfinished_) {
+        qWarning().noquote() << "The pages of" << name_ << "could not be finished";
+        throw_not_ready();
     }
     if (!undelivered_.isEmpty())
         deliver();
@@ -161,7 +185,7 @@ void QtPrintDevice::endDocument()
 void QtPrintDevice::deliver()
 {
     if (deliverTo_)
-        submit_pdf(*deliverTo_, kDocName, undelivered_);
+        submit_pdf(*deliverTo_, deliverName_, undelivered_);
     else
         save_pdf();
     undelivered_.clear();
@@ -199,6 +223,8 @@ void QtPrintDevice::killDocument()
 {
     undelivered_.clear();
     deliverTo_.reset();
+    unfinished_ = false;
+    forget_printer();
     if (!painter_)
         return;
     painter_->end();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's print device. Each document is laid out for the system's default printer as
-// it is when the document starts (print_service.h), drawn by Qt as a PDF in memory, and
-// handed to that printer as one job when it ends; a print service that refuses the job fails
-// the end with 482. Where the machine has no printer at that moment, the PDF is written whole
+// it is when the document is first measured or started (print_service.h: one look-up per
+// document), drawn by Qt as a PDF in memory, and handed to that printer as one job named after
+// the document when it ends; a print service that refuses the job or does not answer fails
+// the end with 482, and one that does not answer the look-up fails the measure or the start. Where the machine has no printer at that moment, the PDF is written whole
 // (sys/whole_file.h) to the program folder's PRINTS folder instead, so a print always gives
 // pages a person can look at; a disk that refuses it leaves no file and fails the end with
 // 482. Either way the ended document is kept for another try until it is delivered or
@@ -29,10 +30,10 @@ public:
     QtPrintDevice();
     ~QtPrintDevice() override;
 
-    // Between documents: looks at which printer is the default now, so that what is measured
-    // before the next document starts fits its paper.
+    // Between documents: a printer chosen for a document that never started is looked up
+    // again for the next one.
     void checkReady() override;
-    void beginDocument(Orientation orientation) override;
+    void beginDocument(Orientation orientation, const QString &name) override;
     void newPage() override;
     void drawText(double x, double y, const PrintFont &font, const QString &text) override;
     void endDocument() override;
@@ -43,8 +44,13 @@ public:
 
     QString pdfOfEndedDocument() const override { return endedPdf_; }
 
+protected:
+    // Finishes the pages of the document; false when they could not be finished.
+    virtual bool finish_pages(QPainter &painter);
+
 private:
     void choose_printer() const;
+    void forget_printer();
     const QPageLayout &layout() const;
     void deliver();
     void save_pdf();
@@ -52,7 +58,9 @@ private:
     double px_to_twips(double px) const;
     double twips_to_px(double twips) const;
 
-    // The printer the next (or the open) document is laid out for; none means a PDF in PRINTS.
+    // The printer the next (or the open) document is laid out for, once looked up; none means
+    // a PDF in PRINTS.
+    mutable bool chosen_ = false;
     mutable std::optional<SystemPrinter> printer_;
     mutable std::optional<QPageLayout> layout_;
     std::unique_ptr<QBuffer> measureBytes_;
@@ -60,9 +68,13 @@ private:
     std::unique_ptr<QBuffer> pdfBytes_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
-    // An ended document not delivered yet, and where it goes.
+    QString name_;
+    // An ended document not delivered yet, where it goes and what it is called.
     QByteArray undelivered_;
     std::optional<SystemPrinter> deliverTo_;
+    QString deliverName_;
+    // The pages of the document could not be finished: nothing is left to deliver.
+    bool unfinished_ = false;
     QString endedPdf_;
 };
 

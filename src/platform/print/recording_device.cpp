@@ -11,10 +11,10 @@ void RecordingDevice::checkReady()
         throw_not_ready();
 }
 
-void RecordingDevice::beginDocument(Orientation orientation)
+void RecordingDevice::beginDocument(Orientation orientation, const QString &name)
 {
     checkReady();
-    documents_.push_back({orientation, 1, RecordedDocument::End::Open});
+    documents_.push_back({orientation, name, 1, RecordedDocument::End::Open});
 }
 
 void RecordingDevice::newPage()

@@ -30,6 +30,7 @@ struct RecordedDocument
 {
     enum class End { Open, Ended, Killed };
     Orientation orientation = vbPRORPortrait;
+    QString name;
     int pages = 1;
     End end = End::Open;
 };
@@ -43,7 +44,7 @@ public:
     static constexpr double kHeight = 15120;
 
     void checkReady() override;
-    void beginDocument(Orientation orientation) override;
+    void beginDocument(Orientation orientation, const QString &name) override;
     void newPage() override;
     void drawText(double x, double y, const PrintFont &font, const QString &text) override;
     void endDocument() override;

@@ -3,12 +3,16 @@
 // and is kept for another try or cancelled, and a PDF is made only when there is no printer.
 #include "print/printer.h"
 #include "print/print_service.h"
+#include "print/qt_print_device.h"
 
 #include "error_of.h"
 #include "private_print_service.h"
 #include "sys/program_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -165,24 +169,30 @@ TEST_F(PrintServiceTest, EachDocumentGoesToTheDefaultPrinterOfTheMomentItStarts)
     EXPECT_EQ(cups_.jobs_received("A").size(), 1);
 }
 
-// The page is the default printer's paper, measured before the document starts as well.
+// The page is the default printer's paper, measured before the document starts as well,
+// whichever way the queue spells it (lpadmin keeps what it is given, lower case included).
 TEST_F(PrintServiceTest, ThePageIsThePaperOfTheDefaultPrinter)
 {
     struct Paper
     {
+        const char *queue;
         const char *media;
         double width; // printable, in twips: the paper less half an inch each side
         double height;
         QSizeF points; // the page in the PDF
     };
+    const double a4Width = 210 / 25.4 * 1440 - 1440;
+    const double a4Height = 297 / 25.4 * 1440 - 1440;
     const Paper papers[] = {
-        {"iso_a4_210x297mm", 210 / 25.4 * 1440 - 1440, 297 / 25.4 * 1440 - 1440, {595, 842}},
-        {"na_letter_8.5x11in", 7.5 * 1440, 10 * 1440, {612, 792}},
-        {"na_legal_8.5x14in", 7.5 * 1440, 13 * 1440, {612, 1008}},
+        {"pwg_a4", "iso_a4_210x297mm", a4Width, a4Height, {595, 842}},
+        {"lower_a4", "a4", a4Width, a4Height, {595, 842}},
+        {"pwg_letter", "na_letter_8.5x11in", 7.5 * 1440, 10 * 1440, {612, 792}},
+        {"pwg_legal", "na_legal_8.5x14in", 7.5 * 1440, 13 * 1440, {612, 1008}},
+        {"lower_legal", "legal", 7.5 * 1440, 13 * 1440, {612, 1008}},
     };
     for (const Paper &p : papers) {
         SCOPED_TRACE(p.media);
-        const QString queue = QString::fromLatin1(p.media).section('_', 1, 1);
+        const QString queue = QString::fromLatin1(p.queue);
         cups_.add_queue(queue, QString::fromLatin1(p.media));
         cups_.make_default(queue);
         printer().setFontSize(10);
@@ -199,6 +209,164 @@ TEST_F(PrintServiceTest, ThePageIsThePaperOfTheDefaultPrinter)
         EXPECT_NEAR(m.captured(1).toDouble(), p.points.width(), 1);
         EXPECT_NEAR(m.captured(2).toDouble(), p.points.height(), 1);
     }
+}
+
+// Every spelling of a paper gives its size: PWG names, IPP names and paper names in any case.
+TEST(PaperOfMedia, EachSpellingGivesItsSize)
+{
+    struct Case
+    {
+        const char *media;
+        QSizeF mm; // empty: no paper known
+    };
+    const Case cases[] = {
+        {"iso_a4_210x297mm", {210, 297}},
+        {"a4", {210, 297}},
+        {"A4", {210, 297}},
+        {"iso-a4", {210, 297}},
+        {"ISO-A4", {210, 297}},
+        {"legal", {215.9, 355.6}},
+        {"Legal", {215.9, 355.6}},
+        {"na_legal_8.5x14in", {215.9, 355.6}},
+        {"na_letter_8.5x11in", {215.9, 279.4}},
+        {"letter", {215.9, 279.4}},
+        {"na-letter", {215.9, 279.4}},
+        {"iso_a5_148x210mm", {148, 210}},
+        {"no such paper", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.media);
+        const std::optional<QPageSize> paper = print::paper_of_media(c.media);
+        ASSERT_EQ(paper.has_value(), !c.mm.isEmpty());
+        if (!paper)
+            continue;
+        const QSizeF mm = paper->size(QPageSize::Millimeter);
+        EXPECT_NEAR(mm.width(), c.mm.width(), 0.5);
+        EXPECT_NEAR(mm.height(), c.mm.height(), 0.5);
+    }
+}
+
+// A print service that does not answer (frozen with SIGSTOP) ends the print within a few
+// seconds with the printer error, the window repainting meanwhile; once it answers again the
+// same document prints whole, once, and nothing is left on the service. Frozen before the
+// document starts, the one look-up of the printer fails; frozen after, the job.
+TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSecondsAndPrintsOnceAfter)
+{
+    // A timer of the window's: it fires only while the window's thread serves its events.
+    int ticks = 0;
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+    repaint.start(50);
+    const auto within_a_few_seconds = [&](const std::function<void()> &step) {
+        ticks = 0;
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(error_of(step), print::ErrPrinterNotReady);
+        EXPECT_LT(took.elapsed(), print::kServiceWaitMs + 3000);
+        EXPECT_GT(ticks, print::kServiceWaitMs / 50 / 2)
+            << "the window's thread waited without serving events";
+    };
+
+    cups_.add_queue("Q");
+    cups_.make_default("Q");
+    {
+        SCOPED_TRACE("frozen before the document starts");
+        cups_.freeze();
+        // Setting the font asks nothing of the service.
+        QElapsedTimer font;
+        font.start();
+        printer().setFontName(QStringLiteral("COURIER NEW"));
+        printer().setFontSize(10);
+        EXPECT_LT(font.elapsed(), 1000);
+        within_a_few_seconds([] { printer().PrintLine(QStringLiteral("Page 1 of 2")); });
+        EXPECT_FALSE(printer().documentOpen());
+        cups_.thaw();
+        // OK: the step again, then the rest of the document.
+        printer().PrintLine(QStringLiteral("Page 1 of 2"));
+        printer().NewPage();
+        printer().PrintLine(QStringLiteral("Page 2 of 2"));
+        printer().EndDoc();
+        expect_one_whole_job("Q", 2);
+    }
+    {
+        SCOPED_TRACE("frozen as the document ends");
+        print_pages(3);
+        cups_.freeze();
+        within_a_few_seconds([] { printer().EndDoc(); });
+        EXPECT_TRUE(printer().documentOpen());
+        cups_.thaw();
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        EXPECT_FALSE(printer().documentOpen());
+        const QList<QByteArray> jobs = cups_.jobs_received("Q");
+        ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+        EXPECT_EQ(pdf_pages(jobs[1]), 3);
+        EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+        // The job the frozen service made of the unanswered request went, with no page.
+        EXPECT_EQ(cups_.jobs_active(), 0);
+    }
+    EXPECT_EQ(pdfs(), QStringList());
+}
+
+// A device whose pages cannot be finished, as when Qt's PDF writer fails at the end.
+class PagesFailAtTheEnd : public print::QtPrintDevice
+{
+public:
+    bool fail = true;
+
+protected:
+    bool finish_pages(QPainter &painter) override { return QtPrintDevice::finish_pages(painter) && !fail; }
+};
+
+// A document whose pages could not be finished is the printer error on every OK: nothing
+// would be sent. Cancelled and drawn again, it prints.
+TEST_F(PrintServiceTest, ADocumentThatCouldNotBeFinishedStaysFailedUntilDrawnAgain)
+{
+    cups_.add_queue("Q");
+    cups_.make_default("Q");
+    auto *device = new PagesFailAtTheEnd;
+    print::install_print_device(std::unique_ptr<print::PrintDevice>(device));
+    print_pages(2);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+    device->fail = false;
+    for (int ok = 1; ok <= 2; ++ok) {
+        SCOPED_TRACE(ok);
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+        EXPECT_TRUE(printer().documentOpen());
+    }
+    EXPECT_EQ(cups_.jobs_known(), 0);
+    printer().KillDoc();
+
+    print_pages(2);
+    printer().EndDoc();
+    expect_one_whole_job("Q", 2);
+    EXPECT_EQ(pdfs(), QStringList());
+}
+
+// The job is named after its document and carries the destination's options: the user's
+// default instance with two copies prints two.
+TEST_F(PrintServiceTest, TheJobCarriesItsNameAndTheUsersOptionsForThePrinter)
+{
+    cups_.add_queue("sink");
+    cups_.make_default("sink");
+    printer().setDocumentName(QStringLiteral("TORVEL Brelmonde: My Lifelist Report"));
+    print_pages(1);
+    printer().EndDoc();
+    const int plain = cups_.last_job();
+    EXPECT_EQ(cups_.job_attribute(plain, "job-name"), QStringLiteral("TORVEL Brelmonde: My Lifelist Report"));
+    const QString copies = cups_.job_attribute(plain, "copies");
+    EXPECT_TRUE(copies.isEmpty() || copies == "1") << copies.toStdString();
+
+    cups_.set_user_options(QStringLiteral("sink/two"),
+                           {QStringLiteral("copies=2"), QStringLiteral("sides=two-sided-long-edge")}, true);
+    print_pages(1);
+    printer().EndDoc();
+    const int two = cups_.last_job();
+    ASSERT_GT(two, plain);
+    EXPECT_EQ(cups_.job_attribute(two, "copies"), QStringLiteral("2"));
+    // A document without a name of its own goes under the program's.
+    EXPECT_EQ(cups_.job_attribute(two, "job-name"), QStringLiteral("Brelmonde"));
+    EXPECT_EQ(cups_.jobs_received("sink").size(), 2);
 }
 
 } // namespace

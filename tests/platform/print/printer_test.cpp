@@ -63,6 +63,7 @@ TEST_F(PrinterTest, DocumentsOpenWithTheFirstPrintAndEndOrAreCancelled)
     printer().NewPage(); // nothing printed yet: no document, no empty page
     EXPECT_TRUE(rec_->documents().empty());
 
+    printer().setDocumentName(QStringLiteral("Life list"));
     printer().PrintLine(QStringLiteral("one"));
     printer().NewPage();
     printer().PrintLine(QStringLiteral("two"));
@@ -76,6 +77,9 @@ TEST_F(PrinterTest, DocumentsOpenWithTheFirstPrintAndEndOrAreCancelled)
     EXPECT_EQ(rec_->documents()[0].pages, 2);
     EXPECT_EQ(rec_->documents()[0].end, RecordedDocument::End::Ended);
     EXPECT_EQ(rec_->documents()[1].end, RecordedDocument::End::Killed);
+    // The name goes with the document it was set for.
+    EXPECT_EQ(rec_->documents()[0].name, QStringLiteral("Life list"));
+    EXPECT_EQ(rec_->documents()[1].name, QString());
     EXPECT_EQ(rec_->texts(0, 2), QStringList{"two"});
     EXPECT_EQ(printer().CurrentY(), 0);
 }
