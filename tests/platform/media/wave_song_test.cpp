@@ -153,6 +153,16 @@ const Recording kRecordings[] = {
      22050, 5000, 15, 1.0 / 32768, 2048, Layout::ListBeforeData},
 };
 
+// Every frame of the song, read as the sound device would.
+std::vector<float> read_all(SongSamples &song)
+{
+    std::vector<float> all;
+    std::vector<float> block(size_t(1000 * song.channels()));
+    while (const qint64 n = song.readFrames(block.data(), 1000))
+        all.insert(all.end(), block.begin(), block.begin() + n * song.channels());
+    return all;
+}
+
 QAudioFormat format_of(int rate, int channels, QAudioFormat::SampleFormat kind)
 {
     QAudioFormat f;
@@ -198,22 +208,24 @@ TEST_F(WaveSongTest, EveryCodingDecodesToItsLengthAtItsOwnLevelFromItsFirstSampl
         EXPECT_GE(song.frames(), r.frames);
         EXPECT_LE(song.frames(), r.frames + r.blockFrames);
         EXPECT_EQ(song.lengthMs(), song.frames() * 1000 / r.rate);
-        EXPECT_GE(snr_db(written, song.samples()), r.snrDb);
+        const std::vector<float> samples = read_all(song);
+        EXPECT_EQ(qint64(samples.size()), song.frames() * r.channels);
+        EXPECT_GE(snr_db(written, samples), r.snrDb);
         for (int c = 0; c < r.channels; ++c)
-            EXPECT_NEAR(song.samples()[size_t(c)], written[size_t(c)], r.firstError) << "channel " << c;
+            EXPECT_NEAR(samples[size_t(c)], written[size_t(c)], r.firstError) << "channel " << c;
 
         // What the sound device is handed begins with the first frame, as floats untouched and
         // as whole numbers at the same level.
-        const QByteArray asFloat = samples_in_format(song.samples(), r.rate, r.channels,
+        const QByteArray asFloat = samples_in_format(samples, r.rate, r.channels,
                                                      format_of(r.rate, r.channels, QAudioFormat::Float));
-        ASSERT_EQ(asFloat.size(), qsizetype(song.samples().size() * sizeof(float)));
-        EXPECT_EQ(std::memcmp(asFloat.constData(), song.samples().data(), size_t(asFloat.size())), 0);
-        const QByteArray asInt16 = samples_in_format(song.samples(), r.rate, r.channels,
+        ASSERT_EQ(asFloat.size(), qsizetype(samples.size() * sizeof(float)));
+        EXPECT_EQ(std::memcmp(asFloat.constData(), samples.data(), size_t(asFloat.size())), 0);
+        const QByteArray asInt16 = samples_in_format(samples, r.rate, r.channels,
                                                      format_of(r.rate, r.channels, QAudioFormat::Int16));
-        ASSERT_EQ(asInt16.size(), qsizetype(song.samples().size() * 2));
+        ASSERT_EQ(asInt16.size(), qsizetype(samples.size() * 2));
         for (int c = 0; c < r.channels; ++c)
             EXPECT_EQ(qFromLittleEndian<qint16>(asInt16.constData() + 2 * c),
-                      qint16(std::lround(song.samples()[size_t(c)] * 32768.0)));
+                      qint16(std::lround(samples[size_t(c)] * 32768.0)));
 
         // The program's device opens and plays it.
         EXPECT_EQ(send(open_command(path)), ErrNone);
