@@ -43,12 +43,11 @@ public:
     }
 
     // Runs job on the sound thread and waits for it, at most waitMs, handling the window's
-    // events other than input meanwhile. False when it did not finish in time, or the thread
-    // has been held by an earlier job longer than that (the job runs later all the same).
+    // events other than input meanwhile. False when it did not finish in time, or a job given
+    // up on earlier still holds the thread (the job runs later all the same).
     bool run(std::function<void()> job, int waitMs)
     {
-        const qint64 since = busySince_.load();
-        if (since >= 0 && now_ms() - since > waitMs) {
+        if (held_) {
             post(std::move(job));
             return false;
         }
@@ -57,12 +56,15 @@ public:
             std::mutex mutex;
             std::condition_variable cv;
             bool done = false;
+            bool givenUp = false;
         };
         const auto done = std::make_shared<Done>();
-        post([job = std::move(job), done] {
+        post([this, job = std::move(job), done] {
             job();
             const std::lock_guard<std::mutex> lock(done->mutex);
             done->done = true;
+            if (done->givenUp)
+                held_ = false;
             done->cv.notify_all();
         });
         const QDeadlineTimer deadline(waitMs);
@@ -77,6 +79,10 @@ public:
             }
             done->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return done->done; });
         }
+        if (!done->done) {
+            done->givenUp = true;
+            held_ = true;
+        }
         return done->done;
     }
 
@@ -88,11 +94,7 @@ public:
             job();
             return;
         }
-        QMetaObject::invokeMethod(context_, [this, job = std::move(job)] {
-            busySince_ = now_ms();
-            job();
-            busySince_ = -1;
-        });
+        QMetaObject::invokeMethod(context_, std::move(job));
     }
 
 private:
@@ -111,22 +113,17 @@ private:
             });
     }
 
-    static qint64 now_ms()
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
     QThread thread_;
     QObject *context_;
-    std::atomic<qint64> busySince_{-1}; // when the job in hand began, -1 between jobs
+    // A job the window gave up on has not finished: the sound server holds the thread.
+    std::atomic<bool> held_{false};
 };
 
 } // namespace
 
-SongStream::SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &format)
-    : song_(std::move(song)), converter_(song_->sampleRate(), song_->channels(), format)
+SongStream::SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &format, qint64 leastBytes)
+    : song_(std::move(song)), converter_(song_->sampleRate(), song_->channels(), format),
+      leastBytes_(leastBytes)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -143,6 +140,7 @@ void SongStream::rewind()
     ready_.clear();
     readyAt_ = 0;
     ended_ = false;
+    made_ = 0;
 }
 
 qint64 SongStream::readData(char *data, qint64 maxSize)
@@ -157,7 +155,15 @@ qint64 SongStream::readData(char *data, qint64 maxSize)
     while (ready_.size() - readyAt_ < wanted && !ended_) {
         const qint64 frames = song_->readFrames(block_.data(), kBlockFrames);
         ended_ = frames <= 0;
+        const qsizetype before = ready_.size();
         converter_.convert(block_.data(), size_t(std::max<qint64>(frames, 0)), ended_, ready_);
+        made_ += ready_.size() - before;
+        if (ended_ && made_ < leastBytes_) {
+            const qint64 silence = (leastBytes_ - made_ + frameBytes - 1) / frameBytes * frameBytes;
+            ready_.append(qsizetype(silence),
+                          converter_.format().sampleFormat() == QAudioFormat::UInt8 ? '\x80' : '\0');
+            made_ += silence;
+        }
     }
     const qint64 n = std::min<qint64>(wanted, ready_.size() - readyAt_);
     std::memcpy(data, ready_.constData() + readyAt_, size_t(n));
@@ -210,7 +216,8 @@ SoundOutput::SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudio
             const QAudioDevice out = QMediaDevices::defaultAudioOutput();
             const QAudioFormat format = deviceFormat ? *deviceFormat
                                                      : output_format(song->sampleRate(), song->channels());
-            p->stream = std::make_unique<SongStream>(song, format);
+            p->stream = std::make_unique<SongStream>(song, format,
+                                                     format.bytesForDuration(kBufferMicroseconds));
             if (out.isNull() || !out.isFormatSupported(format)) {
                 *made = false;
                 return;

@@ -44,11 +44,13 @@ public:
     virtual void rewind() = 0;
 };
 
-// A song's samples in a device's format, converted as they are read, in whole frames.
+// A song's samples in a device's format, converted as they are read, in whole frames. A song
+// shorter than leastBytes is followed by silence up to it: a device waits for its buffer to
+// fill before it plays, and would never play a song that cannot fill it.
 class SongStream : public QIODevice
 {
 public:
-    SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &format);
+    SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &format, qint64 leastBytes = 0);
     bool isSequential() const override { return true; }
     bool atEnd() const override;
     // Back to the song's start.
@@ -64,6 +66,8 @@ private:
     QByteArray ready_; // converted and not yet read, from readyAt_
     qsizetype readyAt_ = 0;
     bool ended_ = false;
+    qint64 leastBytes_;
+    qint64 made_ = 0; // bytes converted since the start
     std::vector<float> block_;
 };
 

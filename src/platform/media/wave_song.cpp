@@ -77,9 +77,9 @@ qint64 WaveSong::readFrames(float *into, qint64 frames)
     if (at_ < firstFrames) {
         n = std::min(frames, firstFrames - at_);
         std::memcpy(into, first_.data() + at_ * channels_, size_t(n * channels_) * sizeof(float));
-    } else if (frames > 0) {
-        n = std::max<sf_count_t>(sf_readf_float(file_.get(), into, frames), 0);
     }
+    if (n < frames)
+        n += std::max<sf_count_t>(sf_readf_float(file_.get(), into + n * channels_, frames - n), 0);
     at_ += n;
     return n;
 }
