@@ -283,11 +283,11 @@ qint64 MidiSong::read(float *into, qint64 from, qint64 count) const
 
 qint64 MidiSong::readFrames(float *into, qint64 frames)
 {
-    // The song's own thread renders many times faster than it plays; a moment is plenty.
+    // The song's own thread renders many times faster than it plays and always gets on, so
+    // the reader is kept a moment at most; nothing read is the song's end.
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        rendered_.wait_for(lock, std::chrono::milliseconds(200),
-                           [&] { return finished_ || qint64(samples_.size()) > at_; });
+        rendered_.wait(lock, [&] { return finished_ || qint64(samples_.size()) > at_; });
     }
     const qint64 n = read(into, at_, frames * kMidiChannels);
     at_ += n;
