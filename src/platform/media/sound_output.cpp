@@ -105,12 +105,14 @@ private:
         context_->moveToThread(&thread_);
         QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
         thread_.start();
-        // Ended with the program where it can be; one the sound server holds is left to it.
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
-                thread_.quit();
-                thread_.wait(QDeadlineTimer(kDeviceWaitMs));
-            });
+        // Ended with the application, before Qt Multimedia's own objects are destroyed at exit:
+        // they must not be in use on this thread (a reconnection to the sound server, a sink
+        // let go of) while they are. One the sound server holds is left to it.
+        qAddPostRoutine([] {
+            QThread &t = instance().thread_;
+            t.quit();
+            t.wait(QDeadlineTimer(kDeviceWaitMs));
+        });
     }
 
     QThread thread_;
