@@ -5,8 +5,9 @@
 // reference book. Beside each, the best plain SQLite code reading what the window shows
 // first. One line per window ending in the ratio; the target is under 300 ms a window.
 // Last, a MIDI song of three minutes made ready to play through FluidSynth beside the song's
-// own length, and a WAVE recording of three minutes made ready to play beside plain libsndfile
-// reading the same file; the target for both is well under a second.
+// own length, and a WAVE recording of three minutes made ready to play, as it is and for a
+// device that wants 48 kHz, beside plain libsndfile reading the same file; the target is well
+// under a second for the MIDI song and 50 ms for the recording.
 //
 //   bench_windows <database> [--reps <n>]
 //
@@ -21,6 +22,7 @@
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "media/qt_media_interface.h"
+#include "media/wave_song.h"
 #include "refdata/frmrefdata.h"
 #include "program_forms.h"
 #include "sys/settings_store.h"
@@ -83,9 +85,9 @@ void report(const char *name, const Timing &t)
 }
 
 // The time the program takes to open a song as the book does, ready to play.
-double song_open_ms(const QString &path, const char *type)
+double song_open_ms(const QString &path, const char *type, std::optional<QAudioFormat> deviceFormat = {})
 {
-    media::QtMediaInterface player;
+    media::QtMediaInterface player(media::default_sound_font(), std::move(deviceFormat));
     QString reply;
     const auto t0 = Clock::now();
     if (player.send(QStringLiteral("open \"") + path + QStringLiteral("\" type ") + QLatin1String(type)
@@ -384,8 +386,10 @@ int main(int argc, char **argv)
     }
 
     // A WAVE recording of three minutes (16-bit stereo at 44.1 kHz, as a CD track would be
-    // kept) opened as the book opens a song: the file decoded and put in the sound device's
-    // format; beside it, plain libsndfile reading the same file into memory.
+    // kept) opened as the book opens a song: the header read and the first block decoded, for
+    // a device that takes the recording as it is and for one that wants 48 kHz; then, for the
+    // record, the time the whole recording takes to be decoded (and resampled) as it plays.
+    // Beside them, plain libsndfile reading the same file into memory.
     {
         constexpr int kRate = 44100;
         constexpr sf_count_t kFrames = sf_count_t(180) * kRate;
@@ -407,9 +411,8 @@ int main(int argc, char **argv)
             }
             sf_close(out);
         }
-        double ready = 1e300, plain = 1e300;
+        double plain = 1e300;
         for (int r = 0; r < reps; ++r) {
-            ready = std::min(ready, song_open_ms(path, "waveaudio"));
             const auto t0 = Clock::now();
             SF_INFO info{};
             SNDFILE *in = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -421,10 +424,40 @@ int main(int argc, char **argv)
             if (got != kFrames)
                 raw::die("the three-minute recording was not read to its length");
         }
-        songSlow = songSlow || ready >= 1000;
-        std::printf("WAV song of 3:00       ready to play: program %.1f ms, plain libsndfile read %.1f ms, "
-                    "ratio %.2f\n",
-                    ready, plain, ready / plain);
+        QAudioFormat asItIs;
+        asItIs.setSampleRate(kRate);
+        asItIs.setChannelCount(2);
+        asItIs.setSampleFormat(QAudioFormat::Float);
+        QAudioFormat at48 = asItIs;
+        at48.setSampleRate(48000);
+        struct Case
+        {
+            const char *name;
+            QAudioFormat device;
+            const char *work;
+        };
+        for (const Case &c : {Case{"WAV song of 3:00      ", asItIs, "decoded"},
+                              Case{"WAV song of 3:00 at 48k", at48, "decoded and resampled"}}) {
+            double ready = 1e300, whole = 1e300;
+            for (int r = 0; r < reps; ++r) {
+                ready = std::min(ready, song_open_ms(path, "waveaudio", c.device));
+                const auto t0 = Clock::now();
+                auto song = std::make_shared<media::WaveSong>();
+                if (song->open(path) != media::ErrNone)
+                    raw::die("the three-minute recording did not open");
+                media::SongStream stream(song, c.device);
+                qint64 bytes = 0;
+                while (const qint64 n = stream.read(1 << 16).size())
+                    bytes += n;
+                whole = std::min(whole, bench::ms_since(t0));
+                if (std::abs(double(bytes) / c.device.bytesPerFrame() / c.device.sampleRate() - 180) > 0.1)
+                    raw::die("the three-minute recording was not converted to its length");
+            }
+            songSlow = songSlow || ready >= 50;
+            std::printf("%s ready to play: program %.1f ms (%s whole in %.1f ms while it plays), plain "
+                        "libsndfile read %.1f ms, ratio %.3f\n",
+                        c.name, ready, c.work, whole, plain, ready / plain);
+        }
     }
     return slow == 0 && !songSlow ? 0 : 1;
 }

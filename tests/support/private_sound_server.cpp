@@ -97,6 +97,7 @@ PrivateSoundServer::PrivateSoundServer()
 
 PrivateSoundServer::~PrivateSoundServer()
 {
+    resume();
     if (recorder_) {
         recorder_->kill();
         recorder_->waitForFinished();
@@ -174,6 +175,18 @@ std::vector<float> PrivateSoundServer::stop_recording()
     std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
     std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
     return samples;
+}
+
+void PrivateSoundServer::pause()
+{
+    if (server_ && server_->state() == QProcess::Running)
+        ::kill(pid_t(server_->processId()), SIGSTOP);
+}
+
+void PrivateSoundServer::resume()
+{
+    if (server_ && server_->state() == QProcess::Running)
+        ::kill(pid_t(server_->processId()), SIGCONT);
 }
 
 QString PrivateSoundServer::log() const

@@ -42,6 +42,9 @@ public:
     void start_recording();
     // What was recorded since start_recording().
     std::vector<float> stop_recording();
+    // Stops the server as SIGSTOP does: it is there, and answers nothing, until resume().
+    void pause();
+    void resume();
     // The server's own log, for a failure message.
     QString log() const;
 

@@ -25,6 +25,9 @@ int main(int argc, char **argv)
     const QTemporaryDir serverRoot;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("CUPS_SERVERROOT", QFile::encodeName(serverRoot.path()));
+    // Nor does any play on the machine's sound server: a test that plays sound starts its own
+    // (private_sound_server.h), and without one a song plays silently for its length.
+    qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/brelmonde-test/pulse.sock"));
     if (!disk_sync_skipped())
         qWarning("the test databases and settings wait for the disk: fsync is the system's");
     ::testing::InitGoogleTest(&argc, argv);

@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -231,20 +232,27 @@ void MidiSong::publish(const std::vector<float> &mix, bool last)
     level_.process(mix.data(), mix.size() / kMidiChannels, levelled);
     if (last)
         level_.finish(levelled);
-    std::vector<qint16> converted(levelled.size());
+    // The limiter holds the level under the ceiling; a sample that is no number stays as it is
+    // and becomes silence on its way to the device.
+    std::vector<float> converted(levelled.size());
     std::transform(levelled.begin(), levelled.end(), converted.begin(),
-                   [](float v) { return qint16(std::lround(std::clamp(v, -kCeiling, kCeiling) * 32767)); });
+                   [](float v) { return std::clamp(v, -kCeiling, kCeiling); });
     // Where the song runs longer than its room, a larger buffer is filled here and only swapped
     // in under the lock; this thread alone changes the samples, so it reads them unlocked.
-    std::vector<qint16> larger;
+    std::vector<float> larger;
     if (samples_.size() + converted.size() > samples_.capacity()) {
         larger.reserve(std::max(samples_.capacity() * 2, samples_.size() + converted.size()));
         larger.assign(samples_.begin(), samples_.end());
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (larger.capacity() > 0)
-        samples_.swap(larger); // the old buffer is let go of after the lock
-    samples_.insert(samples_.end(), converted.begin(), converted.end());
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (larger.capacity() > 0)
+            samples_.swap(larger); // the old buffer is let go of after the lock
+        samples_.insert(samples_.end(), converted.begin(), converted.end());
+        if (last)
+            finished_ = true;
+    }
+    rendered_.notify_all();
 }
 
 void MidiSong::renderRest()
@@ -257,16 +265,33 @@ void MidiSong::renderRest()
             more = renderBlock(mix);
         publish(mix, !more);
     }
-    finished_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+    }
+    rendered_.notify_all();
 }
 
-qint64 MidiSong::read(void *into, qint64 from, qint64 count) const
+qint64 MidiSong::read(float *into, qint64 from, qint64 count) const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     const qint64 n = std::clamp<qint64>(qint64(samples_.size()) - from, 0, count);
     if (n > 0)
-        std::memcpy(into, samples_.data() + from, size_t(n) * sizeof(qint16));
+        std::memcpy(into, samples_.data() + from, size_t(n) * sizeof(float));
     return n;
+}
+
+qint64 MidiSong::readFrames(float *into, qint64 frames)
+{
+    // The song's own thread renders many times faster than it plays and always gets on, so
+    // the reader is kept a moment at most; nothing read is the song's end.
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        rendered_.wait(lock, [&] { return finished_ || qint64(samples_.size()) > at_; });
+    }
+    const qint64 n = read(into, at_, frames * kMidiChannels);
+    at_ += n;
+    return n / kMidiChannels;
 }
 
 qint64 MidiSong::size() const
@@ -280,24 +305,12 @@ qint64 MidiSong::lengthMs() const
     return size() / kMidiChannels * 1000 / kMidiSampleRate;
 }
 
-std::vector<qint16> MidiSong::wait_for_all()
+std::vector<float> MidiSong::wait_for_all()
 {
     if (thread_.joinable())
         thread_.join();
     const std::lock_guard<std::mutex> lock(mutex_);
     return samples_;
-}
-
-MidiSongStream::MidiSongStream(const MidiSong &song) : song_(song)
-{
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
-qint64 MidiSongStream::readData(char *data, qint64 maxSize)
-{
-    const qint64 n = song_.read(data, at_, maxSize / (2 * kMidiChannels) * kMidiChannels);
-    at_ += n;
-    return n * 2;
 }
 
 } // namespace media

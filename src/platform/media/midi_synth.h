@@ -1,6 +1,6 @@
 #pragma once
 // MIDI songs rendered to sound with FluidSynth and a General MIDI sound font: the file's own
-// instruments, rendered into 16-bit stereo samples that are played like a recording.
+// instruments, rendered into stereo samples that are played like a recording.
 //
 // Opening a song reads the file and renders a moment of it; the rest is rendered on a thread of
 // its own, well ahead of playing, so a long song is ready at once. Every song is played at the
@@ -9,10 +9,11 @@
 
 #include "media/media_commands.h"
 #include "media/song_level.h"
+#include "media/sound_output.h"
 
-#include <QIODevice>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,11 +27,11 @@ constexpr int kMidiChannels = 2;
 // The sound font songs are played with, as the build was told (the Debian package's file).
 QString default_sound_font();
 
-class MidiSong
+class MidiSong : public SongSamples
 {
 public:
     MidiSong();
-    ~MidiSong(); // stops the rendering
+    ~MidiSong() override; // stops the rendering
     MidiSong(const MidiSong &) = delete;
     MidiSong &operator=(const MidiSong &) = delete;
 
@@ -40,16 +41,23 @@ public:
     // ErrNoSoundFont. Call once.
     int open(const QString &path, const QString &soundFont);
 
-    // Copies rendered samples (interleaved) from sample index from, at most count of them;
-    // how many were copied, 0 where rendering has not got that far yet.
-    qint64 read(void *into, qint64 from, qint64 count) const;
+    // Copies rendered samples (interleaved, full scale 1) from sample index from, at most
+    // count of them; how many were copied, 0 where rendering has not got that far yet.
+    qint64 read(float *into, qint64 from, qint64 count) const;
     // Whether the whole song is rendered, and how many samples there are so far.
     bool finished() const { return finished_; }
     qint64 size() const;
     // The song's length once it is rendered.
     qint64 lengthMs() const;
     // Waits for the end of rendering; the whole song.
-    std::vector<qint16> wait_for_all();
+    std::vector<float> wait_for_all();
+
+    // The song from its start as the sound output reads it; a read that finds the rendering
+    // behind waits for it a moment.
+    int sampleRate() const override { return kMidiSampleRate; }
+    int channels() const override { return kMidiChannels; }
+    qint64 readFrames(float *into, qint64 frames) override;
+    void rewind() override { at_ = 0; }
 
 private:
     struct Synth;
@@ -65,29 +73,12 @@ private:
     size_t renderedFrames_ = 0;
 
     mutable std::mutex mutex_; // guards samples_
-    std::vector<qint16> samples_;
+    std::condition_variable rendered_;
+    std::vector<float> samples_;
     std::atomic<bool> finished_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
-};
-
-// A song's samples as a sound device pulls them: from the start, whole frames, as far as they
-// are rendered (a read finds nothing where rendering has not got that far yet).
-class MidiSongStream : public QIODevice
-{
-public:
-    explicit MidiSongStream(const MidiSong &song);
-    bool isSequential() const override { return true; }
-    // Back to the start of the song.
-    void rewind() { at_ = 0; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override;
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    const MidiSong &song_;
-    qint64 at_ = 0; // samples
+    qint64 at_ = 0; // the next sample the sound output reads
 };
 
 } // namespace media

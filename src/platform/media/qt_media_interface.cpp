@@ -8,7 +8,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioOutput>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -16,6 +15,8 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 namespace media {
 
@@ -116,96 +117,46 @@ private:
     bool ended_ = false;
 };
 
-// Whether samples started at play still sound; a song still being rendered always does.
-bool still_sounding(const QElapsedTimer &clock, const SoundOutput &output, bool complete, qint64 lengthMs)
-{
-    return clock.isValid() && (!complete || output.sounding(clock.elapsed(), lengthMs));
-}
-
-// A MIDI song: rendered as it plays, its samples streamed to the sound device.
-class MidiDevice : public MediaDevice
+// A song's samples streamed to the sound device from its first one, converted as they go.
+// complete tells whether the song's length is known yet; lengthMs gives it.
+class SongDevice : public MediaDevice
 {
 public:
-    explicit MidiDevice(std::unique_ptr<MidiSong> song)
-        : song_(std::move(song)), source_(*song_), output_(source_, midi_format())
+    SongDevice(std::shared_ptr<SongSamples> song, const std::optional<QAudioFormat> &deviceFormat,
+               std::function<bool()> complete, std::function<qint64()> lengthMs)
+        : output_(std::move(song), deviceFormat), complete_(std::move(complete)),
+          lengthMs_(std::move(lengthMs))
     {
     }
 
     int play() override
     {
-        output_.halt();
-        source_.rewind();
-        output_.start();
+        clock_.invalidate();
+        if (!output_.start())
+            return ErrCannotPlay;
         clock_.start();
         return ErrNone;
     }
 
+    // A song still being rendered always plays on.
     bool playing() const override
     {
-        return still_sounding(clock_, output_, song_->finished(), song_->lengthMs());
+        return clock_.isValid() && (!complete_() || output_.sounding(clock_.elapsed(), lengthMs_()));
     }
 
 private:
-    static QAudioFormat midi_format()
-    {
-        QAudioFormat format;
-        format.setSampleRate(kMidiSampleRate);
-        format.setChannelCount(kMidiChannels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        return format;
-    }
-
-    std::unique_ptr<MidiSong> song_;
-    MidiSongStream source_;
     SoundOutput output_;
-    QElapsedTimer clock_;
-};
-
-// A WAVE recording, decoded whole when it is opened and held in the sound device's format (the
-// decoded samples themselves where the device takes them as they are).
-class WaveDevice : public MediaDevice
-{
-public:
-    explicit WaveDevice(WaveSong &song)
-        : format_(output_format(song.sampleRate(), song.channels())), lengthMs_(song.lengthMs()),
-          output_(buffer_, format_)
-    {
-        if (format_.sampleFormat() == QAudioFormat::Float && format_.sampleRate() == song.sampleRate()
-            && format_.channelCount() == song.channels()) {
-            samples_ = song.take_samples();
-            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(samples_.data()),
-                                             qsizetype(samples_.size() * sizeof(float)));
-        } else {
-            bytes_ = samples_in_format(song.samples(), song.sampleRate(), song.channels(), format_);
-        }
-        buffer_.setBuffer(&bytes_);
-        buffer_.open(QIODevice::ReadOnly);
-    }
-
-    int play() override
-    {
-        output_.halt();
-        buffer_.seek(0);
-        output_.start();
-        clock_.start();
-        return ErrNone;
-    }
-
-    bool playing() const override { return still_sounding(clock_, output_, true, lengthMs_); }
-
-private:
-    QAudioFormat format_;
-    qint64 lengthMs_;
-    std::vector<float> samples_;
-    QByteArray bytes_; // over samples_, or the samples converted
-    QBuffer buffer_;
-    SoundOutput output_;
-    QElapsedTimer clock_;
+    std::function<bool()> complete_;
+    std::function<qint64()> lengthMs_;
+    QElapsedTimer clock_; // from play
 };
 
 } // namespace
 
-QtMediaInterface::QtMediaInterface(QString soundFont) : soundFont_(std::move(soundFont)) { }
+QtMediaInterface::QtMediaInterface(QString soundFont, std::optional<QAudioFormat> deviceFormat)
+    : soundFont_(std::move(soundFont)), deviceFormat_(std::move(deviceFormat))
+{
+}
 QtMediaInterface::~QtMediaInterface() = default;
 
 int QtMediaInterface::send(const QString &command, QString &reply)
@@ -227,17 +178,20 @@ int QtMediaInterface::send(const QString &command, QString &reply)
             return ErrFileNotFound;
         if (c.type == QLatin1String("sequencer")) {
             // The song's own instruments, rendered from here on while it plays.
-            auto song = std::make_unique<MidiSong>();
+            auto song = std::make_shared<MidiSong>();
             if (const int error = song->open(c.path, soundFont_))
                 return error;
-            devices_[alias] = std::make_unique<MidiDevice>(std::move(song));
+            devices_[alias] = std::make_unique<SongDevice>(
+                song, deviceFormat_, [song] { return song->finished(); }, [song] { return song->lengthMs(); });
             return ErrNone;
         }
         if (c.type == QLatin1String("waveaudio")) {
-            WaveSong song;
-            if (const int error = song.open(c.path))
+            auto song = std::make_shared<WaveSong>();
+            if (const int error = song->open(c.path))
                 return error;
-            devices_[alias] = std::make_unique<WaveDevice>(song);
+            const qint64 length = song->lengthMs();
+            devices_[alias] = std::make_unique<SongDevice>(
+                std::move(song), deviceFormat_, [] { return true; }, [length] { return length; });
             return ErrNone;
         }
         const qint64 length = avi_duration_ms(c.path);

@@ -12,8 +12,10 @@
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
 
+#include <QAudioFormat>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace media {
 
@@ -22,13 +24,17 @@ class MediaDevice;
 class QtMediaInterface : public MediaInterface
 {
 public:
-    // soundFont: the General MIDI sound font MIDI songs are played with.
-    explicit QtMediaInterface(QString soundFont = default_sound_font());
+    // soundFont: the General MIDI sound font MIDI songs are played with. deviceFormat: the
+    // format songs are put in for the sound device, where it is not to be agreed with the
+    // device (a device that wants another rate, for a test).
+    explicit QtMediaInterface(QString soundFont = default_sound_font(),
+                              std::optional<QAudioFormat> deviceFormat = {});
     ~QtMediaInterface() override;
     int send(const QString &command, QString &reply) override;
 
 private:
     QString soundFont_;
+    std::optional<QAudioFormat> deviceFormat_;
     std::map<QString, std::unique_ptr<MediaDevice>> devices_; // by alias, lower case
 };
 

@@ -4,25 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <samplerate.h>
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <memory>
 
 namespace media {
 
 namespace {
 
 constexpr qint64 kMaxSeconds = 300;
-
-struct SndFileCloser
-{
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
+// Decoded at open: enough to know the file holds sound, little enough to be ready at once.
+constexpr qint64 kFirstFrames = 4096;
 
 // The WAVE family: the plain header, the extensible one and its 64-bit form.
 bool is_wave(int format)
@@ -31,115 +24,72 @@ bool is_wave(int format)
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
 }
 
-std::vector<float> to_channels(const std::vector<float> &in, int from, int to)
-{
-    const size_t frames = in.size() / size_t(from);
-    std::vector<float> out(frames * size_t(to));
-    for (size_t i = 0; i < frames; ++i) {
-        const float *f = &in[i * size_t(from)];
-        float *o = &out[i * size_t(to)];
-        if (to == 1) {
-            float sum = 0;
-            for (int c = 0; c < from; ++c)
-                sum += f[c];
-            o[0] = sum / float(from);
-            continue;
-        }
-        for (int c = 0; c < to; ++c)
-            o[c] = from == 1 ? f[0] : c < from ? f[c] : 0.0f;
-    }
-    return out;
-}
-
-std::vector<float> to_rate(const std::vector<float> &in, int channels, int from, int to)
-{
-    if (in.empty())
-        return {};
-    const double ratio = double(to) / double(from);
-    const long frames = long(in.size() / size_t(channels));
-    std::vector<float> out((size_t(std::ceil(frames * ratio)) + 16) * size_t(channels));
-    SRC_DATA d{};
-    d.data_in = in.data();
-    d.input_frames = frames;
-    d.data_out = out.data();
-    d.output_frames = long(out.size() / size_t(channels));
-    d.src_ratio = ratio;
-    if (src_simple(&d, SRC_SINC_MEDIUM_QUALITY, channels) != 0)
-        return {};
-    out.resize(size_t(d.output_frames_gen) * size_t(channels));
-    return out;
-}
-
-template <typename T>
-void put_whole(const std::vector<float> &in, QByteArray &out, double scale, double offset)
-{
-    out.resize(qsizetype(in.size() * sizeof(T)));
-    T *o = reinterpret_cast<T *>(out.data());
-    const double lo = std::numeric_limits<T>::min();
-    const double hi = std::numeric_limits<T>::max();
-    for (size_t i = 0; i < in.size(); ++i)
-        o[i] = T(std::clamp(std::round(double(in[i]) * scale + offset), lo, hi));
-}
-
 } // namespace
+
+void WaveSong::Closer::operator()(SNDFILE *f) const
+{
+    sf_close(f);
+}
+
+WaveSong::WaveSong() = default;
+WaveSong::~WaveSong() = default;
 
 int WaveSong::open(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
     SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SndFileCloser> file(
-        sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
-    if (!file || !is_wave(info.format) || info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0)
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
         return ErrInvalidFile;
-    const sf_count_t wanted = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
-    std::vector<float> samples(size_t(wanted) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(file.get(), samples.data(), wanted);
-    // A file cut short keeps what it has; one with nothing to hear is refused.
-    if (got <= 0)
+    return open(file, info);
+}
+
+int WaveSong::open(SNDFILE *file, const SF_INFO &info)
+{
+    file_.reset(file);
+    if (!is_wave(info.format) || info.channels <= 0 || !playable_rate(info.samplerate) || info.frames <= 0) {
+        file_.reset();
         return ErrInvalidFile;
-    samples.resize(size_t(got) * size_t(info.channels));
+    }
     rate_ = info.samplerate;
     channels_ = info.channels;
-    frames_ = got;
-    samples_ = std::move(samples);
+    frames_ = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
+    first_.resize(size_t(std::min(frames_, kFirstFrames)) * size_t(channels_));
+    const sf_count_t got = sf_readf_float(file_.get(), first_.data(), sf_count_t(first_.size()) / channels_);
+    // A file cut short plays what it has; one with nothing to hear is refused.
+    if (got <= 0) {
+        file_.reset();
+        return ErrInvalidFile;
+    }
+    first_.resize(size_t(got) * size_t(channels_));
+    at_ = 0;
     return ErrNone;
 }
 
-QByteArray samples_in_format(const std::vector<float> &samples, int rate, int channels,
-                             const QAudioFormat &format)
+qint64 WaveSong::readFrames(float *into, qint64 frames)
 {
-    // Copied only where the channels or the rate change: a song may be tens of megabytes.
-    const std::vector<float> *fitted = &samples;
-    std::vector<float> mapped;
-    std::vector<float> resampled;
-    if (channels != format.channelCount()) {
-        mapped = to_channels(samples, channels, format.channelCount());
-        fitted = &mapped;
+    if (!file_)
+        return 0;
+    frames = std::clamp<qint64>(frames_ - at_, 0, frames);
+    const qint64 firstFrames = qint64(first_.size()) / channels_;
+    qint64 n = 0;
+    if (at_ < firstFrames) {
+        n = std::min(frames, firstFrames - at_);
+        std::memcpy(into, first_.data() + at_ * channels_, size_t(n * channels_) * sizeof(float));
     }
-    if (rate != format.sampleRate()) {
-        resampled = to_rate(*fitted, format.channelCount(), rate, format.sampleRate());
-        fitted = &resampled;
-    }
-    QByteArray out;
-    switch (format.sampleFormat()) {
-    case QAudioFormat::Float:
-        out.resize(qsizetype(fitted->size() * sizeof(float)));
-        std::memcpy(out.data(), fitted->data(), size_t(out.size()));
-        break;
-    case QAudioFormat::Int32:
-        put_whole<qint32>(*fitted, out, 2147483648.0, 0);
-        break;
-    case QAudioFormat::Int16:
-        put_whole<qint16>(*fitted, out, 32768.0, 0);
-        break;
-    case QAudioFormat::UInt8:
-        put_whole<quint8>(*fitted, out, 128.0, 128.0);
-        break;
-    default:
-        break;
-    }
-    return out;
+    if (n < frames)
+        n += std::max<sf_count_t>(sf_readf_float(file_.get(), into + n * channels_, frames - n), 0);
+    at_ += n;
+    return n;
+}
+
+void WaveSong::rewind()
+{
+    const qint64 firstFrames = qint64(first_.size()) / channels_;
+    if (file_ && at_ > firstFrames)
+        sf_seek(file_.get(), firstFrames, SEEK_SET);
+    at_ = 0;
 }
 
 } // namespace media

@@ -3,43 +3,60 @@
 // reads (whole-number and float samples, A-law and mu-law, IMA and Microsoft ADPCM, GSM 6.10,
 // the extensible header), its chunks in any order and of any size. The samples stay at the
 // file's own level: nothing is added to a recording on its way to the sound device.
+//
+// Opening a recording reads its header and decodes its first block; the rest is decoded as it
+// is played, so a long recording is ready at once.
 
-#include <QAudioFormat>
-#include <QByteArray>
+#include "media/sound_output.h"
+
 #include <QString>
+#include <memory>
 #include <vector>
+
+typedef struct sf_private_tag SNDFILE;
+struct SF_INFO;
 
 namespace media {
 
-class WaveSong
+class WaveSong : public SongSamples
 {
 public:
-    // Reads the whole recording (a longer one is cut at five minutes: a song is never that
-    // long, and a damaged header must not ask for unbounded memory). Gives ErrNone,
+    WaveSong();
+    ~WaveSong() override;
+    WaveSong(const WaveSong &) = delete;
+    WaveSong &operator=(const WaveSong &) = delete;
+
+    // Opens the recording at path (a longer one is cut at five minutes: a song is never that
+    // long, and a damaged header must not ask for unbounded work). Gives ErrNone,
     // ErrFileNotFound, or ErrInvalidFile when libsndfile cannot read the file, it is no WAVE
-    // file, or it holds no sound.
+    // file, its rate is none a recording is made at, or it holds no sound. Call once.
     int open(const QString &path);
 
-    int sampleRate() const { return rate_; }
-    int channels() const { return channels_; }
+    int sampleRate() const override { return rate_; }
+    int channels() const override { return channels_; }
+    // The frames the header promises, up to the cut.
     qint64 frames() const { return frames_; }
     qint64 lengthMs() const { return rate_ ? frames_ * 1000 / rate_ : 0; }
-    // Interleaved, full scale being 1.
-    const std::vector<float> &samples() const { return samples_; }
-    // Hands the samples over, leaving none.
-    std::vector<float> take_samples() { return std::move(samples_); }
+
+    // Takes file, opened by libsndfile with info, as the recording, whatever it was opened
+    // from; closes it where it is refused. Gives what open(path) gives.
+    int open(SNDFILE *file, const SF_INFO &info);
+
+    qint64 readFrames(float *into, qint64 frames) override;
+    void rewind() override;
 
 private:
+    struct Closer
+    {
+        void operator()(SNDFILE *f) const;
+    };
+    std::unique_ptr<SNDFILE, Closer> file_;
     int rate_ = 0;
     int channels_ = 0;
     qint64 frames_ = 0;
-    std::vector<float> samples_;
+    qint64 at_ = 0; // the next frame to read
+    // The first block, decoded at open, handed out again from the start without a seek.
+    std::vector<float> first_;
 };
-
-// samples (interleaved, channels of them a frame, rate frames a second) in format: its
-// channels (a mono recording on every one, or the channels mixed down to one), its rate, its
-// kind of number. The level stays the samples' own; whole numbers clip at full scale.
-QByteArray samples_in_format(const std::vector<float> &samples, int rate, int channels,
-                             const QAudioFormat &format);
 
 } // namespace media

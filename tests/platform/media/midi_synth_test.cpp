@@ -107,17 +107,28 @@ QByteArray band()
     return b;
 }
 
-// Opens the song and waits for the whole of it.
+// A song's samples as a 16-bit device takes them.
+std::vector<qint16> as_16bit(const std::vector<float> &samples)
+{
+    std::vector<qint16> out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(), [](float v) {
+        return qint16(std::lround(std::clamp(v, -1.0f, 32767 / 32768.0f) * 32768));
+    });
+    return out;
+}
+
+// Opens the song and waits for the whole of it, as 16-bit samples.
 int render(const QString &path, std::vector<qint16> &samples, const QString &soundFont = default_sound_font())
 {
     MidiSong song;
     const int error = song.open(path, soundFont);
     if (error == ErrNone)
-        samples = song.wait_for_all();
+        samples = as_16bit(song.wait_for_all());
     return error;
 }
 
-double seconds(const std::vector<qint16> &samples)
+template <typename T>
+double seconds(const std::vector<T> &samples)
 {
     return double(samples.size()) / kMidiChannels / kMidiSampleRate;
 }
@@ -267,18 +278,18 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
     const qint64 opening = song.size();
     EXPECT_GE(opening, kMidiSampleRate / 5 * kMidiChannels);
     EXPECT_LT(opening, 2 * kMidiSampleRate * kMidiChannels);
-    std::vector<qint16> start(size_t(opening) + 100, 0);
+    std::vector<float> start(size_t(opening) + 100, 0);
     EXPECT_EQ(song.read(start.data(), 0, opening), opening);
     start.resize(size_t(opening));
 
-    const std::vector<qint16> all = song.wait_for_all();
+    const std::vector<float> all = song.wait_for_all();
     EXPECT_TRUE(song.finished());
     EXPECT_NEAR(seconds(all), 60.3, 0.03);
     EXPECT_EQ(song.lengthMs(), qint64(seconds(all) * 1000));
     // What was read while it rendered is the start of the whole song, the rest follows on.
     EXPECT_TRUE(std::equal(start.begin(), start.end(), all.begin()));
-    EXPECT_GT(peak(all, 40, 41), 5000);
-    std::vector<qint16> tail(1000);
+    EXPECT_GT(peak(as_16bit(all), 40, 41), 5000);
+    std::vector<float> tail(1000);
     EXPECT_EQ(song.read(tail.data(), qint64(all.size()) - 10, 1000), 10);
     EXPECT_EQ(song.read(tail.data(), qint64(all.size()) + 10, 1000), 0);
 
@@ -293,10 +304,14 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
 
 TEST_F(MidiSynthTest, TheSoundDeviceReadsTheSongInWholeFramesFromItsStart)
 {
-    MidiSong song;
-    ASSERT_EQ(song.open(kTune, default_sound_font()), ErrNone);
-    const std::vector<qint16> all = song.wait_for_all();
-    MidiSongStream stream(song);
+    const auto song = std::make_shared<MidiSong>();
+    ASSERT_EQ(song->open(kTune, default_sound_font()), ErrNone);
+    const std::vector<float> all = song->wait_for_all();
+    QAudioFormat format;
+    format.setSampleRate(kMidiSampleRate);
+    format.setChannelCount(kMidiChannels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    SongStream stream(song, format);
     const auto read_through = [&](qint64 chunk) {
         QByteArray got;
         for (int guard = 0; guard < 1000000; ++guard) {
@@ -308,14 +323,16 @@ TEST_F(MidiSynthTest, TheSoundDeviceReadsTheSongInWholeFramesFromItsStart)
         }
         return got;
     };
-    const QByteArray expected(reinterpret_cast<const char *>(all.data()), qsizetype(all.size() * 2));
+    const QByteArray expected = samples_in_format(all, kMidiSampleRate, kMidiChannels, format);
     // Sizes that cut frames and samples in two give the whole frames before the cut.
     for (const qint64 chunk : {qint64(4096), qint64(4099), qint64(6)}) {
         SCOPED_TRACE(chunk);
         stream.rewind();
         EXPECT_EQ(read_through(chunk), expected);
+        EXPECT_TRUE(stream.atEnd());
     }
     stream.rewind();
+    EXPECT_FALSE(stream.atEnd());
     EXPECT_EQ(stream.read(3).size(), 0); // less than one frame
     EXPECT_EQ(stream.read(4).size(), 4);
 }
@@ -469,8 +486,8 @@ TEST_F(MidiSynthTest, ASongThatSlowsAfterItsOpeningIsReadWholeWhileItRenders)
     MidiSong song;
     ASSERT_EQ(song.open(write("SLOWING.MID", midi_file({notes + kEnd})), default_sound_font()), ErrNone);
     // Read as a sound device would, from the start, while the rest is rendered.
-    std::vector<qint16> heard;
-    std::vector<qint16> chunk(4410);
+    std::vector<float> heard;
+    std::vector<float> chunk(4410);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 60000) {
@@ -482,9 +499,9 @@ TEST_F(MidiSynthTest, ASongThatSlowsAfterItsOpeningIsReadWholeWhileItRenders)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const std::vector<qint16> all = song.wait_for_all();
+    const std::vector<float> all = song.wait_for_all();
     // 8 sixteenths at half a second a quarter note, 32 at five seconds a quarter note.
     EXPECT_NEAR(seconds(all), 8 * 0.125 + 32 * 1.25 + 0.3, 0.05);
     EXPECT_EQ(heard, all);
-    EXPECT_GT(peak(all, 30, 31), 5000);
+    EXPECT_GT(peak(as_16bit(all), 30, 31), 5000);
 }

@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -153,6 +154,16 @@ const Recording kRecordings[] = {
      22050, 5000, 15, 1.0 / 32768, 2048, Layout::ListBeforeData},
 };
 
+// Every frame of the song, read as the sound device would.
+std::vector<float> read_all(SongSamples &song)
+{
+    std::vector<float> all;
+    std::vector<float> block(size_t(1000 * song.channels()));
+    while (const qint64 n = song.readFrames(block.data(), 1000))
+        all.insert(all.end(), block.begin(), block.begin() + n * song.channels());
+    return all;
+}
+
 QAudioFormat format_of(int rate, int channels, QAudioFormat::SampleFormat kind)
 {
     QAudioFormat f;
@@ -198,22 +209,24 @@ TEST_F(WaveSongTest, EveryCodingDecodesToItsLengthAtItsOwnLevelFromItsFirstSampl
         EXPECT_GE(song.frames(), r.frames);
         EXPECT_LE(song.frames(), r.frames + r.blockFrames);
         EXPECT_EQ(song.lengthMs(), song.frames() * 1000 / r.rate);
-        EXPECT_GE(snr_db(written, song.samples()), r.snrDb);
+        const std::vector<float> samples = read_all(song);
+        EXPECT_EQ(qint64(samples.size()), song.frames() * r.channels);
+        EXPECT_GE(snr_db(written, samples), r.snrDb);
         for (int c = 0; c < r.channels; ++c)
-            EXPECT_NEAR(song.samples()[size_t(c)], written[size_t(c)], r.firstError) << "channel " << c;
+            EXPECT_NEAR(samples[size_t(c)], written[size_t(c)], r.firstError) << "channel " << c;
 
         // What the sound device is handed begins with the first frame, as floats untouched and
         // as whole numbers at the same level.
-        const QByteArray asFloat = samples_in_format(song.samples(), r.rate, r.channels,
+        const QByteArray asFloat = samples_in_format(samples, r.rate, r.channels,
                                                      format_of(r.rate, r.channels, QAudioFormat::Float));
-        ASSERT_EQ(asFloat.size(), qsizetype(song.samples().size() * sizeof(float)));
-        EXPECT_EQ(std::memcmp(asFloat.constData(), song.samples().data(), size_t(asFloat.size())), 0);
-        const QByteArray asInt16 = samples_in_format(song.samples(), r.rate, r.channels,
+        ASSERT_EQ(asFloat.size(), qsizetype(samples.size() * sizeof(float)));
+        EXPECT_EQ(std::memcmp(asFloat.constData(), samples.data(), size_t(asFloat.size())), 0);
+        const QByteArray asInt16 = samples_in_format(samples, r.rate, r.channels,
                                                      format_of(r.rate, r.channels, QAudioFormat::Int16));
-        ASSERT_EQ(asInt16.size(), qsizetype(song.samples().size() * 2));
+        ASSERT_EQ(asInt16.size(), qsizetype(samples.size() * 2));
         for (int c = 0; c < r.channels; ++c)
             EXPECT_EQ(qFromLittleEndian<qint16>(asInt16.constData() + 2 * c),
-                      qint16(std::lround(song.samples()[size_t(c)] * 32768.0)));
+                      qint16(std::lround(samples[size_t(c)] * 32768.0)));
 
         // The program's device opens and plays it.
         EXPECT_EQ(send(open_command(path)), ErrNone);
@@ -263,6 +276,8 @@ TEST_F(WaveSongTest, WhatLibsndfileCannotPlayAsAWaveRecordingIsRefusedAtOpen)
 
 TEST(WaveSamplesInFormat, ChannelsRateAndNumbersAreTheDevicesAndTheLevelStaysTheRecordings)
 {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     using F = QAudioFormat;
     // Two stereo frames, the second louder than full scale (a float recording may be).
     const std::vector<float> stereo = {0.5f, -0.25f, 1.5f, -1.5f};
@@ -291,6 +306,27 @@ TEST(WaveSamplesInFormat, ChannelsRateAndNumbersAreTheDevicesAndTheLevelStaysThe
         {"stereo mixed down to one", stereo, 2, format_of(8000, 1, F::Float), {0.125, 0.0}},
         {"mono on every one of six", {0.5f}, 1, format_of(8000, 6, F::Float), {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}},
         {"stereo on the first two of four", {0.5f, -0.25f}, 2, format_of(8000, 4, F::Float), {0.5, -0.25, 0, 0}},
+        // What is no number is silence, in every kind of number.
+        {"no number as floats", {kNaN, kInf, -kInf, 0.5f}, 2, format_of(8000, 2, F::Float), {0, 0, 0, 0.5}},
+        {"no number as 16-bit", {kNaN, kInf, -kInf, 0.5f}, 2, format_of(8000, 2, F::Int16), {0, 0, 0, 16384}},
+        {"no number as 32-bit", {kNaN, -kInf}, 2, format_of(8000, 2, F::Int32), {0, 0}},
+        {"no number as 8-bit", {kNaN, kInf}, 2, format_of(8000, 2, F::UInt8), {128, 128}},
+        {"no number mixed down", {kNaN, 0.5f}, 2, format_of(8000, 1, F::Float), {0.25}},
+        // More than two channels are mixed down to two, not cut: front left and right, the
+        // centre on both, the low frequencies left out, the rear on their sides; a sound alike
+        // on every channel keeps its level.
+        {"four: the rear with the front",
+         {0.8f, 0, 0, 0, 0, 0, 0, 0.8f},
+         4,
+         format_of(8000, 2, F::Float),
+         {0.4, 0, 0, 0.4}},
+        {"six: centre on both sides, low frequencies left out",
+         {0, 0, 0.8f, 0, 0, 0, 0, 0, 0, 0.8f, 0, 0},
+         6,
+         format_of(8000, 2, F::Float),
+         {0.8 * 0.7071 / 2.7071, 0.8 * 0.7071 / 2.7071, 0, 0}},
+        {"six alike keep their level", std::vector<float>(6, 0.5f), 6, format_of(8000, 2, F::Float), {0.5, 0.5}},
+        {"six to one", {0.6f, 0, 0, 0, 0, 0}, 6, format_of(8000, 1, F::Float), {0.1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,13 +349,24 @@ TEST(WaveSamplesInFormat, ChannelsRateAndNumbersAreTheDevicesAndTheLevelStaysThe
                 got = quint8(*at);
                 break;
             }
-            EXPECT_EQ(got, c.want[i]) << "sample " << i;
+            EXPECT_NEAR(got, c.want[i], std::abs(c.want[i]) * 1e-5) << "sample " << i;
         }
     }
 }
 
 TEST(WaveSamplesInFormat, ADeviceAtAnotherRateGetsTheSameSoundAsLongAndAsLoud)
 {
+    {
+        SCOPED_TRACE("silence holding what is no number, 44.1 to 48 kHz");
+        std::vector<float> in(44100, 0.0f);
+        for (size_t i = 0; i < in.size(); i += 97)
+            in[i] = i % 2 ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
+        const QByteArray out = samples_in_format(in, 44100, 1, format_of(48000, 1, QAudioFormat::Float));
+        std::vector<float> got(size_t(out.size()) / sizeof(float));
+        std::memcpy(got.data(), out.constData(), size_t(out.size()));
+        EXPECT_NEAR(double(got.size()), 48000, 2);
+        EXPECT_TRUE(std::all_of(got.begin(), got.end(), [](float v) { return v == 0.0f; }));
+    }
     for (const auto &[from, to] : {std::pair{8000, 48000}, std::pair{48000, 44100}, std::pair{11025, 22050}}) {
         SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
         const std::vector<float> in = tones(2, from, from); // one second
@@ -334,5 +381,26 @@ TEST(WaveSamplesInFormat, ADeviceAtAnotherRateGetsTheSameSoundAsLongAndAsLoud)
         const std::vector<float> gotMiddle(got.begin() + to / 10 * 2, got.begin() + (to - to / 10) * 2);
         EXPECT_GE(snr_db(middle, gotMiddle), 30);
         EXPECT_NEAR(*std::max_element(gotMiddle.begin(), gotMiddle.end()), 0.5, 0.01);
+    }
+}
+
+TEST_F(WaveSongTest, ARecordingPlayedAgainStartsAgainFromItsFirstSample)
+{
+    // Played again after a part of it, past the block decoded at open, or after the whole.
+    for (const int format : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM}) {
+        SCOPED_TRACE(format);
+        const QString path = write_sound("AGAIN.WAV", format, 2, 22050, tones(2, 22050, 20000));
+        WaveSong song;
+        ASSERT_EQ(song.open(path), ErrNone);
+        const std::vector<float> whole = read_all(song);
+        ASSERT_EQ(qint64(whole.size()), song.frames() * 2);
+        for (const qint64 partFrames : {qint64(10), qint64(4096), qint64(7000), song.frames()}) {
+            SCOPED_TRACE(partFrames);
+            song.rewind();
+            std::vector<float> part(size_t(partFrames) * 2);
+            ASSERT_EQ(song.readFrames(part.data(), partFrames), partFrames);
+            song.rewind();
+            EXPECT_EQ(read_all(song), whole);
+        }
     }
 }
