@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QStyle>
@@ -163,9 +164,53 @@ QRect fit_window(const QRect &inside, const QMargins &frame, const QRect &screen
     return outside.marginsRemoved(frame);
 }
 
+namespace {
+
+const QString kRefitName = QStringLiteral("refit_once_shown");
+
+// A window placed before it was on screen was placed with a frame the window manager had not
+// given yet. Once it shows, its own frame is known and the window is moved in again if that
+// frame is larger than the one assumed.
+class RefitOnceShown : public QObject
+{
+public:
+    explicit RefitOnceShown(QWidget *window) : QObject(window), window_(window)
+    {
+        setObjectName(kRefitName);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle())
+            window_->windowHandle()->installEventFilter(this);
+        else if (watched == window_->windowHandle() && event->type() == QEvent::Expose
+                 && window_->windowHandle()->isExposed()) {
+            window_->windowHandle()->removeEventFilter(this);
+            window_->removeEventFilter(this);
+            const QRect inside = window_->geometry();
+            const QRect fitted = fit_window(inside, window_->windowHandle()->frameMargins(),
+                                            available_screen());
+            if (fitted != inside)
+                window_->setGeometry(fitted);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
+} // namespace
+
 void place_window(QWidget *window, const QRect &inside)
 {
     window->setGeometry(fit_window(inside, window_frame(window), available_screen()));
+    const bool frameKnown = window->isVisible() && window->windowHandle()
+                            && window->windowHandle()->isExposed();
+    if (!frameKnown && !window->findChild<QObject *>(kRefitName, Qt::FindDirectChildrenOnly))
+        new RefitOnceShown(window);
 }
 
 void do_events()
