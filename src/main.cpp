@@ -1,13 +1,16 @@
 // Brelmonde: the program starts with its start-up window, which hands over to the main menu.
 #include "app/frmtorphoto.h"
+#include "data/services.h"
 #include "program_forms.h"
 #include "sys/program_folder.h"
-
-#include <QApplication>
+#include "ui/application.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
+    // An error no window handles is shown as fatal and the program ends in order, never
+    // silently.
+    BRELMOND::end_on_unhandled_errors();
     QApplication::setApplicationName(QStringLiteral("Brelmonde"));
     // The main menu hides behind each window it opens; the program ends from the main menu.
     QApplication::setQuitOnLastWindowClosed(false);

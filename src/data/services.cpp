@@ -1,6 +1,7 @@
 #include "data/services.h"
 
 #include "sys/files.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -96,9 +97,20 @@ int HANDLE_ERROR(int number, const QString &text)
         ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("INVALID SQL QUERY"));
         return 0;
     default:
-        ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("ZUD2--FATAL ERROR"));
-        end_program();
+        fatal_error(number, text);
     }
+}
+
+void fatal_error(int number, const QString &text)
+{
+    ui::MsgBox(error_line(number, text), ui::vbOKOnly, QStringLiteral("ZUD2--FATAL ERROR"));
+    end_program();
+}
+
+void end_on_unhandled_errors()
+{
+    ui::Application::set_unhandled_error_policy(
+        [](const basic::Error &err) { fatal_error(err.number(), err.text()); });
 }
 
 void DB_OPEN_FAILED(const dao::DbError &err)

@@ -41,6 +41,13 @@ void show_error_line(const dao::DbError &err, const QString &title);
 int HANDLE_ERROR(const dao::DbError &err);
 int HANDLE_ERROR(int number, const QString &text);
 
+// An error no handler lists: shown under "ZUD2--FATAL ERROR", then the program ends.
+[[noreturn]] void fatal_error(int number, const QString &text);
+
+// Makes an error that leaves a slot or an event handler, with no window handling it, end the
+// program through fatal_error. The program installs it as it starts.
+void end_on_unhandled_errors();
+
 // Cancels the printer's current document (HANDLE_ERROR on Cancel after a printer error).
 // The printer object installs its KillDoc here; none installed means nothing to cancel.
 void set_printer_killdoc(std::function<void()> killDoc);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <exception>
 
 namespace reports {
 
@@ -387,16 +388,22 @@ void FRMREPORTSMENU::run_at_once(AtOnce run)
     // Only from the idle window, one at a time: REPORT_RS and the output file serve one run.
     if (running_ || !REPORT_CODE.isEmpty())
         return;
+    output::RunResult result = output::RunResult::Done;
     running_ = true;
-    // Cleared however the run ends, so nothing is left refusing every run after it.
-    const auto ended = qScopeGuard([this] { running_ = false; });
     set_menus_enabled(false);
     DISABLE_EXIT();
     SHOW_WAIT();
-    const output::RunResult result = run(*SIGHTING_DB);
-    LBLWAIT->hide();
-    ENABLE_EXIT();
-    set_menus_enabled(true);
+    {
+        // The window is given back however the run ends, so nothing is left refusing every
+        // command after it.
+        const auto ended = qScopeGuard([this] {
+            LBLWAIT->hide();
+            ENABLE_EXIT();
+            set_menus_enabled(true);
+            running_ = false;
+        });
+        result = run(*SIGHTING_DB);
+    }
     // After a failure message the focus stays where it was.
     if (result == output::RunResult::Done || result == output::RunResult::Cancelled)
         FOCUS_EXIT();
@@ -477,7 +484,16 @@ void FRMREPORTSMENU::CMDRUN_Click()
         // Nothing may start a second run while this one waits on a dialog or the event loop;
         // cleared however the run ends.
         running_ = true;
-        const auto ended = qScopeGuard([this] { running_ = false; });
+        const int unwinding = std::uncaught_exceptions();
+        const auto ended = qScopeGuard([this, unwinding] {
+            running_ = false;
+            // A run that ends in an error gives the panel back as it was before Run.
+            if (std::uncaught_exceptions() > unwinding) {
+                LBLWAIT->hide();
+                CMDRUN->setEnabled(true);
+                CMDCANCEL->setEnabled(true);
+            }
+        });
         CMDRUN->setEnabled(false);
         CMDCANCEL->setEnabled(false);
         set_menus_enabled(false);

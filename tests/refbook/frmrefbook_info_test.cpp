@@ -8,6 +8,8 @@
 #include "ui/data_control.h"
 #include "ui/help_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 using namespace BRELMOND;
@@ -162,4 +164,28 @@ TEST_F(RefBookTest, TheEssaysOpenTheirHelpTopic)
     b.MNUCONTENTS_Click();
     EXPECT_NE(help->current_topic(), 980);
     ui::WinHelp(&b, WINHELP_FILE, ui::HELP_QUIT, 0);
+}
+
+// The help window opens whole on the screen, however it is opened, even on a screen narrower
+// than the window would like.
+TEST_F(RefBookTest, TheHelpWindowLiesWithinTheScreen)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *item;
+        void (refbook::FRMREFBOOK::*click)();
+    } items[] = {{"Contents", &refbook::FRMREFBOOK::MNUCONTENTS_Click},
+                 {"Search", &refbook::FRMREFBOOK::MNUSEARCH_Click},
+                 {"How to", &refbook::FRMREFBOOK::MNUHOW_Click}};
+    for (const auto &item : items) {
+        SCOPED_TRACE(item.item);
+        (b.*item.click)();
+        ui::HelpWindow *help = ui::help_window(WINHELP_FILE);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(screen.contains(help->frameGeometry()));
+        ui::WinHelp(&b, WINHELP_FILE, ui::HELP_QUIT, 0);
+    }
 }

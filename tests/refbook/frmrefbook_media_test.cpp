@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -116,6 +118,22 @@ TEST_F(RefBookMediaTest, OnePictureWithoutCommentAndASixthPictureIsLeftOut)
         EXPECT_EQ(v.LBLEDITOR->text(), "Copyright unknown contributor.");
         QTest::keyClick(v.Picture1, Qt::Key_Return);
     });
+}
+
+// The viewer covers the screen, its title bar and borders included, never past its edge.
+TEST_F(RefBookMediaTest, TheFieldViewerLiesWithinTheScreen)
+{
+    open_book();
+    show_account("Canada Goose");
+    for (int command : {4, 5}) {
+        SCOPED_TRACE(command == 4 ? "picture" : "map");
+        const bool seen = press(command, [&](FRMFIELDVIEWER &v) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(v.frameGeometry()));
+            v.CMDOK_Click();
+        });
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(RefBookMediaTest, APictureThatCannotBeLoadedSaysSoAndStopsTheStepping)

@@ -5,6 +5,7 @@
 #include "reports/lists/checklists.h"
 
 #include <QFile>
+#include <QMenuBar>
 
 using namespace BRELMOND;
 
@@ -46,7 +47,9 @@ TEST_F(BasicMenu, TheLifeListTotalAndAFailedListEndWithTheWindowIdle)
     EXPECT_EQ(dialogs().shown().size(), 2u);
 }
 
-TEST_F(BasicMenu, AnEntryThatFailsWithAnErrorNoHandlerTookLeavesTheNextRunFree)
+// An error no handler took leaves the entry: the window is given back whole, and the user
+// reaches the next entry through the menu bar with the mouse.
+TEST_F(BasicMenu, AnEntryThatFailsWithAnErrorNoHandlerTookGivesTheWholeWindowBack)
 {
     open_shown();
     const reports::AtOnce failing = [](dao::Database &) -> output::RunResult {
@@ -54,9 +57,24 @@ TEST_F(BasicMenu, AnEntryThatFailsWithAnErrorNoHandlerTookLeavesTheNextRunFree)
     };
     EXPECT_THROW(w->run_at_once(failing), basic::Error);
     EXPECT_FALSE(w->running());
+    EXPECT_TRUE(w->menuBar()->isEnabled());
+    EXPECT_TRUE(w->CMDEXIT->isEnabled());
+    EXPECT_TRUE(w->LBLWAIT->isHidden());
+    EXPECT_TRUE(idle());
+
     dialogs().expect("You have seen 4 species!", "LIFE LIST TOTAL", ui::vbOK);
-    choose("MNULIFELIST");
+    QMenu *basic = w->findChild<QMenu *>("MNUBASIC");
+    ASSERT_NE(basic, nullptr);
+    QTest::mouseClick(w->menuBar(), Qt::LeftButton, {},
+                      w->menuBar()->actionGeometry(basic->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return basic->isVisible(); }));
+    QTest::mouseClick(basic, Qt::LeftButton, {}, basic->actionGeometry(w->MNU.value("MNULIFELIST")).center());
     EXPECT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(idle());
+    EXPECT_FALSE(w->running());
+    // The window's keyboard place (the offscreen platform gives a window no activation back
+    // after a menu).
+    EXPECT_EQ(w->focusWidget(), w->CMDEXIT);
 }
 
 } // namespace

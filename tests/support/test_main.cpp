@@ -1,7 +1,7 @@
 #include "no_disk_sync.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QDebug>
 #include <QFile>
 #include <QStandardPaths>
@@ -11,7 +11,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    // The program's own application object, with no policy for errors no window handles
+    // unless a test installs one.
+    ui::Application app(argc, argv);
     // Settings a test forgets to redirect land in a test folder, never in the user's own.
     QStandardPaths::setTestModeEnabled(true);
     // No test prints on the machine's printers: there is no print service but the one a test

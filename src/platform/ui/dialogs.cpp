@@ -1,15 +1,19 @@
 #include "ui/dialogs.h"
 
 #include "ui/one_line.h"
+#include "ui/screen.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <algorithm>
 
 namespace ui {
 
@@ -19,6 +23,12 @@ std::unique_ptr<Dialogs> &installed()
 {
     static std::unique_ptr<Dialogs> current;
     return current;
+}
+
+int frame_width(const QWidget *box)
+{
+    const QMargins frame = window_frame(box);
+    return frame.left() + frame.right();
 }
 
 QString box_title(const QString &title)
@@ -47,6 +57,49 @@ private:
     QPointer<QWidget> window_;
 };
 
+// A message box at least as wide as its title needs, so a window manager shows the title
+// whole. The box fixes its own size each time it lays itself out, so the width is raised
+// after that, and the box centred again where its owner had it.
+class TitledMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool done = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            widen_for_title();
+        return done;
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e);
+        const QRect before = geometry();
+        if (widen_for_title()) {
+            QRect wider = geometry();
+            wider.moveCenter(QPoint(before.center().x(), wider.center().y()));
+            place_window(this, wider);
+        }
+    }
+
+private:
+    bool widen_for_title()
+    {
+        const int wanted = std::clamp(width(), title_bar_width(this, windowTitle()),
+                                      available_screen().width() - frame_width(this));
+        if (width() == wanted || !layout())
+            return false;
+        // A wrapped text takes no more lines on a wider box.
+        const QLayout *l = layout();
+        const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(wanted)
+                                                  : l->totalMinimumSize().height();
+        setFixedSize(wanted, height);
+        return true;
+    }
+};
+
 } // namespace
 
 Dialogs &dialogs()
@@ -67,7 +120,7 @@ std::unique_ptr<Dialogs> install_dialogs(std::unique_ptr<Dialogs> d)
 int QtDialogs::msgBox(const QString &text, int style, const QString &title)
 {
     const KeyboardReturns keyboard;
-    QMessageBox box(keyboard.owner());
+    TitledMessageBox box(keyboard.owner());
     box.setWindowTitle(box_title(title));
     box.setText(text);
 
@@ -126,8 +179,15 @@ std::optional<QString> QtDialogs::inputBoxOrCancel(const QString &prompt, const 
     box.setWindowTitle(box_title(title));
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
-    if (auto *edit = box.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *edit = box.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
         keep_to_one_line(edit);
+        // The box's layout sets its width from what it holds: the typing line gets the width
+        // the title needs.
+        const QStyle *style = box.style();
+        edit->setMinimumWidth(title_bar_width(&box, box.windowTitle())
+                              - style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &box)
+                              - style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &box));
+    }
     box.setTextValue(defaultText);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/one_line.h"
+#include "ui/screen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -286,6 +287,8 @@ long WinHelp(QWidget *owner, const QString &file, int command, long data)
             return 0;
         }
         window = new HelpWindow(file, std::move(parsed));
+        // Placed by the program, not left to the window manager, so it opens whole on screen.
+        center_window(window);
         open_windows()[key] = window;
     }
 

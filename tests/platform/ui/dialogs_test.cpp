@@ -2,6 +2,10 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -211,5 +215,90 @@ TEST(QtDialogs, TheWindowThatWasActiveHasTheKeyboardAgainAfterEveryBox)
         b.open(qt);
         EXPECT_TRUE(answer.answered());
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
+    }
+}
+
+namespace {
+
+// What a box looked like while it was on screen; it is then answered with Escape.
+struct SeenBox
+{
+    QRect frame;
+    QRect inside;
+    bool textWhole = false;
+};
+
+void look_at_the_next_box(SeenBox &seen)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        QApplication::processEvents(); // the box's own layout requests
+        seen.frame = box->frameGeometry();
+        seen.inside = box->geometry();
+        seen.textWhole = true;
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                seen.textWhole = seen.textWhole && label->width() >= label->minimumSizeHint().width()
+                                 && label->height() >= label->heightForWidth(label->width());
+        }
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        poll->deleteLater();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+// A window manager cuts a title that is wider than its bar ("REQ... LLED"): every box is at
+// least as wide as its title, with room for the bar's icon and buttons, and never wider than
+// the screen.
+TEST(QtDialogs, EachBoxIsAsWideAsItsTitleNeedsWithinTheScreen)
+{
+    const QString overlong = QString(QStringLiteral("A TITLE LONGER THAN ANY SCREEN ")).repeated(12);
+    const struct
+    {
+        const char *what;
+        QString title;
+        QString text;
+        bool input;
+    } cases[] = {
+        {"a long title over a short text", "WHAT WAS THAT BIRD SONG?", "Northern Cardinal", false},
+        {"a title over a one-word text", "REQUEST CANCELLED", "Cancelled.", false},
+        {"a question", "OPERATION COMPLETED", "Done?", false},
+        {"a title wider than the screen", overlong, "Too wide.", false},
+        {"an input box", "WHAT WAS THAT BIRD SONG?", "Name:", true},
+    };
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("owner"));
+    // Near the right edge, so a widened box that stayed centred on it would leave the screen.
+    owner.setGeometry(screen.right() - 120, screen.top() + 100, 100, 100);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QtDialogs qt;
+        SeenBox seen;
+        look_at_the_next_box(seen);
+        if (c.input)
+            qt.inputBox(c.text, c.title, QString());
+        else
+            qt.msgBox(c.text, vbOKOnly + vbInformation, c.title);
+        ASSERT_TRUE(seen.frame.isValid());
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(c.title) + 3 * bar;
+        const int frame = seen.frame.width() - seen.inside.width();
+        EXPECT_GE(seen.inside.width(), std::min(needed, screen.width() - frame));
+        EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.x() << "," << seen.frame.y() << " "
+                                                 << seen.frame.width() << "x" << seen.frame.height();
+        EXPECT_TRUE(seen.textWhole);
     }
 }

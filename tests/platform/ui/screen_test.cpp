@@ -44,22 +44,73 @@ TEST(Twips, FollowTheScreenResolution)
     EXPECT_EQ(twips_to_pixels_y(screen_height_twips()), screen.height());
 
     QWidget w;
-    set_geometry_twips(&w, 1440, 720, 2880, 1440);
-    EXPECT_EQ(w.geometry(), twips_to_pixels(1440, 720, 2880, 1440));
+    QWidget control(&w);
+    set_geometry_twips(&control, 1440, 720, 2880, 1440);
+    EXPECT_EQ(control.geometry(), twips_to_pixels(1440, 720, 2880, 1440));
 }
 
-TEST(Windows, CentreAndFillTheScreen)
+TEST(Windows, CentreAndFillTheScreenFrameAndAll)
 {
     QWidget w;
     w.resize(200, 100);
     center_window(&w);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(w.x(), (screen.width() - 200) / 2);
-    EXPECT_EQ(w.y(), (screen.height() - 100) / 2);
+    const QRect screen = available_screen();
+    const QRect outside = w.geometry().marginsAdded(window_frame(&w));
+    EXPECT_EQ(w.size(), QSize(200, 100));
+    EXPECT_EQ(outside.center(), screen.center());
     fill_screen(&w);
-    EXPECT_EQ(w.geometry(), screen);
+    EXPECT_EQ(w.geometry().marginsAdded(window_frame(&w)), screen);
     minimize_window(&w);
     EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
+}
+
+// A window the program places lies, frame and all, within the screen's available area: moved
+// in where it would leave it, made smaller only where it is larger than the area.
+TEST(Windows, APlacedWindowLiesWithinTheAvailableScreenWithItsFrame)
+{
+    const QMargins frame(1, 20, 1, 5); // a title bar above, thin borders round the rest
+    const QRect screen(0, 0, 1600, 1200);
+    const struct
+    {
+        const char *what;
+        QRect inside;
+        QMargins frame;
+        QRect area;
+        QRect placed;
+    } cases[] = {
+        {"fits: left where it was", {300, 200, 800, 600}, frame, screen, {300, 200, 800, 600}},
+        {"past the bottom: moved up", {390, 655, 820, 560}, frame, screen, {390, 635, 820, 560}},
+        {"the whole screen: inside the frame", screen, frame, screen, {1, 20, 1598, 1175}},
+        {"past the right edge: moved left", {1500, 100, 300, 200}, frame, screen, {1299, 100, 300, 200}},
+        {"above and left of the screen: moved in", {-50, -10, 300, 200}, frame, screen, {1, 20, 300, 200}},
+        {"larger than a small screen", {0, 0, 820, 560}, frame, {0, 0, 640, 480}, {1, 20, 638, 455}},
+        {"an area that does not start at 0", {0, 0, 200, 100}, frame, {100, 30, 600, 400}, {101, 50, 200, 100}},
+        {"no frame", {0, 0, 1600, 1200}, QMargins(), screen, screen},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = fit_window(c.inside, c.frame, c.area);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(c.area.contains(placed.marginsAdded(c.frame)));
+    }
+}
+
+TEST(Windows, EveryWayOfPlacingAWindowKeepsItOnTheScreen)
+{
+    const QRect screen = available_screen();
+    QWidget w;
+    const auto on_screen = [&] { return screen.contains(w.geometry().marginsAdded(window_frame(&w))); };
+    w.resize(screen.width() + 100, 200);
+    center_window(&w);
+    EXPECT_TRUE(on_screen());
+    set_geometry_twips(&w, 0, pixels_to_twips_y(screen.height() - 50), 1440, 1440);
+    EXPECT_TRUE(on_screen());
+    fill_screen(&w);
+    EXPECT_TRUE(on_screen());
+    // A control inside a window is placed where it is told.
+    QWidget child(&w);
+    set_geometry_twips(&child, 0, pixels_to_twips_y(screen.height() + 50), 1440, 1440);
+    EXPECT_EQ(child.geometry(), twips_to_pixels(0, pixels_to_twips_y(screen.height() + 50), 1440, 1440));
 }
 
 TEST(Colours, NumbersHoldBlueGreenRed)
