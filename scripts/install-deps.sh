@@ -5,7 +5,7 @@ PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
  libsndfile1-dev libsamplerate0-dev pulseaudio pulseaudio-utils
  libsqlite3-dev libgtest-dev libcups2-dev cups-daemon cups-client cups
- xvfb xauth imagemagick"
+ xvfb xauth openbox imagemagick"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

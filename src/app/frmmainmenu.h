@@ -50,6 +50,9 @@ public:
     // Writes BRELMOND::LIFE_LIST_TOTAL into LBLLIFELIST: the menu's own life-list command and
     // the windows that may have changed the total call it.
     void SHOW_LIFE_LIST_TOTAL();
+    // Counts the life list of the database DB_PATH names into LIFE_LIST_TOTAL and shows it; a
+    // database that cannot be read ends the program.
+    void COUNT_LIFE_LIST();
 
     // ---- Controls (public: the windows the menu opens set some of them) --------------------
     QLabel *LBLTIME = nullptr;

@@ -117,6 +117,12 @@ void FRMMAINMENU::MNULL_Click()
     }
     MNULL->setChecked(true);
     LIFE_LIST_SHOWN = true;
+    COUNT_LIFE_LIST();
+}
+
+void FRMMAINMENU::COUNT_LIFE_LIST()
+{
+    using namespace BRELMOND;
     SQL_TEXT = QStringLiteral("SELECT COUNT(\"SPECIES_ID\") FROM SPECIES WHERE LIFER='")
                + QStringLiteral("Y") + QStringLiteral("'");
     ui::hourglass();
@@ -174,6 +180,9 @@ void FRMMAINMENU::MNUTUTORIAL_Click()
         MNU_TOOLS[1]->setEnabled(false);
         MNU_REFBOOK_REPAIR->setEnabled(false);
         MNUBACKUP->setEnabled(false);
+        // A total on display is the one of the database now open.
+        if (LIFE_LIST_SHOWN)
+            COUNT_LIFE_LIST();
         return;
     }
     LBLBRELMONDE2000->setText(
@@ -187,6 +196,8 @@ void FRMMAINMENU::MNUTUTORIAL_Click()
     MNU_TOOLS[1]->setEnabled(true);
     MNU_REFBOOK_REPAIR->setEnabled(true);
     MNUBACKUP->setEnabled(true);
+    if (LIFE_LIST_SHOWN)
+        COUNT_LIFE_LIST();
 }
 
 } // namespace app

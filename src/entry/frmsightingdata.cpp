@@ -120,7 +120,7 @@ void SHOW_CENSUS_SIGHTINGS()
     if (w->adding() && ui::visible(w->CBOCOMBO))
         w->CBOCOMBO->setFocus();
     else
-        w->TXTNUMBER->setFocus();
+        w->enter_number();
 }
 
 // ---- Window ---------------------------------------------------------------------------------------
@@ -324,7 +324,7 @@ void FRMSIGHTINGDATA::connect_keys()
     for (ui::TwoColumnCombo *list : {CBOCOMBO, CBOMAJOR, CBOMINOR})
         pass_window_shortcuts(list);
     connect(TXTSPECIES_ID, &ui::BoundTextBox::KeyPress, this, digits_only);
-    enter_moves(TXTSPECIES_ID, [this] { TXTNUMBER->setFocus(); });
+    enter_moves(TXTSPECIES_ID, [this] { enter_number(); });
     connect(TXTSPECIES_ID, &ui::BoundTextBox::LostFocus, this, [this] {
         if (TXTSPECIES_ID->DataChanged())
             LOOKUP_SIGHTING_SPECIES();
@@ -353,7 +353,7 @@ void FRMSIGHTINGDATA::connect_keys()
                 TXTSPECIES_ID->setText(CBOCOMBO->ColumnText(ui::TwoColumnCombo::KeyColumn));
                 LOOKUP_SIGHTING_SPECIES();
             }
-            TXTNUMBER->setFocus();
+            enter_number();
         } else if (KeyCode == ui::vbKeyEscape) {
             CBOCOMBO->setListIndex(-1);
         }
@@ -455,8 +455,17 @@ void FRMSIGHTINGDATA::SET_ENTRY_FOCUS()
 {
     if (ui::visible(TXTSPECIES_ID))
         TXTSPECIES_ID->setFocus();
+    else if (ui::visible(CBOCOMBO) && adding())
+        CBOCOMBO->setFocus();
     else if (ui::visible(CBOCOMBO))
-        (adding() ? static_cast<QWidget *>(CBOCOMBO) : TXTNUMBER)->setFocus();
+        enter_number();
+}
+
+void FRMSIGHTINGDATA::enter_number()
+{
+    TXTNUMBER->setFocus();
+    // Selected also when the caret was there already, which gets no focus-in.
+    TXTNUMBER->selectAll();
 }
 
 bool FRMSIGHTINGDATA::record_changed()
@@ -539,10 +548,10 @@ void FRMSIGHTINGDATA::reposition()
             if (adding() && ui::visible(CBOCOMBO))
                 CBOCOMBO->setFocus();
             else
-                TXTNUMBER->setFocus();
+                enter_number();
             CBOCOMBO->setListIndex(-1);
         } else {
-            TXTNUMBER->setFocus();
+            enter_number();
         }
         show_mode();
         SHOW_AREA_CONTROLS();

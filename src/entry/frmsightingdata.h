@@ -161,6 +161,8 @@ private:
     void build_menus();
     void connect_keys();
     void copy_last_area_names();
+    // The caret into the number box, its text selected so that a typed number replaces it.
+    void enter_number();
     // Clears the minor list and fills it with the minor areas of one major area; says so
     // and answers false when it has none.
     bool list_minor_areas(int majorAreaId);

@@ -116,12 +116,12 @@ void FRMSIGHTINGDATA::RELOAD_SPECIES_LIST()
     SET_LIST_MENU();
     ui::arrow();
     FRMPLEASEWAIT::Unload();
-    show();
+    ui::show_active(this);
     CBOCOMBO->setEnabled(true);
     if (adding())
         CBOCOMBO->setFocus();
     else
-        TXTNUMBER->setFocus();
+        enter_number();
 }
 
 // A failure of the fill ends the program, unless the error policy grants a retry.

@@ -12,6 +12,7 @@
 #include "ui/data_control.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
+#include "ui/two_column_combo.h"
 
 #include <QPushButton>
 
@@ -69,7 +70,17 @@ SaveResult FRMREFDATA::Save()
         SAVE_NEW_SITE();
         return (!adding() && SAVE_OK) ? SaveResult::Saved : SaveResult::NotSaved;
     }
-    return EditingProtocol::Save();
+    const SaveResult result = EditingProtocol::Save();
+    // A saved row stays on display without a move: its names follow the codes just written,
+    // and the lists hold no choice any more, as after a move.
+    if (result == SaveResult::Saved && is_list_mode(CURRENT_TABLE)) {
+        if (LOOKUPS_OPEN)
+            show_lookup_names();
+        CBOCOMBO->setListIndex(-1);
+        if (has_type_list(CURRENT_TABLE))
+            CBOCOMBO1->setListIndex(-1);
+    }
+    return result;
 }
 
 // ---- Delete ----------------------------------------------------------------------------------

@@ -383,8 +383,7 @@ void FRMREPORTSMENU::MNUINVOKE_Click()
     ui::arrow();
     FRMPLEASEWAIT::Unload();
     if (wasShown) {
-        show();
-        activateWindow(); // the keyboard comes back with it
+        ui::show_active(this); // the keyboard comes back with it
         FOCUS_EXIT();
     }
 }

@@ -126,14 +126,15 @@ TEST_F(LifeListTest, TotalIsCountedEachTimeTheDisplayIsSwitchedOn)
     EXPECT_TRUE(dlg_->showed_nothing());
 }
 
-TEST_F(LifeListTest, TutorialSwitchesTheNextWindowsDatabaseButNotTheShownTotal)
+TEST_F(LifeListTest, TutorialSwitchesTheNextWindowsDatabaseAndTheShownTotal)
 {
     add_lifer("TUTORIAL.DTB"); // the two totals differ
     ASSERT_NE(lifers("TUTORIAL.DTB"), lifers("BRELMOND.DTB"));
+    const auto shown = [](int total) { return QString("Life List Total: %1").arg(total); };
     FakeWindowLog &reports = fake("FRMREPORTSMENU");
     FRMMAINMENU &m = load_menu();
     m.MNULL->trigger();
-    const QString total = m.LBLLIFELIST->text();
+    EXPECT_EQ(m.LBLLIFELIST->text(), shown(lifers("BRELMOND.DTB")));
 
     m.MNUTUTORIAL->trigger();
     EXPECT_TRUE(m.MNUTUTORIAL->isChecked());
@@ -142,13 +143,17 @@ TEST_F(LifeListTest, TutorialSwitchesTheNextWindowsDatabaseButNotTheShownTotal)
     EXPECT_EQ(m.LBLBRELMONDE2000->text(), "Tutorial is Now Active!");
     for (QAction *entry : {m.MNU_TOOLS[0], m.MNU_TOOLS[1], m.MNU_REFBOOK_REPAIR, m.MNUBACKUP})
         EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
-    EXPECT_EQ(m.LBLLIFELIST->text(), total);
+    // The total on display is recounted from the database now open, which stays closed.
+    EXPECT_EQ(m.LBLLIFELIST->text(), shown(lifers("TUTORIAL.DTB")));
+    EXPECT_EQ(BRELMOND::LIFE_LIST_TOTAL, lifers("TUTORIAL.DTB"));
+    EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), 0);
 
     m.CMDMAINMENU[2]->click();
     m.CMDMAINMENU[2]->click();
     EXPECT_EQ(reports.dbPathAtLoad, folder_.file("TUTORIAL.DTB"));
 
     m.show();
+    add_lifer("BRELMOND.DTB"); // a count kept from before the tutorial would miss it
     m.MNUTUTORIAL->trigger();
     EXPECT_FALSE(m.MNUTUTORIAL->isChecked());
     EXPECT_EQ(m.MNUTUTORIAL->text(), "Start Brelmonde Tutorial");
@@ -156,7 +161,26 @@ TEST_F(LifeListTest, TutorialSwitchesTheNextWindowsDatabaseButNotTheShownTotal)
     EXPECT_EQ(m.LBLBRELMONDE2000->text(), "TORVEL Brelmonde 2000 Bird Sighting Database Menu Options:");
     for (QAction *entry : {m.MNU_TOOLS[0], m.MNU_TOOLS[1], m.MNU_REFBOOK_REPAIR, m.MNUBACKUP})
         EXPECT_TRUE(entry->isEnabled());
-    EXPECT_EQ(m.LBLLIFELIST->text(), total);
+    EXPECT_EQ(m.LBLLIFELIST->text(), shown(lifers("BRELMOND.DTB")));
+    EXPECT_EQ(BRELMOND::LIFE_LIST_TOTAL, lifers("BRELMOND.DTB"));
+    EXPECT_EQ(dao::Workspace::Default().OpenDatabaseCount(), 0);
+    EXPECT_TRUE(dlg_->showed_nothing());
+}
+
+TEST_F(LifeListTest, TutorialCountsNothingWhileTheTotalIsNotOnDisplay)
+{
+    FRMMAINMENU &m = load_menu();
+    m.MNUTUTORIAL->trigger();
+    EXPECT_TRUE(m.LBLLIFELIST->isHidden());
+    EXPECT_FALSE(BRELMOND::SIGHTING_DB);
+
+    // Switched on in the tutorial, the total is the tutorial's.
+    m.MNULL->trigger();
+    EXPECT_EQ(m.LBLLIFELIST->text(), QString("Life List Total: %1").arg(lifers("TUTORIAL.DTB")));
+    m.MNULL->trigger();
+    m.MNUTUTORIAL->trigger();
+    EXPECT_TRUE(m.LBLLIFELIST->isHidden());
+    EXPECT_FALSE(BRELMOND::LIFE_LIST_SHOWN);
     EXPECT_TRUE(dlg_->showed_nothing());
 }
 

@@ -3,6 +3,8 @@
 
 #include "refdata_fixture.h"
 
+#include "qstring_print.h"
+
 #include "data/brelmond.h"
 #include "refdata/ref_tables.h"
 #include "ui/bound_label.h"
@@ -362,4 +364,47 @@ TEST_F(RefDataTest, LifeListToggleMovesTheTotalWithWhatWasSaved)
     // The toggle belongs to the species table only.
     w.MNUFAMILY_Click();
     EXPECT_FALSE(w.MNUTOGGLE->isVisible());
+}
+
+// A saved row stays on display: its green names follow the codes just saved, not the ones
+// it was shown with.
+TEST_F(RefDataTest, ASavedRowShowsTheNamesOfWhatWasSaved)
+{
+    struct Case
+    {
+        const char *word;
+        const char *parent; // chosen in the first list
+        const char *type;   // chosen in the type list; nullptr: the table has none
+        const char *stored; // the codes of the saved row
+        const char *keyField;
+        const char *codeSql; // reads them back for the row shown
+    };
+    const Case cases[] = {
+        {"COUNTRY", "Europe", nullptr, "EU", "COUNTRY_ID",
+         "SELECT CONTINENT_ID FROM COUNTRY WHERE COUNTRY_ID = '%1'"},
+        {"MAJOR", "Canada", "Region", "CAN,REG", "MAJ_AREA_ID",
+         "SELECT COUNTRY_ID & ',' & MAJ_TYPE FROM MAJOR_AREA WHERE MAJ_AREA_ID = %1"},
+    };
+    insert_row("COUNTRY", {{"COUNTRY_ID", "CAN"}, {"CONTINENT_ID", "NA"}, {"NAME_OF_COUNTRY", "Canada"}});
+    FRMREFDATA &w = open_editor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        w.open_table(c.word);
+        const QString key = field(c.keyField).toString();
+        ASSERT_NE(w.LBLLOOKUP->text(), QString::fromLatin1(c.parent));
+        w.CBOCOMBO->SearchAndSelect(c.parent);
+        if (c.type)
+            w.CBOCOMBO1->SearchAndSelect(c.type);
+
+        w.MNUSAVE->trigger();
+
+        EXPECT_EQ(w.edit_mode(), dao::dbEditNone);
+        EXPECT_EQ(value(QString::fromLatin1(c.codeSql).arg(key)).toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(w.LBLLOOKUP->text(), QString::fromLatin1(c.parent));
+        EXPECT_EQ(w.CBOCOMBO->ListIndex(), -1); // saved: the next table opens without a question
+        if (c.type) {
+            EXPECT_EQ(w.LBLLOOKUP1->text(), QString::fromLatin1(c.type));
+        }
+    }
+    EXPECT_TRUE(dlg_->showed_nothing());
 }

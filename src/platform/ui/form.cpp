@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -73,9 +74,7 @@ bool Form::Show()
 {
     if (!Load())
         return false;
-    show();
-    raise();
-    activateWindow();
+    show_active(this);
     return true;
 }
 
@@ -86,9 +85,7 @@ bool Form::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(this, &Form::Unloaded, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
+    show_active(this);
     if (loaded_)
         loop.exec();
     return true;
@@ -113,6 +110,24 @@ void Form::closeEvent(QCloseEvent *event)
 {
     // No close box: the window is left through its own exit command.
     event->ignore();
+}
+
+void show_active(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // Hidden and shown again before the window system told of the hide, the window is still
+    // the platform's focus window, which therefore reports no activation, while the widgets
+    // took the hide as a deactivation: the window would stay without an active control (no
+    // caret, no focus events) until the user clicked elsewhere and back. Tell the widgets.
+    if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == window->windowHandle()
+        && QApplication::activeWindow() != window) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
 }
 
 void register_form(const QString &name, FormFactory factory)

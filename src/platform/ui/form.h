@@ -79,6 +79,12 @@ private:
     bool unloadedDuringLoad_ = false;
 };
 
+// Shows a top-level window (again) and makes it the active window, its keyboard focus on the
+// control that had it. A window the program hides for a moment (behind the please-wait box,
+// or while another window stands in for it) comes back through this, so the user can type
+// into it at once.
+void show_active(QWidget *window);
+
 using FormFactory = std::function<Form *()>;
 
 // Each feature folder's register_forms() registers the factory of each window others open by
