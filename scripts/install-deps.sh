@@ -2,7 +2,7 @@
 # Installs the Debian packages Brelmonde needs to build, run and test, when missing.
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
- gstreamer1.0-plugins-base gstreamer1.0-plugins-good libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
+ libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
  libsndfile1-dev libsamplerate0-dev pulseaudio pulseaudio-utils
  libsqlite3-dev libgtest-dev libcups2-dev cups-daemon cups-client cups
  xvfb xauth openbox imagemagick"

@@ -1,20 +1,13 @@
 #include "media/qt_media_interface.h"
 
+#include "media/avi_sound.h"
 #include "media/midi_synth.h"
-#include "media/riff.h"
 #include "media/sound_output.h"
 #include "media/wave_song.h"
 
-#include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioOutput>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QTimer>
-#include <QUrl>
 
 #include <functional>
 
@@ -31,91 +24,6 @@ public:
 };
 
 namespace {
-
-// How long play waits for a video's sound to start before it gives up.
-constexpr int kVideoStartMs = 5000;
-
-// The sound of a video file, played by Qt Multimedia. Play waits until the player's sound
-// runs, so a file it cannot play, or one with no sound, is reported at once rather than
-// waited out in silence. Where the machine has no sound device at all, the device "plays"
-// for the length the header gives, as every song does there.
-class VideoDevice : public MediaDevice
-{
-public:
-    VideoDevice(const QString &path, qint64 lengthMs) : lengthMs_(lengthMs)
-    {
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
-                         [this](QMediaPlayer::Error e, const QString &) {
-                             if (e != QMediaPlayer::NoError)
-                                 failed_ = true;
-                         });
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
-                         [this](QMediaPlayer::MediaStatus s) {
-                             if (s == QMediaPlayer::EndOfMedia)
-                                 ended_ = true;
-                             if (s == QMediaPlayer::InvalidMedia)
-                                 failed_ = true;
-                         });
-        player_.setSource(QUrl::fromLocalFile(path));
-    }
-
-    int play() override
-    {
-        ended_ = false;
-        clock_.invalidate();
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            clock_.start();
-            return ErrNone;
-        }
-        player_.setPosition(0);
-        player_.play();
-        if (!started()) {
-            player_.stop();
-            return ErrCannotPlay;
-        }
-        clock_.start();
-        return ErrNone;
-    }
-
-    bool playing() const override
-    {
-        if (!clock_.isValid())
-            return false;
-        if (QMediaDevices::defaultAudioOutput().isNull())
-            return clock_.elapsed() < lengthMs_;
-        return !ended_ && !failed_;
-    }
-
-private:
-    // Waits until the player's position moves with sound to give, it fails, or it gives up.
-    bool started()
-    {
-        QEventLoop wait;
-        QTimer limit;
-        limit.setSingleShot(true);
-        const auto check = [&] {
-            if (failed_ || ended_ || (player_.hasAudio() && player_.position() > 0))
-                wait.quit();
-        };
-        QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-        QObject::connect(&player_, &QMediaPlayer::positionChanged, &wait, check);
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &wait, check);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &wait, check);
-        limit.start(kVideoStartMs);
-        check();
-        if (limit.isActive())
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
-        return !failed_ && player_.hasAudio() && player_.position() > 0;
-    }
-
-    QMediaPlayer player_;
-    QAudioOutput output_;
-    qint64 lengthMs_;
-    QElapsedTimer clock_; // from play
-    bool failed_ = false;
-    bool ended_ = false;
-};
 
 // A song's samples streamed to the sound device from its first one, converted as they go.
 // complete tells whether the song's length is known yet; lengthMs gives it.
@@ -185,19 +93,15 @@ int QtMediaInterface::send(const QString &command, QString &reply)
                 song, deviceFormat_, [song] { return song->finished(); }, [song] { return song->lengthMs(); });
             return ErrNone;
         }
-        if (c.type == QLatin1String("waveaudio")) {
-            auto song = std::make_shared<WaveSong>();
-            if (const int error = song->open(c.path))
-                return error;
-            const qint64 length = song->lengthMs();
-            devices_[alias] = std::make_unique<SongDevice>(
-                std::move(song), deviceFormat_, [] { return true; }, [length] { return length; });
-            return ErrNone;
-        }
-        const qint64 length = avi_duration_ms(c.path);
-        if (length < 0)
-            return ErrInvalidFile;
-        devices_[alias] = std::make_unique<VideoDevice>(c.path, length);
+        // A recording, or the sound of a video taken out of it as one.
+        auto song = std::make_shared<WaveSong>();
+        const int error = c.type == QLatin1String("waveaudio") ? song->open(c.path)
+                                                               : song->open_image(avi_sound_as_wave(c.path));
+        if (error)
+            return error;
+        const qint64 length = song->lengthMs();
+        devices_[alias] = std::make_unique<SongDevice>(
+            std::move(song), deviceFormat_, [] { return true; }, [length] { return length; });
         return ErrNone;
     }
     case Command::Play:

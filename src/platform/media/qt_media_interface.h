@@ -1,13 +1,13 @@
 #pragma once
-// The program's media interface: WAVE recordings decoded with libsndfile (wave_song.h) and MIDI
-// songs rendered with their own instruments (midi_synth.h), both streamed to the sound device
-// from their first sample (sound_output.h); the sound of video files played by Qt Multimedia
-// (its pictures are not shown). One device per alias.
+// The program's media interface: WAVE recordings decoded with libsndfile (wave_song.h), the
+// sound of AVI files taken out of them as such recordings (avi_sound.h; their pictures are not
+// shown), and MIDI songs rendered with their own instruments (midi_synth.h), all streamed to the
+// sound device from their first sample (sound_output.h). One device per alias.
 //
-// A file is checked when it is opened: a recording or a MIDI file the libraries cannot read,
-// or a video whose header is not an AVI header, fails at open, as the windows expect. A
-// video whose player gives no sound fails at play. Where the machine has no sound device, a
-// song "plays" silently for its length, so it always runs its course and ends.
+// A file is checked when it is opened: a recording, a video's sound or a MIDI file the
+// libraries cannot read, or a video without sound, fails at open, as the windows expect. Where
+// the machine has no sound device, a song "plays" silently for its length, so it always runs
+// its course and ends.
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"

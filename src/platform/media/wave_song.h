@@ -31,6 +31,9 @@ public:
     // ErrFileNotFound, or ErrInvalidFile when libsndfile cannot read the file, it is no WAVE
     // file, its rate is none a recording is made at, or it holds no sound. Call once.
     int open(const QString &path);
+    // The same for the image of a WAVE file in memory (the sound of a video, avi_sound.h),
+    // which the song keeps while it plays.
+    int open_image(QByteArray image);
 
     int sampleRate() const override { return rate_; }
     int channels() const override { return channels_; }
@@ -50,6 +53,8 @@ private:
     {
         void operator()(SNDFILE *f) const;
     };
+    struct Image;
+    std::unique_ptr<Image> image_; // read through file_, so closed after it
     std::unique_ptr<SNDFILE, Closer> file_;
     int rate_ = 0;
     int channels_ = 0;

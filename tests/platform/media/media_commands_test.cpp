@@ -5,7 +5,6 @@
 
 #include "media/media_commands.h"
 #include "media/qt_media_interface.h"
-#include "media/riff.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,15 +81,6 @@ TEST(MediaCommandParse, CommandsAreTakenApartAndAnythingElseIsRefused)
         EXPECT_EQ(got.path, QLatin1String(c.path));
         EXPECT_EQ(got.type, QLatin1String(c.type));
     }
-}
-
-TEST(MediaFileLength, AVideosLengthComesFromItsHeader)
-{
-    EXPECT_EQ(avi_duration_ms(kSongs + "GBHE.AVI"), 2000);
-    // another RIFF file, no RIFF file at all, no file
-    EXPECT_EQ(avi_duration_ms(kSongs + "CANG.WAV"), -1);
-    EXPECT_EQ(avi_duration_ms(kSongs + "BAEA.SND"), -1);
-    EXPECT_EQ(avi_duration_ms(kSongs + "NONE.AVI"), -1);
 }
 
 TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)

@@ -8,6 +8,8 @@
 
 #include "sound_file.h"
 
+#include "media/sound_output.h"
+
 #include <vector>
 
 // The bytes of a file.
@@ -16,6 +18,16 @@ inline QByteArray file_bytes(const QString &path)
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
+}
+
+// Every frame of the song, read as the sound device would.
+inline std::vector<float> read_all(media::SongSamples &song)
+{
+    std::vector<float> all;
+    std::vector<float> block(size_t(1000 * song.channels()));
+    while (const qint64 n = song.readFrames(block.data(), 1000))
+        all.insert(all.end(), block.begin(), block.begin() + n * song.channels());
+    return all;
 }
 
 class MediaFilesTest : public ::testing::Test

@@ -1,15 +1,17 @@
 // Songs played through the media commands on a sound server of the test's own, and recorded
 // from its sink: what a listener hears, from the first sample to the last, and when the song
-// says it has stopped. (Videos are left out: Qt 6.4's GStreamer player can deadlock in
-// QMediaPlayer::setSource on a loaded machine, which would hang the test.)
+// says it has stopped.
 
+#include "avi_file.h"
 #include "media_files_fixture.h"
 #include "private_sound_server.h"
+#include "scripted_dialogs.h"
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
 #include "media/qt_media_interface.h"
 #include "media/sound_output.h"
+#include "refbook/songs.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -98,14 +100,15 @@ std::vector<float> beeps(int rate, int channels, int count, const std::function<
     return samples;
 }
 
-// The beeps heard are count, at level(b) each, kPeriodMs apart.
-void expect_beeps(const std::vector<Sound> &heard, int count, const std::function<float(int)> &level)
+// The beeps heard are count, at level(b) each (give or take levelError), kPeriodMs apart.
+void expect_beeps(const std::vector<Sound> &heard, int count, const std::function<float(int)> &level,
+                  float levelError = 0.02f)
 {
     SCOPED_TRACE("heard:\n" + describe(heard));
     ASSERT_EQ(heard.size(), size_t(count));
     for (int b = 0; b < count; ++b) {
         SCOPED_TRACE(b);
-        EXPECT_NEAR(heard[b].level, level(b), 0.02f);
+        EXPECT_NEAR(heard[b].level, level(b), levelError);
         EXPECT_NEAR(heard[b].lengthMs, kBeepMs, 5);
         if (b > 0) {
             EXPECT_NEAR(heard[b].startMs - heard[b - 1].startMs, kPeriodMs, 5);
@@ -158,24 +161,53 @@ PrivateSoundServer *HeardTest::server_ = nullptr;
 
 } // namespace
 
-TEST_F(HeardTest, ARecordingIsHeardWholeFromItsFirstSampleAndThenStops)
+TEST_F(HeardTest, ARecordingOrTheSoundOfAVideoIsHeardWholeFromItsFirstSampleAndThenStops)
 {
     // Each beep louder than the one before, the first on the file's first sample: a start lost
     // to the device would show as a first beep short, or missing with a louder one first.
     constexpr int kBeeps = 6;
     const auto level = [](int b) { return 0.14f * float(b + 1); };
+    const auto mono = [&](int rate) { return beeps(rate, 1, kBeeps, level, [](int, int) { return true; }); };
     // The song ends with its last beep: a song that says it has stopped, and is closed, while
     // the device still holds its last samples loses the end of that beep.
     constexpr int kLengthMs = (kBeeps - 1) * kPeriodMs + kBeepMs;
-    const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
-                                     beeps(22050, 1, kBeeps, level, [](int, int) { return true; }));
-
-    qint64 stoppedMs = 0;
-    // At the file's own level (no gain), so the first heard is the file's first.
-    expect_beeps(sounds_in(play_through(path, "waveaudio", stoppedMs)), kBeeps, level);
-    // It says it plays until its last beep can have been heard, and stops soon after.
-    EXPECT_GE(stoppedMs, kLengthMs);
-    EXPECT_LT(stoppedMs, kLengthMs + 1500);
+    // The beeps as a video: written by libsndfile in the coding, its format and sound lifted
+    // into an AVI file, behind pictures or alone.
+    const auto video = [&](const QString &name, int coding, int rate, int pictures) {
+        const QByteArray wave = file_bytes(
+            write_sound("SOUND.WAV", SF_FORMAT_WAV | coding, 1, rate, mono(rate)));
+        AviContents avi;
+        avi.pictures = pictures;
+        avi.soundFormat = riff_chunk_body(wave, "fmt ");
+        avi.sound = riff_chunk_body(wave, "data");
+        avi.soundChunk = qFromLittleEndian<quint16>(avi.soundFormat.constData() + 12) * 4;
+        return write(name, avi_file(avi));
+    };
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString type;
+        float levelError; // a coding of 4 bits a sample comes back less exactly
+    };
+    const Case cases[] = {
+        {"a 16-bit recording",
+         write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, mono(22050)), "waveaudio", 0.02f},
+        {"a video with pictures and 8-bit sound", video("PCM.AVI", SF_FORMAT_PCM_U8, 11025, 10), "avivideo",
+         0.02f},
+        {"a video with pictures and IMA ADPCM sound", video("ADPCM.AVI", SF_FORMAT_IMA_ADPCM, 22050, 10),
+         "avivideo", 0.04f},
+        {"a video of sound only", video("SOUND.AVI", SF_FORMAT_PCM_16, 44100, 0), "avivideo", 0.02f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 stoppedMs = 0;
+        // At the file's own level (no gain), so the first heard is the file's first.
+        expect_beeps(sounds_in(play_through(c.path, c.type, stoppedMs)), kBeeps, level, c.levelError);
+        // It says it plays until its last beep can have been heard, and stops soon after.
+        EXPECT_GE(stoppedMs, kLengthMs);
+        EXPECT_LT(stoppedMs, kLengthMs + 1500);
+    }
 }
 
 TEST_F(HeardTest, AMidiSongIsHeard)
@@ -193,6 +225,44 @@ TEST_F(HeardTest, AMidiSongIsHeard)
     EXPECT_GT(heard.back().startMs + heard.back().lengthMs - heard.front().startMs, 1500) << describe(heard);
     EXPECT_GE(stoppedMs, 1800);
     EXPECT_LT(stoppedMs, 5000);
+}
+
+TEST_F(HeardTest, TheBooksVideoIsHeardAndOneWithoutSoundToPlayIsReportedAtOpen)
+{
+    qint64 stoppedMs = 0;
+    const std::vector<Sound> heard = sounds_in(play_through(kSongs + "GBHE.AVI", "avivideo", stoppedMs), 0.01f);
+    ASSERT_FALSE(heard.empty());
+    // Its croaks are heard from its start to its end, two seconds.
+    EXPECT_GT(heard.back().startMs + heard.back().lengthMs - heard.front().startMs, 1500) << describe(heard);
+    EXPECT_GE(stoppedMs, 2000);
+    EXPECT_LT(stoppedMs, 3500);
+
+    // The same video with its sound in a coding no decoder knows, and with no sound at all:
+    // the book says so when it opens them, at once.
+    QByteArray unknownCoding = file_bytes(kSongs + "GBHE.AVI");
+    const qsizetype audioFormat = unknownCoding.indexOf("strf", unknownCoding.indexOf("auds"));
+    ASSERT_GT(audioFormat, 0);
+    unknownCoding[audioFormat + 8] = char(0x34);
+    unknownCoding[audioFormat + 9] = char(0x12);
+    AviContents picturesOnly;
+    picturesOnly.pictures = 10;
+    for (const QString &video :
+         {write("CODING.AVI", unknownCoding), write("SILENT.AVI", avi_file(picturesOnly))}) {
+        SCOPED_TRACE(video.toStdString());
+        const QString text = "Error opening device: " + error_text(ErrInvalidFile);
+        ScriptedDialogsGuard dlg;
+        dlg->expect(text, "REQUEST CANCELLED", ui::vbOK);
+        server_->start_recording();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(refbook::open_and_play_song(video, refbook::song_device_type(video)));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_TRUE(dlg->showed_exactly({text}));
+        // Nothing was left open, and nothing was heard.
+        EXPECT_EQ(send_command(QStringLiteral("status LDevice mode")), ErrNotOpen);
+        QTest::qWait(300);
+        EXPECT_TRUE(sounds_in(server_->stop_recording(), 0.01f).empty());
+    }
 }
 
 TEST_F(HeardTest, ARateNoRecordingIsMadeAtIsRefusedAtOpenAndTheOthersAreHeardWhole)

@@ -3,6 +3,7 @@
 // refused when it is opened. And the samples as the sound device takes them.
 
 #include "media_files_fixture.h"
+#include "riff_bytes.h"
 
 #include "media/media_commands.h"
 #include "media/qt_media_interface.h"
@@ -47,18 +48,6 @@ double snr_db(const std::vector<float> &want, const std::vector<float> &got)
     return error == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(signal / error);
 }
 
-// A RIFF chunk: its four-letter name and its body.
-QByteArray chunk(const char *id, const QByteArray &body)
-{
-    QByteArray c(id, 4);
-    char size[4];
-    qToLittleEndian<quint32>(quint32(body.size()), size);
-    c.append(size, 4).append(body);
-    if (body.size() % 2)
-        c.append('\0');
-    return c;
-}
-
 // The chunks of a RIFF WAVE file, whole (header and pad byte included), in their order.
 QList<QByteArray> chunks(const QByteArray &file)
 {
@@ -96,13 +85,14 @@ void lay_out(const QString &path, Layout layout)
     if (layout == Layout::AsWritten)
         return;
     QList<QByteArray> parts = chunks(file_bytes(path));
-    const QByteArray info = chunk("LIST", "INFOICMT" + QByteArray(4, '\0') + QByteArray(100 * 1024, 'n'));
+    const QByteArray info = riff_chunk_of("LIST",
+                                          "INFOICMT" + QByteArray(4, '\0') + QByteArray(100 * 1024, 'n'));
     const qsizetype data = parts.indexOf(parts.last()); // libsndfile writes the samples last
     ASSERT_TRUE(parts[data].startsWith("data"));
     parts.insert(data, info);
     if (layout == Layout::ChunksAnywhere) {
-        parts.prepend(chunk("junk", QByteArray("odd", 3)));
-        parts.append(chunk("LIST", "INFOISFT" + QByteArray("\x05\0\0\0tool\0", 9)));
+        parts.prepend(riff_chunk_of("junk", QByteArray("odd", 3)));
+        parts.append(riff_chunk_of("LIST", "INFOISFT" + QByteArray("\x05\0\0\0tool\0", 9)));
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -153,16 +143,6 @@ const Recording kRecordings[] = {
     {"IMA ADPCM mono 22.05 kHz, 100 KB LIST chunk before the data", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1,
      22050, 5000, 15, 1.0 / 32768, 2048, Layout::ListBeforeData},
 };
-
-// Every frame of the song, read as the sound device would.
-std::vector<float> read_all(SongSamples &song)
-{
-    std::vector<float> all;
-    std::vector<float> block(size_t(1000 * song.channels()));
-    while (const qint64 n = song.readFrames(block.data(), 1000))
-        all.insert(all.end(), block.begin(), block.begin() + n * song.channels());
-    return all;
-}
 
 QAudioFormat format_of(int rate, int channels, QAudioFormat::SampleFormat kind)
 {
