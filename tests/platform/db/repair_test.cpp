@@ -4,6 +4,8 @@
 #include "db/dao.h"
 #include "db/sole_use.h"
 #include "error_of.h"
+#include "full_disk.h"
+#include "qstring_print.h"
 #include "hot_journal.h"
 #include "held_elsewhere.h"
 #include "raw_database.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -304,6 +307,41 @@ TEST_F(RepairTest, ARepairThatFailsNamesTheDatabaseNotItsWorkFile)
     }
     EXPECT_EQ(contents(db()), damaged);
     EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+}
+
+// A disk that fills while the repaired file is made: whichever step meets it, the one error
+// of a full disk, in its one wording, and the database as it was.
+TEST_F(RepairTest, AFullDiskDuringRepairIsNotEnoughSpaceAndLeavesTheDatabase)
+{
+    const qint64 size = QFileInfo(db()).size();
+    for (const qint64 room : {qint64(0), qint64(8 * 1024), size / 2}) {
+        SCOPED_TRACE(room);
+        const QString folder = dir_.filePath(QStringLiteral("disk%1").arg(room));
+        FullDisk disk(folder, long(size + room + 256 * 1024));
+        if (!disk.ok())
+            GTEST_SKIP() << "no full disk to repair on: " << disk.why().toStdString();
+        const QString file = folder + QStringLiteral("/TUTORIAL.DTB");
+        ASSERT_TRUE(QFile::copy(db(), file));
+        damage_indexes(file);
+        // The disk filled to its last block, then the room given back.
+        QFile filler(folder + QStringLiteral("/FILLER"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - room)));
+        filler.close();
+        const QByteArray damaged = contents(file);
+        try {
+            ws_.RepairDatabase(file);
+            ADD_FAILURE() << "repaired on a full disk";
+        } catch (const DbError &err) {
+            EXPECT_EQ(err.number(), ErrNotEnoughSpace) << err.text().toStdString();
+            EXPECT_EQ(err.text(), QStringLiteral("Not enough space on disk."));
+        }
+        EXPECT_EQ(contents(file), damaged);
+        EXPECT_TRUE(leftovers(folder).isEmpty()) << leftovers(folder).join(' ').toStdString();
+    }
 }
 
 // ---- Permissions of the files put in place -------------------------------------------------
