@@ -136,8 +136,9 @@ void WholeFile::open()
         temp_ = target_;
         return;
     }
-    // A file the user may not write stays as it is, although the folder would take a new one.
-    if (exists && ::access(target.constData(), W_OK) != 0)
+    // A file the user may not write stays as it is, although the folder would take a new one;
+    // not a copy that takes its model's permissions, whose earlier one had them too.
+    if (exists && model_.isEmpty() && ::access(target.constData(), W_OK) != 0)
         throw_file_error(ErrPermissionDenied);
 
     modeOf_ = !model_.isEmpty() ? model_ : exists ? target_ : QString();

@@ -576,10 +576,10 @@ TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheDatabase)
     ::umask(previousMask);
 }
 
-// A database its owner made read-only still compacts and repairs: the new file is written
-// while it is its owner's alone, and becomes read-only as it takes the database's name.
-// Run as a user whom modes bind.
-TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsAndRepairsForAUserWhoIsNotTheSuperuser)
+// A database its owner made read-only still compacts, repairs and backs up: the new file is
+// written while it is its owner's alone, and becomes read-only as it takes its name; the
+// read-only backup a backup made is replaced by the next. Run as a user whom modes bind.
+TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsRepairsAndBacksUpForAUserWhoIsNotTheSuperuser)
 {
     const Unprivileged user;
     if (!user.ok())
@@ -587,12 +587,13 @@ TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsAndRepairsForAUserWhoIsNotTheSu
     struct Case
     {
         const char *name;
-        int operation;
+        int operation; // -1: two backups
         const char *done;
     };
     const Case cases[] = {
         {"compaction", app::CompactSightingDatabase, "Database has been compacted."},
         {"repair", app::RepairSightingDatabase, "Database has been repaired."},
+        {"backup, then another", -1, "The database has been successfully backed up!"},
     };
     const QStringList rows = every_row(db());
     for (const Case &c : cases) {
@@ -604,14 +605,23 @@ TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsAndRepairsForAUserWhoIsNotTheSu
             user.hand_over(folder_.path());
             ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), mode), 0);
             user.run([&] {
-                dlg_->forget();
-                dlg_->answer(ui::vbYes);
-                if (c.operation == app::RepairSightingDatabase)
+                for (int run = 0; run < (c.operation < 0 ? 2 : 1); ++run) {
+                    dlg_->forget();
                     dlg_->answer(ui::vbYes);
-                dlg_->answer(ui::vbOK);
-                app::MAINTAIN_DATABASE(host_, c.operation);
-                EXPECT_TRUE(dlg_->showed(QString::fromLatin1(c.done))) << dlg_->last().describe();
+                    if (c.operation == app::RepairSightingDatabase)
+                        dlg_->answer(ui::vbYes);
+                    dlg_->answer(ui::vbOK);
+                    if (c.operation < 0)
+                        app::BACKUP_DATABASE(host_);
+                    else
+                        app::MAINTAIN_DATABASE(host_, c.operation);
+                    EXPECT_TRUE(dlg_->showed(QString::fromLatin1(c.done))) << dlg_->last().describe();
+                }
                 EXPECT_EQ(mode_of(db()), mode);
+                if (c.operation < 0) {
+                    EXPECT_EQ(mode_of(file("BACKUP/BRELMOND.BUP")), mode);
+                    EXPECT_EQ(every_row(file("BACKUP/BRELMOND.BUP")), every_row(db()));
+                }
             });
             EXPECT_EQ(mode_of(db()), mode);
             EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
