@@ -1,6 +1,8 @@
 // The main menu: load, layout, clock, the five buttons and the two modes.
 #include "app/frmmainmenu.h"
 
+#include "app/maintenance.h"
+
 #include "ui/layout.h"
 #include "ui/palette.h"
 #include "ui/picture.h"
@@ -255,6 +257,7 @@ bool FRMMAINMENU::Form_Load()
                    ui::vbCritical, QStringLiteral("DATABASE NOT FOUND"));
         end_program();
     }
+    SEPARATE_COMPACTION_BACKUP();
 
     // The windows it opens come back to it by name and have it show their new life-list total.
     set_life_list_display([this] { SHOW_LIFE_LIST_TOTAL(); });

@@ -150,10 +150,15 @@ void FRMTORPHOTO::UPDATE_REF_DATABASE()
     const auto hold = [&] {
         try {
             sole.emplace(installedPath);
-            return true;
         } catch (const dao::DbError &) {
             return false;
         }
+        // Another copy started with this one may have put the update in meanwhile: the book
+        // is up to date, and there is nothing to tell.
+        if (sys::file_exists(updatePath))
+            return true;
+        sole.reset();
+        return false;
     };
 
     ui::MsgBox(QStringLiteral("New reference database was found. Preparing to update your files. "
@@ -210,6 +215,8 @@ void FRMTORPHOTO::UPDATE_REF_DATABASE()
         ui::MsgBox(QStringLiteral("Database was updated, but file renaming option failed. Your "
                                   "BM3X database file should be renamed as BMREF.MDB."),
                    ui::vbInformation, QStringLiteral("NEW DATABASE FILE NOT RENAMED"));
+        return;
+    case SwapOutcome::AlreadyUpdated:
         return;
     case SwapOutcome::Swapped:
         ui::MsgBox(QStringLiteral("Database was updated successfully!"), ui::vbInformation,

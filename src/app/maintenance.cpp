@@ -84,6 +84,27 @@ void discard(const QString &path)
     QFile::remove(path);
 }
 
+// A file without the database's tables (3343), or with only some of them (3078).
+bool not_the_database(const basic::Error &err)
+{
+    return err.number() == dao::ErrUnrecognizedFormat || err.number() == dao::ErrTableNotFound;
+}
+
+// A compaction stopped between its two file steps leaves BRELMOND.BAK a second name of the
+// database, a "backup" that would change with every edit: it gets a file of its own, the
+// database as it is now, which is what it held when the compaction stopped. Where no copy
+// can be made it goes. Called while the database is held alone.
+void separate_backup(const QString &database, const QString &backup)
+{
+    if (!sys::SameFile(database, backup))
+        return;
+    try {
+        sys::FileCopy(database, backup);
+    } catch (const basic::Error &) {
+        discard(backup);
+    }
+}
+
 void COMPACT_DATABASE(MaintenanceHost &host)
 {
     if (!no_database_open(QStringLiteral("ZUD4"), DB_PATH))
@@ -111,13 +132,20 @@ void COMPACT_DATABASE(MaintenanceHost &host)
 
     try {
         sole.emplace(database);
-        DB_WORKSPACE->CompactDatabase(database, compacted);
+        separate_backup(database, backup);
+        DB_WORKSPACE->CompactDatabase(database, compacted, sighting_database_tables());
     } catch (const dao::DbError &err) {
         if (err.number() == dao::ErrDatabaseOpen) {
             sole.reset();
             ui::arrow();
             refuse_open_database(QStringLiteral("ZUD4"));
             call(host.unlock_menu);
+            return;
+        }
+        // Not the database: an empty file or another's. Nothing was made, BRELMOND.BAK
+        // stays, and the refusal reads as Repair's does.
+        if (not_the_database(err)) {
+            give_up(err.text(), QStringLiteral("OPERATION NOT COMPLETED!"));
             return;
         }
         QString text = err.text();
@@ -238,6 +266,17 @@ long species_count(dao::Database &db)
     return n;
 }
 
+// The file at the database's name is not the sighting database (an empty file, another
+// program's database, the reference book): a backup of it would take the place of a good one.
+void backup_not_the_database(const basic::Error &err, bool earlierBackup)
+{
+    QString text = QStringLiteral("The backup was not made: the file is not the sighting database.") + NL + NL
+                   + err.text();
+    if (earlierBackup)
+        text += NL + NL + QStringLiteral("The earlier backup was left as it was.");
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("OPERATION NOT COMPLETED!"));
+}
+
 // The database could not be copied into a sound database: no backup is better than a
 // damaged one, so an earlier backup stays.
 void backup_not_sound(const dao::DbError &err, bool earlierBackup)
@@ -275,22 +314,31 @@ void BACKUP_DATABASE(MaintenanceHost &host)
 
     const QString folder = sys::program_file(kBackupFolder);
     const QString target = sys::program_file(kBackupFolder + QLatin1Char('/') + kBackupFile);
+    // A backup that was stopped part way (a kill, a power cut) left its unfinished copy, as
+    // large as the database, and the engine's journal of it.
+    sys::remove_unfinished_writes(target);
     bool folderMade = false;
     for (;;) {
         try {
             // Made by the engine, not byte for byte: a file a crash left with its journal is
             // copied as it stands once that journal is rolled back. The copy takes the
-            // backup's name only once it is whole and has passed its check.
+            // backup's name only once it is whole and has passed its check, and with the
+            // database's permissions: it holds the same records.
             sys::WholeFile copy(target);
+            copy.takePermissionsOf(DB_PATH);
             sys::OpenCopyTarget(copy);
-            DB_WORKSPACE->BackupDatabase(DB_PATH, copy.tempPath());
+            DB_WORKSPACE->BackupDatabase(DB_PATH, copy.tempPath(), sighting_database_tables());
             copy.commit();
             break;
         } catch (const basic::Error &err) {
             ui::arrow();
             switch (err.number()) {
-            case dao::ErrCannotOpen:
             case dao::ErrUnrecognizedFormat:
+            case dao::ErrTableNotFound:
+                backup_not_the_database(err, sys::file_exists(target));
+                call(host.unlock_menu);
+                return;
+            case dao::ErrCannotOpen:
                 backup_not_sound(err, sys::file_exists(target));
                 call(host.unlock_menu);
                 return;
@@ -378,6 +426,21 @@ void RESEQUENCE_SPECIES(MaintenanceHost &host)
 bool is_resequence_key(int keyCode, int shift)
 {
     return keyCode == 89 && shift == (ui::vbShiftMask | ui::vbCtrlMask);
+}
+
+void SEPARATE_COMPACTION_BACKUP()
+{
+    const QString backup = sys::program_file(kCompactionBackup);
+    if (!sys::SameFile(DB_PATH, backup))
+        return;
+    // Another copy that has the database open may be the compaction itself, between its two
+    // steps: it puts a backup of its own in place.
+    try {
+        dao::SoleUse sole(DB_PATH);
+        separate_backup(DB_PATH, backup);
+    } catch (const dao::DbError &) {
+        // held elsewhere: left to that copy, or to the next start
+    }
 }
 
 CompactionSteps set_compaction_steps(CompactionSteps steps)

@@ -46,6 +46,11 @@ void MAINTAIN_DATABASE(MaintenanceHost &host, int operation);
 // Copies the sighting database to BACKUP/BRELMOND.BUP, making the folder when it is missing.
 void BACKUP_DATABASE(MaintenanceHost &host);
 
+// At start: where a compaction stopped between its two file steps left BRELMOND.BAK a second
+// name of the database, gives it a file of its own (or removes it when no copy can be made).
+// Nothing is done while another copy of the program has the database open.
+void SEPARATE_COMPACTION_BACKUP();
+
 // Renumbers SPECIES.CLO 1, 2, 3 ... in the present CLO order, in one transaction.
 // Refused while the shared workspace holds any database open.
 void RESEQUENCE_SPECIES(MaintenanceHost &host);

@@ -49,11 +49,14 @@ QString aside_path(const QString &installedPath)
 SwapOutcome swap_in_update(const QString &installedPath, const QString &updatePath,
                            const FileMoves &moves)
 {
+    const auto doneElsewhere = [&] { return !sys::file_exists(updatePath) && sys::file_exists(installedPath); };
+    if (doneElsewhere())
+        return SwapOutcome::AlreadyUpdated;
     if (!sys::file_exists(installedPath)) {
         try {
             moves.rename(updatePath, installedPath);
         } catch (const basic::Error &) {
-            return SwapOutcome::NewNotRenamed;
+            return doneElsewhere() ? SwapOutcome::AlreadyUpdated : SwapOutcome::NewNotRenamed;
         }
         return SwapOutcome::Swapped;
     }

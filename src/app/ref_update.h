@@ -22,9 +22,11 @@ long carry_species_pointers(dao::Recordset &installed, dao::Recordset &update);
 // when the update cannot be moved in, the installed file is put back, so the program never
 // loses its reference book.
 enum class SwapOutcome {
-    Swapped,           // the update now has the installed name
-    OldNotMovedAside,  // nothing changed: the installed file could not be moved out of the way
-    NewNotRenamed,     // nothing changed: the update could not take the name (old one restored)
+    Swapped,          // the update now has the installed name
+    OldNotMovedAside, // nothing changed: the installed file could not be moved out of the way
+    NewNotRenamed,    // nothing changed: the update could not take the name (old one restored)
+    AlreadyUpdated,   // no update file any more, a book in place: another copy of the
+                      // program started with this one has put the update in
 };
 
 struct FileMoves

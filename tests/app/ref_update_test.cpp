@@ -7,6 +7,8 @@
 #include "held_elsewhere.h"
 
 #include <QFile>
+#include <functional>
+#include <utility>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -199,6 +201,72 @@ TEST_F(RefUpdateTest, UpdateWaitsWhileAnotherCopyHoldsTheBook)
     EXPECT_FALSE(QFileInfo::exists(update()));
 }
 
+// The dialogs of the test, with one more thing done while a given box is up.
+class DuringBox : public ScriptedDialogs
+{
+public:
+    DuringBox(QString title, std::function<void()> action)
+        : title_(std::move(title)), action_(std::move(action))
+    {
+    }
+    int msgBox(const QString &text, int style, const QString &title) override
+    {
+        if (title == title_ && action_)
+            std::exchange(action_, {})();
+        return ScriptedDialogs::msgBox(text, style, title);
+    }
+
+private:
+    QString title_;
+    std::function<void()> action_;
+};
+
+// Two copies started together both find the update file. The one that comes second, at any
+// of its steps, finds the book already updated and goes on without a word more.
+TEST_F(RefUpdateTest, ACopyStartedWithAnotherThatUpdatedTheBookGoesOnWithoutABox)
+{
+    struct Case
+    {
+        const char *name;
+        bool installedBook;
+        const char *during; // the title of this copy's box while the other one updates
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"while this one tells of the update", true, "DATABASE UPDATE REQUIRED", 1},
+        {"between the comparison and the swap", true, "FILE COMPARISON COMPLETE", 2},
+        {"no book installed yet", false, "DATABASE UPDATE REQUIRED", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.installedBook)
+            ASSERT_TRUE(QFile::rename(installed(), update()));
+        else
+            ASSERT_TRUE(QFile::copy(installed(), update()));
+        QByteArray newBook;
+        auto *dialogs = new DuringBox(QString::fromLatin1(c.during), [this, &newBook] {
+            // The other copy: the update takes the book's name.
+            newBook = contents(update());
+            ASSERT_EQ(app::swap_in_update(installed(), update()), app::SwapOutcome::Swapped);
+        });
+        dialogs->answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
+        auto previous = ui::install_dialogs(std::unique_ptr<ui::Dialogs>(dialogs));
+        run_update();
+        const std::vector<ShownBox> shown = dialogs->shown();
+        ui::install_dialogs(std::move(previous));
+
+        EXPECT_EQ(shown.size(), c.boxes);
+        for (const ShownBox &box : shown)
+            EXPECT_NE(box.icon(), ui::vbCritical) << box.describe();
+        for (const ShownBox &box : shown)
+            EXPECT_TRUE(box.title == "DATABASE UPDATE REQUIRED" || box.title == "FILE COMPARISON COMPLETE")
+                << box.describe();
+        EXPECT_EQ(contents(installed()), newBook);
+        EXPECT_FALSE(QFileInfo::exists(update()));
+        EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
+    }
+}
+
 TEST_F(RefUpdateTest, TheNewBookKeepsTheOldBooksPermissions)
 {
     ASSERT_TRUE(QFile::copy(installed(), update()));
@@ -272,6 +340,15 @@ TEST_F(SwapTest, OldBookThatCannotBeMovedLeavesBothFiles)
               app::SwapOutcome::OldNotMovedAside);
     EXPECT_EQ(contents(installed()), "old book");
     EXPECT_EQ(contents(update()), "new book");
+}
+
+TEST_F(SwapTest, AnUpdateAnotherCopyPutInIsNoFailure)
+{
+    write(installed(), "new book");
+    QFile::remove(update());
+    EXPECT_EQ(app::swap_in_update(installed(), update()), app::SwapOutcome::AlreadyUpdated);
+    EXPECT_EQ(contents(installed()), "new book");
+    EXPECT_FALSE(QFileInfo::exists(app::aside_path(installed())));
 }
 
 TEST_F(SwapTest, NoInstalledBookAndAFailedRenameIsReported)

@@ -5,6 +5,7 @@
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
 #include "ui/tab_strip.h"
+#include "case_name.h"
 #include "unwritable_store.h"
 
 #include <QAction>
@@ -389,14 +390,18 @@ TEST_F(SettingsPanelTest, PanelWithoutItsDatabaseClosesAndSavesNothing)
 // The store cannot be written: OK and Apply say so with the file error and the panel stays
 // open with what was typed, which reaches neither the store nor the mirrors; once the fault
 // is gone, the same button saves it.
-TEST_F(SettingsPanelTest, ASaveTheStoreRefusesIsToldAndThePanelKeepsTheTypedValues)
+// One case a kind of store: a kind that cannot be made here skips alone, with its reason.
+class RefusedStore : public SettingsPanelTest, public ::testing::WithParamInterface<UnwritableStore::Kind>
 {
+};
+
+TEST_P(RefusedStore, ASaveTheStoreRefusesIsToldAndThePanelKeepsTheTypedValues)
+{
+    const UnwritableStore::Kind &k = GetParam();
     store_identity("Ann Lee", "1 Marsh Road", "NONE", "NONE");
     const QString folder = settings_.path();
-    int button = 0;
-    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
-        SCOPED_TRACE(k.what);
-        button = 1 - button; // OK and Apply in turn
+    for (const int button : {0, 1}) { // OK, then Apply
+        SCOPED_TRACE(button == 0 ? "OK" : "Apply");
         FRMMAINMENU &m = open_panel();
         m.OPTENTRY[0]->click();
         m.TABSETTINGS->setSelectedItem(2);
@@ -452,24 +457,25 @@ TEST_F(SettingsPanelTest, ASaveTheStoreRefusesIsToldAndThePanelKeepsTheTypedValu
 
 // A store that cannot be read or written at start: the program starts with the defaults and
 // says nothing, as a user without a settings file would see it.
-TEST_F(SettingsPanelTest, AStoreThatCannotBeWrittenStillStartsWithItsValuesOrTheDefaults)
+TEST_P(RefusedStore, AStoreThatCannotBeWrittenStillStartsWithItsValuesOrTheDefaults)
 {
+    const UnwritableStore::Kind &k = GetParam();
+    if (k.fault == UnwritableStore::FullDisk)
+        return; // a full disk still reads the file as it is: a start as any other
     store("USER", "CDDRIVE", "E");
-    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
-        SCOPED_TRACE(k.what);
-        if (k.fault == UnwritableStore::FullDisk)
-            continue; // a full disk still reads the file as it is
-        const UnwritableStore fault(k.fault, settings_.path());
-        if (!fault.ok())
-            GTEST_SKIP() << fault.why();
-        reset_program_state();
-        BRELMOND::CD_DRIVE.clear();
-        load_menu();
-        // Only a read-only folder or file can still be read.
-        EXPECT_EQ(BRELMOND::CD_DRIVE, k.readable ? "E" : "D");
-        EXPECT_EQ(BRELMOND::DEFAULT_LIST_ID, "NA");
-        EXPECT_TRUE(dlg_->showed_nothing());
-    }
+    const UnwritableStore fault(k.fault, settings_.path());
+    if (!fault.ok())
+        GTEST_SKIP() << fault.why();
+    reset_program_state();
+    BRELMOND::CD_DRIVE.clear();
+    load_menu();
+    // Only a read-only folder or file can still be read.
+    EXPECT_EQ(BRELMOND::CD_DRIVE, k.readable ? "E" : "D");
+    EXPECT_EQ(BRELMOND::DEFAULT_LIST_ID, "NA");
+    EXPECT_TRUE(dlg_->showed_nothing());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedStore, ::testing::ValuesIn(UnwritableStore::kKinds),
+                         [](const auto &info) { return case_name(info.param.what); });
 
 } // namespace

@@ -161,8 +161,11 @@ public:
     // Maintenance on closed files: both refuse a file open anywhere (3356): in this
     // workspace, elsewhere in this program, or in another copy of it. Each holds the file
     // alone while it works (sole_use.h).
-    // Compaction refuses an existing destination (3204); a missing source is 3024.
-    void CompactDatabase(const QString &source, const QString &destination);
+    // Compaction refuses an existing destination (3204); a missing source is 3024. Where
+    // tables are named, the source must hold them, as for repair (3343 or 3078), and no
+    // destination is made. The destination is open to its owner alone while it is written,
+    // then takes the source's permissions.
+    void CompactDatabase(const QString &source, const QString &destination, const QStringList &tables = {});
     // Checks the file and, when damaged, rebuilds it row by row into a new file, checks that
     // and puts it in place; a missing file is 53. A rebuilt file that still fails the check
     // is 3049, and the file stays as it was. Where tables are named, the file must hold them:
@@ -174,8 +177,9 @@ public:
     // back, into destination, an empty file, page by page, then checks the copy. No open
     // check: a copy is one committed state however the file is in use. A missing source
     // is 53; a source that cannot be read whole, or a copy that fails the full check, is
-    // 3049 naming source.
-    void BackupDatabase(const QString &source, const QString &destination);
+    // 3049 naming source. Where tables are named, the source must hold them, as for repair
+    // (3343 or 3078), and nothing is copied.
+    void BackupDatabase(const QString &source, const QString &destination, const QStringList &tables = {});
 
     struct Impl;
     Workspace();

@@ -255,6 +255,9 @@ void create_database(const QString &path, const QString &script)
     if (rc != SQLITE_OK) {
         const QString msg = message_of(db);
         sqlite3_close(db);
+        // A full disk reads as it does everywhere else, not in the engine's own words.
+        if ((rc & 0xff) == SQLITE_FULL)
+            raise(ErrNotEnoughSpace);
         raise_engine(msg);
     }
     sqlite3_close(db);

@@ -161,7 +161,27 @@ void Workspace::Close()
     }
 }
 
-void Workspace::CompactDatabase(const QString &source, const QString &destination)
+namespace {
+
+// Not this database at all (3343), or one without tables no repair brings back (3078).
+void check_holds(detail::Connection &c, const QStringList &tables, const QString &path)
+{
+    if (tables.isEmpty())
+        return;
+    const QStringList held = c.table_names();
+    QStringList missing;
+    for (const QString &t : tables)
+        if (!held.contains(t, Qt::CaseInsensitive))
+            missing << t;
+    if (missing.size() == tables.size())
+        raise(ErrUnrecognizedFormat, path);
+    if (!missing.isEmpty())
+        raise(ErrTableNotFound, missing.front());
+}
+
+} // namespace
+
+void Workspace::CompactDatabase(const QString &source, const QString &destination, const QStringList &tables)
 {
     const QFileInfo src(source);
     if (!src.exists() || src.isDir())
@@ -175,8 +195,10 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
     SoleUse sole(source);
     // Read-write, so that a journal left by a crash is rolled back before copying.
     auto c = detail::Connection::open(canonical(source), false);
-    // The copy is open to no one the database is closed to, from its first moment.
-    sys::CreateEmptyLike(destination, source);
+    check_holds(*c, tables, source);
+    // Open to its owner alone while it is written, even where the database is read-only to
+    // its owner too; then it takes the database's permissions.
+    sys::CreatePrivate(destination);
     try {
         Statement vacuum(c->handle(), QStringLiteral("VACUUM INTO ?1"), Op::Other);
         vacuum.bind_text(1, destination);
@@ -185,6 +207,7 @@ void Workspace::CompactDatabase(const QString &source, const QString &destinatio
         QFile::remove(destination);
         throw;
     }
+    sys::TakePermissions(destination, source);
 }
 
 namespace {
@@ -211,26 +234,6 @@ RepairSteps set_repair_steps(RepairSteps steps)
     return previous;
 }
 
-namespace {
-
-// Not this database at all (3343), or one without tables no repair brings back (3078).
-void check_holds(detail::Connection &c, const QStringList &tables, const QString &path)
-{
-    if (tables.isEmpty())
-        return;
-    const QStringList held = c.table_names();
-    QStringList missing;
-    for (const QString &t : tables)
-        if (!held.contains(t, Qt::CaseInsensitive))
-            missing << t;
-    if (missing.size() == tables.size())
-        raise(ErrUnrecognizedFormat, path);
-    if (!missing.isEmpty())
-        raise(ErrTableNotFound, missing.front());
-}
-
-} // namespace
-
 void Workspace::RepairDatabase(const QString &path, const QStringList &tables)
 {
     const QFileInfo info(path);
@@ -253,8 +256,9 @@ void Workspace::RepairDatabase(const QString &path, const QStringList &tables)
             if (detail::passes_check(*c))
                 return;
             // The damaged file is only read: until the swap it stays the database as it was.
-            // The new file is open to no one the database is closed to, from the start.
-            sys::CreateEmptyLike(rebuilt, file);
+            // The new file is open to its owner alone until the swap gives it the
+            // database's permissions.
+            sys::CreatePrivate(rebuilt);
             detail::rebuild_database(*c, rebuilt);
         }
         auto check = detail::Connection::open(rebuilt, false);
@@ -291,7 +295,7 @@ void Workspace::RepairDatabase(const QString &path, const QStringList &tables)
     QFile::remove(damaged);
 }
 
-void Workspace::BackupDatabase(const QString &source, const QString &destination)
+void Workspace::BackupDatabase(const QString &source, const QString &destination, const QStringList &tables)
 {
     const QFileInfo info(source);
     if (!info.exists() || info.isDir())
@@ -299,6 +303,7 @@ void Workspace::BackupDatabase(const QString &source, const QString &destination
     // Read-write, so that a journal left by a crash is rolled back before anything is read:
     // the file alone holds pages of a change that never committed.
     auto from = detail::Connection::open(canonical(source), false);
+    check_holds(*from, tables, source);
     auto to = detail::Connection::open(destination, false);
     detail::copy_database(*from, *to);
     if (!detail::passes_check(*to))

@@ -112,19 +112,22 @@ void TakePermissions(const QString &path, const QString &model)
     ::close(fd);
 }
 
-void CreateEmptyLike(const QString &path, const QString &model)
+void CreatePrivate(const QString &path)
 {
     check_folder_of(path);
-    struct stat st = {};
-    const bool modelled = ::stat(native(model).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    // Owner only until the model's mode is given, so that no one else can open it meanwhile.
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          modelled ? 0600 : 0666);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         fail(std::error_code(errno, std::generic_category()));
-    if (modelled)
-        take_mode(fd, st);
+    // Whatever the umask took away: the owner writes it next.
+    ::fchmod(fd, 0600);
     ::close(fd);
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa = {}, sb = {};
+    return ::stat(native(a).constData(), &sa) == 0 && ::stat(native(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace sys

@@ -23,9 +23,13 @@ void ReplaceFile(const QString &source, const QString &destination);
 // when model is missing.
 void TakePermissions(const QString &path, const QString &model);
 
-// Makes an empty file at path (58 when the name is taken) for a file that will take model's
-// place: from its first moment it has model's permission bits and group. Without a model
-// it has the usual mode for the umask.
-void CreateEmptyLike(const QString &path, const QString &model);
+// Makes an empty file at path (58 when the name is taken) that only its owner may open, for
+// a file that will take another's place once it is written: ReplaceFile (or TakePermissions)
+// gives it that file's permissions then, so that a model the user may not write, such as a
+// read-only database, does not keep its own owner from writing the new file.
+void CreatePrivate(const QString &path);
+
+// Whether the two names are one file: a second name (a hard link) of it, or the same path.
+bool SameFile(const QString &a, const QString &b);
 
 } // namespace sys

@@ -12,6 +12,7 @@
 #include <utility>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,13 @@ QString random_suffix()
     return s;
 }
 
+// The hidden name of a file being written, less its six random characters.
+QString hidden_stem(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName().left(64) + QLatin1Char('.'));
+}
+
 // Renames without replacing: 58 when the name is taken.
 void rename_keeping(const QByteArray &from, const QByteArray &to)
 {
@@ -128,26 +136,28 @@ void WholeFile::open()
         temp_ = target_;
         return;
     }
-    // A file the user may not write stays as it is, although the folder would take a new one.
-    if (exists && ::access(target.constData(), W_OK) != 0)
+    // A file the user may not write stays as it is, although the folder would take a new one;
+    // not a copy that takes its model's permissions, whose earlier one had them too.
+    if (exists && model_.isEmpty() && ::access(target.constData(), W_OK) != 0)
         throw_file_error(ErrPermissionDenied);
 
-    const QString stem = QDir(folder).filePath(QLatin1Char('.') + QFileInfo(target_).fileName().left(64)
-                                               + QLatin1Char('.'));
+    modeOf_ = !model_.isEmpty() ? model_ : exists ? target_ : QString();
+    const QString stem = hidden_stem(target_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = stem + random_suffix();
-        // Owner only while it replaces a file, until that file's mode is given below.
-        fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        // Owner only while it takes another file's permissions, until commit gives them: a
+        // model its owner may not write would keep another writer of the file out too.
+        fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     modeOf_.isEmpty() ? 0666 : 0600);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
             throw_file_error(open_error_number(error));
         }
     }
-    // The new file replaces the old one with the old one's permissions, and its group where
-    // the user may give it.
-    if (exists)
-        TakePermissions(temp_, target_);
+    // Marked as in use from its first moment, so that no other writer takes it for a leftover.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        markFd_ = ::dup(fd_);
 }
 
 void WholeFile::write(const QByteArray &bytes)
@@ -197,6 +207,10 @@ void WholeFile::commit()
         direct_ = false;
         return;
     }
+    // The new file replaces the old one with the old one's permissions (or the model's), and
+    // its group where the user may give it.
+    if (!modeOf_.isEmpty())
+        TakePermissions(temp_, modeOf_);
     tell_watch(WholeFileStep::BeforeRename, *this);
     try {
         if (existing_ == Existing::Keep) {
@@ -211,6 +225,7 @@ void WholeFile::commit()
     // The folder is not synced: a power cut that loses the rename leaves the old file, which
     // is whole too.
     temp_.clear();
+    drop_mark();
     tell_watch(WholeFileStep::AfterRename, *this);
 }
 
@@ -223,7 +238,51 @@ void WholeFile::discard()
     if (!direct_ && !temp_.isEmpty())
         ::unlink(native(temp_).constData());
     temp_.clear();
+    drop_mark();
     direct_ = false;
+}
+
+void WholeFile::drop_mark()
+{
+    if (markFd_ >= 0)
+        ::close(markFd_);
+    markFd_ = -1;
+}
+
+void remove_unfinished_writes(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
+                                                                                   : path;
+    const QString stem = hidden_stem(target);
+    const QDir folder = QFileInfo(stem).absoluteDir();
+    const QString prefix = QFileInfo(stem).fileName();
+    QStringList names;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix))
+            names << name;
+    // The hidden files themselves first: the name and six characters, nothing after.
+    QStringList inUse;
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + 6)
+            continue;
+        const QByteArray file = native(folder.filePath(name));
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.constData());
+        else
+            inUse << name;
+        ::close(fd);
+    }
+    // What a writer kept beside a hidden file goes with it.
+    for (const QString &name : names) {
+        if (name.size() <= prefix.size() + 7 || name.at(prefix.size() + 6) != QLatin1Char('-'))
+            continue;
+        if (!inUse.contains(name.left(prefix.size() + 6)))
+            ::unlink(native(folder.filePath(name)).constData());
+    }
 }
 
 void write_whole_file(const QString &path, const QByteArray &bytes, WholeFile::Existing existing)

@@ -27,8 +27,14 @@ public:
     WholeFile(const WholeFile &) = delete;
     WholeFile &operator=(const WholeFile &) = delete;
 
+    // The file whose permission bits (and group, where the user may give it) the new file
+    // takes when it gets its name, in place of the file it replaces. Called before open.
+    void takePermissionsOf(const QString &model) { model_ = model; }
     // Makes the temporary file: 76 when the folder is missing, 75 when the name is a folder,
-    // 70 when the folder or the file there may not be written.
+    // 70 when the folder or the file there may not be written. It is open to its owner alone
+    // until it gets its name (with the permissions of the file it replaces, or of the model),
+    // or has the usual mode for the umask when it replaces nothing and has no model. While
+    // this object has it, the file is marked as in use (remove_unfinished_writes).
     void open();
     // 61 when the disk has no room, 70 for any other refusal.
     void write(const QByteArray &bytes);
@@ -49,13 +55,24 @@ public:
     const QString &tempPath() const { return temp_; }
 
 private:
+    void drop_mark();
+
     QString path_;   // as given
     QString target_; // the file a symbolic link leads to, else path_
     Existing existing_;
+    QString model_;  // whose permissions the file takes; empty: the file it replaces
+    QString modeOf_; // resolved at open: the model, the file replaced, or none
     QString temp_;
     int fd_ = -1;
+    int markFd_ = -1; // holds the in-use mark until the rename or the discard
     bool direct_ = false;
 };
+
+// Removes what writes of the file at path that were stopped part way (a kill, a power cut)
+// left in its folder: their hidden files, and the files another writer kept beside them
+// (the hidden name followed by "-" and more, such as a database engine's journal). A hidden
+// file still marked as in use, by this program or another copy of it, is left alone.
+void remove_unfinished_writes(const QString &path);
 
 // The run-time number for a file or folder the system refused to make or open (its errno):
 // 70, 76, 67, 61 or 75.

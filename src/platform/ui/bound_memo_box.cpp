@@ -74,8 +74,12 @@ void BoundMemoBox::insertFromMimeData(const QMimeData *source)
     if (!source->hasText())
         return;
     // Line breaks stay; a tab, a bell or an escape would reach the field and from there break
-    // the columns of a report line.
-    const QString pasted = blank_control_characters(shown_form(source->text()), LineBreaks::Keep);
+    // the columns of a report line. Unicode's line and paragraph separators become line
+    // breaks in the box, stored as CR LF: they count as such against the limit.
+    QString text = shown_form(source->text());
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString pasted = blank_control_characters(text, LineBreaks::Keep);
     // A selection spanning lines holds U+2029 where the stored text has a line break.
     QString selected = textCursor().selectedText();
     selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -3,6 +3,7 @@
 #include "app/maintenance.h"
 #include "data/brelmond.h"
 #include "data/services.h"
+#include "database_checks.h"
 #include "db/dao.h"
 #include "hot_journal.h"
 #include "error_of.h"
@@ -12,17 +13,23 @@
 #include "sys/file_swap.h"
 #include "sys/files.h"
 #include "sys/program_folder.h"
+#include "sys/whole_file.h"
+#include "unprivileged.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -38,47 +45,6 @@ void write_file(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QString integrity(const QString &path)
-{
-    RawDatabase raw(path, RawDatabase::ReadOnly);
-    return raw.rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0);
-}
-
-// Random bytes over every page of the indexes of one table: its rows stay readable.
-void damage_indexes_of(const QString &path, const char *table)
-{
-    QList<QStringList> pages;
-    int pageSize = 0;
-    {
-        RawDatabase raw(path);
-        pageSize = raw.rows(QStringLiteral("PRAGMA page_size")).value(0).value(0).toInt();
-        pages = raw.rows(QStringLiteral("SELECT d.pageno FROM dbstat d JOIN sqlite_master m ON "
-                                        "d.name = m.name WHERE m.type = 'index' AND m.tbl_name = '%1'")
-                             .arg(QLatin1String(table)));
-    }
-    ASSERT_FALSE(pages.isEmpty());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    for (const QStringList &page : pages) {
-        f.seek(qint64(page.value(0).toInt() - 1) * pageSize);
-        f.write(QByteArray(pageSize, char(0x5a)));
-    }
-    f.close();
-    ASSERT_NE(integrity(path), QStringLiteral("ok"));
-}
-
-// Every row of every table, the schema and the counters, read past the engine.
-QList<QStringList> every_row(const QString &path)
-{
-    RawDatabase raw(path, RawDatabase::ReadOnly);
-    QList<QStringList> rows = raw.rows(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
-    for (const QStringList &table :
-         raw.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
-        rows += raw.rows(QStringLiteral("SELECT '%1', * FROM \"%1\" ORDER BY rowid").arg(table.value(0)));
-    return rows;
 }
 
 mode_t mode_of(const QString &path)
@@ -549,7 +515,7 @@ TEST_F(MaintenanceTest, RepairOfTheReferenceBookInPlaceOfTheDatabaseNamesWhatIsM
 
 // ---- Permissions of the files put in place -------------------------------------------------
 
-TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheFilesTheyReplace)
+TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheDatabase)
 {
     const mode_t previousMask = ::umask(022);
     QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
@@ -557,31 +523,40 @@ TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheFilesTheyReplace)
     struct Case
     {
         const char *name;
-        const char *file;
+        const char *database;     // whose mode and group are set
+        const char *result;       // the file put in place
         const char *damagedTable; // damaged first, so that repair has a file to put in place
         int questions;
         std::function<void(app::MaintenanceHost &)> run;
     };
     const Case cases[] = {
-        {"repair", "BRELMOND.DTB", "SPECIES", 2,
+        {"repair", "BRELMOND.DTB", "BRELMOND.DTB", "SPECIES", 2,
          [](auto &h) { app::MAINTAIN_DATABASE(h, app::RepairSightingDatabase); }},
-        {"compaction", "BRELMOND.DTB", nullptr, 1,
+        {"compaction", "BRELMOND.DTB", "BRELMOND.DTB", nullptr, 1,
          [](auto &h) { app::MAINTAIN_DATABASE(h, app::CompactSightingDatabase); }},
-        {"reference book's repair", "BMREF.MDB", "SPECIES", 2,
+        {"reference book's repair", "BMREF.MDB", "BMREF.MDB", "SPECIES", 2,
          [](auto &h) { app::MAINTAIN_DATABASE(h, app::RepairReferenceBook); }},
-        {"backup over an earlier one", "BACKUP/BRELMOND.BUP", nullptr, 1,
+        // The backup holds the database's records: its permissions, not the earlier backup's.
+        {"backup over an earlier one", "BRELMOND.DTB", "BACKUP/BRELMOND.BUP", nullptr, 1,
          [](auto &h) { app::BACKUP_DATABASE(h); }},
+        {"first backup", "BRELMOND.DTB", "BACKUP/BRELMOND.BUP", nullptr, 1,
+         [this](auto &h) {
+             QFile::remove(file("BACKUP/BRELMOND.BUP"));
+             app::BACKUP_DATABASE(h);
+         }},
     };
     const gid_t otherGroup = getgid() == 65534 ? 0 : 65534;
     for (const Case &c : cases) {
         for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(mode));
-            const QString path = file(c.file);
+            const QString path = file(c.database);
             if (c.damagedTable)
                 damage_indexes_of(path, c.damagedTable);
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
             // The group too, where this user may give it (always as root).
             const bool grouped = ::chown(QFile::encodeName(path).constData(), uid_t(-1), otherGroup) == 0;
+            // An earlier backup open to more people than the database.
+            ::chmod(QFile::encodeName(file("BACKUP/BRELMOND.BUP")).constData(), 0644);
             dlg_->forget();
             for (int q = 0; q < c.questions; ++q)
                 dlg_->answer(ui::vbYes);
@@ -589,21 +564,71 @@ TEST_F(MaintenanceTest, FilesPutInPlaceKeepThePermissionsOfTheFilesTheyReplace)
             c.run(host_);
             // Done: a new file is in place (a damaged one was rebuilt).
             EXPECT_EQ(dlg_->last().icon(), ui::vbInformation) << dlg_->last().describe();
-            EXPECT_EQ(integrity(path), QStringLiteral("ok"));
-            EXPECT_EQ(mode_of(path), mode);
+            const QString result = file(c.result);
+            EXPECT_EQ(integrity(result), QStringLiteral("ok"));
+            EXPECT_EQ(mode_of(result), mode);
             if (grouped) {
-                EXPECT_EQ(group_of(path), otherGroup);
+                EXPECT_EQ(group_of(result), otherGroup);
             }
             QFile::remove(file("BRELMOND.BAK"));
         }
     }
-    // A first backup is a new file: the usual mode for the umask.
-    QFile::remove(file("BACKUP/BRELMOND.BUP"));
-    dlg_->forget();
-    dlg_->answer(ui::vbYes).answer(ui::vbOK);
-    app::BACKUP_DATABASE(host_);
-    EXPECT_EQ(mode_of(file("BACKUP/BRELMOND.BUP")), mode_t(0644));
     ::umask(previousMask);
+}
+
+// A database its owner made read-only still compacts, repairs and backs up: the new file is
+// written while it is its owner's alone, and becomes read-only as it takes its name; the
+// read-only backup a backup made is replaced by the next. Run as a user whom modes bind.
+TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsRepairsAndBacksUpForAUserWhoIsNotTheSuperuser)
+{
+    const Unprivileged user;
+    if (!user.ok())
+        GTEST_SKIP() << user.why();
+    struct Case
+    {
+        const char *name;
+        int operation; // -1: two backups
+        const char *done;
+    };
+    const Case cases[] = {
+        {"compaction", app::CompactSightingDatabase, "Database has been compacted."},
+        {"repair", app::RepairSightingDatabase, "Database has been repaired."},
+        {"backup, then another", -1, "The database has been successfully backed up!"},
+    };
+    const QStringList rows = every_row(db());
+    for (const Case &c : cases) {
+        for (const mode_t mode : {mode_t(0444), mode_t(0400)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(mode));
+            QFile::remove(file("BRELMOND.BAK"));
+            if (c.operation == app::RepairSightingDatabase)
+                damage_indexes_of(db(), "SPECIES");
+            user.hand_over(folder_.path());
+            ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), mode), 0);
+            user.run([&] {
+                for (int run = 0; run < (c.operation < 0 ? 2 : 1); ++run) {
+                    dlg_->forget();
+                    dlg_->answer(ui::vbYes);
+                    if (c.operation == app::RepairSightingDatabase)
+                        dlg_->answer(ui::vbYes);
+                    dlg_->answer(ui::vbOK);
+                    if (c.operation < 0)
+                        app::BACKUP_DATABASE(host_);
+                    else
+                        app::MAINTAIN_DATABASE(host_, c.operation);
+                    EXPECT_TRUE(dlg_->showed(QString::fromLatin1(c.done))) << dlg_->last().describe();
+                }
+                EXPECT_EQ(mode_of(db()), mode);
+                if (c.operation < 0) {
+                    EXPECT_EQ(mode_of(file("BACKUP/BRELMOND.BUP")), mode);
+                    EXPECT_EQ(every_row(file("BACKUP/BRELMOND.BUP")), every_row(db()));
+                }
+            });
+            EXPECT_EQ(mode_of(db()), mode);
+            EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+            EXPECT_EQ(every_row(db()), rows);
+            ::chmod(QFile::encodeName(db()).constData(), 0600);
+        }
+    }
 }
 
 // ---- Backup -------------------------------------------------------------------------------
@@ -648,6 +673,175 @@ TEST_F(MaintenanceTest, ACopyThatFailsItsCheckLeavesTheEarlierBackup)
     EXPECT_EQ(contents(file("BACKUP/BRELMOND.BUP")), QByteArray("an earlier backup"));
     EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden), QStringList{"BRELMOND.BUP"});
     EXPECT_EQ(unlocks_, 1);
+}
+
+// Files at the database's name that are not the sighting database: each passes the engine's
+// full check, so only their tables tell them apart.
+struct NotTheDatabase
+{
+    const char *name;
+    std::function<void(const QString &path, const QString &book)> make;
+    const char *error; // the start of the engine's text
+};
+
+const NotTheDatabase kNotTheDatabase[] = {
+    {"an empty file", [](const QString &path, const QString &) { write_file(path, QByteArray()); },
+     "Unrecognized database format"},
+    {"another program's database",
+     [](const QString &path, const QString &) {
+         write_file(path, QByteArray());
+         exec_raw(path, QStringLiteral("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('milk');"));
+     },
+     "Unrecognized database format"},
+    {"a copy of the reference book",
+     [](const QString &path, const QString &book) { write_file(path, contents(book)); },
+     "The database engine cannot find the input table or query 'CONTINENT'"},
+};
+
+TEST_F(MaintenanceTest, ABackupOfAFileThatIsNotTheDatabaseLeavesTheEarlierBackupAsItWas)
+{
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+    const QString backup = file("BACKUP/BRELMOND.BUP");
+    const QByteArray earlier = contents(backup);
+    ASSERT_EQ(integrity(backup), QStringLiteral("ok"));
+    int n = 1;
+    for (const NotTheDatabase &c : kNotTheDatabase) {
+        SCOPED_TRACE(c.name);
+        c.make(db(), file("BMREF.MDB"));
+        ASSERT_EQ(integrity(db()), QStringLiteral("ok"));
+        const QByteArray database = contents(db());
+        dlg_->forget();
+        dlg_->answer(ui::vbYes).answer(ui::vbOK);
+        EXPECT_FALSE(ends_program([&] { app::BACKUP_DATABASE(host_); }));
+
+        ASSERT_EQ(dlg_->shown().size(), 2u);
+        const ShownBox &box = dlg_->last();
+        EXPECT_EQ(box.title, QStringLiteral("OPERATION NOT COMPLETED!"));
+        EXPECT_EQ(box.icon(), ui::vbCritical);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The backup was not made: the file is not the "
+                                                       "sighting database.\r\n\r\n")
+                                        + QString::fromLatin1(c.error)))
+            << box.describe();
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("The earlier backup was left as it was.")))
+            << box.describe();
+        EXPECT_EQ(contents(backup), earlier);
+        EXPECT_EQ(contents(db()), database);
+        EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden), QStringList{"BRELMOND.BUP"});
+        EXPECT_EQ(unlocks_, ++n);
+    }
+}
+
+TEST_F(MaintenanceTest, ACompactionOfAFileThatIsNotTheDatabaseIsRefusedAndTheBakStays)
+{
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    ASSERT_TRUE(dlg_->showed(QStringLiteral("Database has been compacted.")));
+    const QByteArray bak = contents(file("BRELMOND.BAK"));
+    for (const NotTheDatabase &c : kNotTheDatabase) {
+        SCOPED_TRACE(c.name);
+        c.make(db(), file("BMREF.MDB"));
+        const QByteArray database = contents(db());
+        dlg_->forget();
+        dlg_->answer(ui::vbYes).answer(ui::vbOK);
+        app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+
+        const ShownBox &box = dlg_->last();
+        EXPECT_EQ(box.title, QStringLiteral("OPERATION NOT COMPLETED!"));
+        EXPECT_EQ(box.icon(), ui::vbCritical);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error during compaction: ") + QString::fromLatin1(c.error)))
+            << box.describe();
+        EXPECT_FALSE(dlg_->showed(QStringLiteral("Database has been compacted.")));
+        EXPECT_EQ(contents(file("BRELMOND.BAK")), bak);
+        EXPECT_EQ(contents(db()), database);
+        EXPECT_FALSE(QFile::exists(file("BRELMONDNEW.DTB")));
+        EXPECT_EQ(dlg_->beeps(), 0);
+    }
+}
+
+// A backup killed part way (here at its rename, in a child process) leaves its hidden copy;
+// one killed while the engine wrote leaves its journal too. The next backup clears them, but
+// not the copy another backup is writing at that moment.
+TEST_F(MaintenanceTest, ABackupAfterAnInterruptedOneLeavesNoHiddenFile)
+{
+    QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sys::set_whole_file_watch([](sys::WholeFileStep step, const sys::WholeFile &) {
+            if (step == sys::WholeFileStep::BeforeRename)
+                std::raise(SIGKILL);
+        });
+        dlg_->answer(ui::vbYes).answer(ui::vbOK);
+        app::BACKUP_DATABASE(host_);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList killed = QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(killed.size(), 1);
+    ASSERT_TRUE(killed.front().startsWith(QStringLiteral(".BRELMOND.BUP."))) << killed.front().toStdString();
+    write_file(file("BACKUP/.BRELMOND.BUP.Wr1tng"), contents(db()).left(8192));
+    write_file(file("BACKUP/.BRELMOND.BUP.Wr1tng-journal"), "pages of the engine's copy");
+
+    sys::WholeFile going(file("BACKUP/BRELMOND.BUP"));
+    going.open();
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::BACKUP_DATABASE(host_);
+
+    EXPECT_TRUE(dlg_->showed(QStringLiteral("The database has been successfully backed up!")));
+    EXPECT_EQ(integrity(file("BACKUP/BRELMOND.BUP")), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({QFileInfo(going.tempPath()).fileName(), QStringLiteral("BRELMOND.BUP")}));
+    going.discard();
+    EXPECT_EQ(QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden), QStringList{"BRELMOND.BUP"});
+}
+
+// A compaction killed between its two file steps leaves BRELMOND.BAK a second name of the
+// database (and its compacted file). The next compaction, or the next start, gives the BAK a
+// file of its own: the database as it stood, which no later edit changes.
+TEST_F(MaintenanceTest, ABakLeftAsASecondNameOfTheDatabaseGetsAFileOfItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the next compaction",
+         [this] {
+             dlg_->answer(ui::vbYes).answer(ui::vbOK);
+             app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+             // Still refused for the compacted file left behind, which the user is told of.
+             EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD5"));
+         }},
+        {"the next start", [] { app::SEPARATE_COMPACTION_BACKUP(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file("BRELMOND.BAK"));
+        QFile::remove(file("BRELMONDNEW.DTB"));
+        dlg_->forget();
+        sys::KeepAs(db(), file("BRELMOND.BAK"));
+        write_file(file("BRELMONDNEW.DTB"), contents(db()));
+        const QByteArray before = contents(db());
+        c.run();
+        EXPECT_FALSE(sys::SameFile(db(), file("BRELMOND.BAK")));
+        EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+        exec_raw(db(), "UPDATE SPECIES SET LIFER = 'Y' WHERE SPECIES_ID = 1;");
+        EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+    }
+    // While another copy has the database open (it may be that compaction, between its
+    // steps) the start leaves the BAK to it.
+    QFile::remove(file("BRELMOND.BAK"));
+    sys::KeepAs(db(), file("BRELMOND.BAK"));
+    {
+        HeldElsewhere other(db());
+        ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+        app::SEPARATE_COMPACTION_BACKUP();
+        EXPECT_TRUE(sys::SameFile(db(), file("BRELMOND.BAK")));
+    }
 }
 
 TEST_F(MaintenanceTest, FirstBackupMakesItsFolderAndCopiesOnce)

@@ -25,6 +25,7 @@ public:
         exec("PRAGMA foreign_keys = ON");
     }
     ~Db() { sqlite3_close(db_); }
+    sqlite3 *handle() const { return db_; }
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 

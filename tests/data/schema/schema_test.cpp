@@ -1,7 +1,12 @@
 // The shipped databases' schema: every index, the columns of every table in order, the
 // declared types the engine reads by, and the files themselves.
 
+#include "data/database_tables.h"
 #include "schema_db.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 #include <iterator>
 #include <string>
@@ -191,6 +196,38 @@ TEST(ShippedFiles, AreWholeAndConsistent)
             EXPECT_EQ(db.value("SELECT stat FROM sqlite_stat1 WHERE idx = 'SIGHTINGX'"),
                       "1000000 20 1 1");
         }
+    }
+}
+
+// The tables that tell the program's two databases from any other file (checked before a
+// repair, a compaction or a backup) are those the schema scripts make, no more and no fewer.
+TEST(ShippedSchema, TheDatabasesAreKnownByEveryTableOfTheirScripts)
+{
+    struct Case
+    {
+        const char *script;
+        QStringList tables;
+    };
+    const Case cases[] = {
+        {"brelmond_schema.sql", BRELMOND::sighting_database_tables()},
+        {"bmref_schema.sql", BRELMOND::reference_book_tables()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        QFile script(QStringLiteral(BRELMONDE_SOURCE_DIR "/assets/sql/") + QString::fromLatin1(c.script));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        Db db(QStringLiteral(":memory:"));
+        char *error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db.handle(), script.readAll().constData(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        std::vector<std::string> made = db.column(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        std::vector<std::string> named;
+        for (const QString &t : c.tables)
+            named.push_back(t.toStdString());
+        std::sort(made.begin(), made.end());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(join(named), join(made));
     }
 }
 

@@ -559,6 +559,46 @@ TEST_F(DataControlTest, AMemoBoxKeepsLineBreaksAsCrLfAndCountsThemAsTwo)
     EXPECT_EQ(dlg_->beeps(), 2);
 }
 
+// Unicode's line and paragraph separators (a paste from a word processor or a web page) are
+// stored as CR LF, two characters: a paste that fits by its own count would end in a field
+// too long for its column. The C1 control "next line" is blanked as the other controls are:
+// one character.
+TEST_F(DataControlTest, APastedUnicodeLineBreakCountsAsWhatItIsStoredAs)
+{
+    ui::BoundMemoBox memo(window_.get());
+    memo.show();
+    memo.setTypedLimit(6);
+    struct Case
+    {
+        char16_t character;
+        const char *stored; // "ab", the character, "cd" as stored
+        bool fitsAfterOne;  // pasted after one character, within the limit of six
+    };
+    const Case cases[] = {
+        {u'\u2028', "ab\r\ncd", false},
+        {u'\u2029', "ab\r\ncd", false},
+        {u'\u0085', "ab cd", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.character));
+        QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(c.character) + QStringLiteral("cd"));
+        memo.setText(QStringLiteral("x"));
+        memo.setFocus();
+        memo.moveCursor(QTextCursor::End);
+        const int beeps = dlg_->beeps();
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(memo.text(),
+                  c.fitsAfterOne ? QStringLiteral("x") + QLatin1String(c.stored) : QStringLiteral("x"));
+        EXPECT_EQ(dlg_->beeps(), c.fitsAfterOne ? beeps : beeps + 1);
+
+        memo.setText({});
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(memo.text(), QLatin1String(c.stored));
+        EXPECT_EQ(memo.StoredLength(), int(qstrlen(c.stored)));
+    }
+}
+
 TEST_F(DataControlTest, AWindowShortcutWinsOverTheBoxsOwnKeys)
 {
     window_->show();

@@ -1,16 +1,20 @@
 // Repair of a damaged file, its swap, and holding a file alone against other processes.
 
+#include "database_checks.h"
 #include "db/dao.h"
 #include "db/sole_use.h"
 #include "error_of.h"
+#include "full_disk.h"
+#include "qstring_print.h"
 #include "hot_journal.h"
 #include "held_elsewhere.h"
+#include "raw_database.h"
 #include "sys/file_swap.h"
 #include "sys/files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,91 +35,6 @@ QByteArray contents(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Raw SQL on a file, behind the engine's back; the rows of the statement's first column.
-QStringList raw_sql(const QString &file, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList rows;
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file.toStdString();
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const char *tail = text.constData();
-    while (*tail) {
-        if (sqlite3_prepare_v2(db, tail, -1, &st, &tail) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.toStdString();
-            break;
-        }
-        if (!st)
-            break;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-            break;
-        }
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-QString integrity(const QString &file)
-{
-    return raw_sql(file, QStringLiteral("PRAGMA integrity_check")).value(0);
-}
-
-// Every row of every table (counters and planner statistics included), read from the tables
-// themselves, never through an index.
-QStringList every_row(const QString &file)
-{
-    QStringList rows;
-    for (const QString &table : raw_sql(file, QStringLiteral("SELECT name FROM sqlite_master WHERE "
-                                                             "type = 'table' ORDER BY name"))) {
-        const QStringList columns = raw_sql(
-            file, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
-        QString row = QStringLiteral("rowid");
-        for (const QString &c : columns)
-            row += QStringLiteral(" || '|' || quote(\"%1\")").arg(c);
-        const QStringList values = raw_sql(
-            file, QStringLiteral("SELECT %1 FROM \"%2\" NOT INDEXED ORDER BY rowid").arg(row, table));
-        for (const QString &v : values)
-            rows << table + QLatin1Char(':') + v;
-    }
-    return rows;
-}
-
-// Random bytes over every page of every index (the tables stay whole), or over the pages
-// below the root of one table.
-void damage_pages(const QString &file, const QString &where)
-{
-    const int pageSize = raw_sql(file, QStringLiteral("PRAGMA page_size")).value(0).toInt();
-    const QStringList pages = raw_sql(
-        file, QStringLiteral("SELECT d.pageno FROM dbstat d JOIN sqlite_master m ON d.name = m.name "
-                             "WHERE %1")
-                  .arg(where));
-    ASSERT_FALSE(pages.isEmpty());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    QRandomGenerator random(32);
-    for (const QString &page : pages) {
-        QByteArray noise(pageSize, '\0');
-        for (char &b : noise)
-            b = char(random.bounded(256));
-        f.seek(qint64(page.toInt() - 1) * pageSize);
-        f.write(noise);
-    }
-}
-
-void damage_indexes(const QString &file)
-{
-    damage_pages(file, QStringLiteral("m.type = 'index'"));
 }
 
 QStringList leftovers(const QString &folder)
@@ -203,9 +122,9 @@ TEST_F(RepairTest, ARowThatBreaksARuleIsAFailureAndTheFileStaysAsItWas)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(shipped);
         }
-        raw_sql(db(), QString::fromLatin1(c.damage));
+        exec_raw(db(), QString::fromLatin1(c.damage));
         if (*follow[i])
-            raw_sql(db(), QString::fromLatin1(follow[i]));
+            exec_raw(db(), QString::fromLatin1(follow[i]));
         ASSERT_NE(integrity(db()), QStringLiteral("ok"));
         const QByteArray damaged = contents(db());
 
@@ -351,7 +270,7 @@ TEST_F(RepairTest, AFileWithoutTheTablesIsNotRepairedAndStaysAsItWas)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         if (c.sql)
-            raw_sql(file, QString::fromLatin1(c.sql));
+            exec_raw(file, QString::fromLatin1(c.sql));
         const QByteArray before = contents(file);
         try {
             ws_.RepairDatabase(file, tables);
@@ -388,6 +307,41 @@ TEST_F(RepairTest, ARepairThatFailsNamesTheDatabaseNotItsWorkFile)
     }
     EXPECT_EQ(contents(db()), damaged);
     EXPECT_TRUE(leftovers(dir_.path()).isEmpty()) << leftovers(dir_.path()).join(' ').toStdString();
+}
+
+// A disk that fills while the repaired file is made: whichever step meets it, the one error
+// of a full disk, in its one wording, and the database as it was.
+TEST_F(RepairTest, AFullDiskDuringRepairIsNotEnoughSpaceAndLeavesTheDatabase)
+{
+    const qint64 size = QFileInfo(db()).size();
+    for (const qint64 room : {qint64(0), qint64(8 * 1024), size / 2}) {
+        SCOPED_TRACE(room);
+        const QString folder = dir_.filePath(QStringLiteral("disk%1").arg(room));
+        FullDisk disk(folder, long(size + room + 256 * 1024));
+        if (!disk.ok())
+            GTEST_SKIP() << "no full disk to repair on: " << disk.why().toStdString();
+        const QString file = folder + QStringLiteral("/TUTORIAL.DTB");
+        ASSERT_TRUE(QFile::copy(db(), file));
+        damage_indexes(file);
+        // The disk filled to its last block, then the room given back.
+        QFile filler(folder + QStringLiteral("/FILLER"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - room)));
+        filler.close();
+        const QByteArray damaged = contents(file);
+        try {
+            ws_.RepairDatabase(file);
+            ADD_FAILURE() << "repaired on a full disk";
+        } catch (const DbError &err) {
+            EXPECT_EQ(err.number(), ErrNotEnoughSpace) << err.text().toStdString();
+            EXPECT_EQ(err.text(), QStringLiteral("Not enough space on disk."));
+        }
+        EXPECT_EQ(contents(file), damaged);
+        EXPECT_TRUE(leftovers(folder).isEmpty()) << leftovers(folder).join(' ').toStdString();
+    }
 }
 
 // ---- Permissions of the files put in place -------------------------------------------------

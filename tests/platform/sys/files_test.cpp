@@ -1,5 +1,6 @@
 // File operations by error number, numbered text files and the program folder.
 #include "error_of.h"
+#include "unprivileged.h"
 #include "file_folder_test.h"
 #include "qstring_print.h"
 #include "sys/files.h"
@@ -71,14 +72,20 @@ TEST_F(Files, AFileThisProgramIsWritingCannotBeCopiedOver)
 
 TEST_F(Files, PermissionDenied)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write anywhere";
+    // The superuser may write anywhere: the folder's mode binds only another user.
+    const Unprivileged user;
+    if (!user.ok())
+        GTEST_SKIP() << user.why();
     QDir(dir_.path()).mkdir(QStringLiteral("locked"));
     write(QStringLiteral("locked/f"), "f");
     write(QStringLiteral("a"), "a");
+    user.hand_over(dir_.path());
     QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(error_of([&] { sys::Kill(path(QStringLiteral("locked/f"))); }), 70);
-    EXPECT_EQ(error_of([&] { sys::FileCopy(path(QStringLiteral("a")), path(QStringLiteral("locked/g"))); }), 70);
+    user.run([&] {
+        EXPECT_EQ(error_of([&] { sys::Kill(path(QStringLiteral("locked/f"))); }), 70);
+        EXPECT_EQ(
+            error_of([&] { sys::FileCopy(path(QStringLiteral("a")), path(QStringLiteral("locked/g"))); }), 70);
+    });
     QFile::setPermissions(path(QStringLiteral("locked")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -112,39 +112,43 @@ TEST_F(SettingsStore, AWriteStoresItsValuesTogetherOnlyWhenCommitted)
 }
 
 // A store that cannot be written: the write says why with the file error, the store holds
-// none of its values, and they do not reach the disk later with another save either.
-TEST_F(SettingsStore, AWriteTheDiskRefusesRaisesTheFileErrorAndStoresNothing)
+// none of its values, and they do not reach the disk later with another save either. One
+// case a kind: a kind that cannot be made here skips alone, with its reason.
+class RefusedWrite : public SettingsStore, public ::testing::WithParamInterface<UnwritableStore::Kind>
 {
-    for (const UnwritableStore::Kind &k : UnwritableStore::kKinds) {
-        SCOPED_TRACE(k.what);
-        const QString folder = dir_.path() + QStringLiteral("/") + QString::fromLatin1(k.what);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        sys::set_settings_folder(folder);
-        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
-        const QString file = sys::settings_file(kApp);
-        const QByteArray before = file_bytes(file);
-        {
-            const UnwritableStore fault(k.fault, folder);
-            if (!fault.ok())
-                GTEST_SKIP() << fault.why();
-            sys::SettingsWrite write(kApp);
-            sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
-            sys::SaveSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("NAME"),
-                             QStringLiteral("Ann Lee"));
-            EXPECT_EQ(error_of([&] { write.commit(); }), k.number);
-            EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
-        }
-        EXPECT_EQ(file_bytes(file), before);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("TORBRM.ini")});
-        // The fault is gone: a later save stores itself and nothing of the failed write.
-        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
-        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), "E");
-        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "NA");
+};
+
+TEST_P(RefusedWrite, RaisesTheFileErrorAndStoresNothing)
+{
+    const UnwritableStore::Kind &k = GetParam();
+    const QString folder = dir_.path() + QStringLiteral("/store");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    sys::set_settings_folder(folder);
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
+    const QString file = sys::settings_file(kApp);
+    const QByteArray before = file_bytes(file);
+    {
+        const UnwritableStore fault(k.fault, folder);
+        if (!fault.ok())
+            GTEST_SKIP() << fault.why();
+        sys::SettingsWrite write(kApp);
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+        sys::SaveSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("NAME"), QStringLiteral("Ann Lee"));
+        EXPECT_EQ(error_of([&] { write.commit(); }), k.number);
         EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
-        EXPECT_FALSE(file_bytes(file).contains("Ann Lee"));
     }
+    EXPECT_EQ(file_bytes(file), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TORBRM.ini")});
+    // The fault is gone: a later save stores itself and nothing of the failed write.
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), "E");
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "NA");
+    EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
+    EXPECT_FALSE(file_bytes(file).contains("Ann Lee"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedWrite, ::testing::ValuesIn(UnwritableStore::kKinds),
+                         [](const auto &info) { return case_name(info.param.what); });
 
 // A file Qt finds malformed (a hand edit cut short) is read as far as it goes and replaced by
 // the write; whether the write then reached the disk is still checked.

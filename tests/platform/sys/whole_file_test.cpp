@@ -6,6 +6,7 @@
 #include "qstring_print.h"
 #include "sys/files.h"
 #include "sys/whole_file.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,130 @@ TEST_F(WholeFileTest, AKillAtAnyStepLeavesTheOldFileOrNoneUnderItsNameNeverAPart
                 EXPECT_TRUE(e.startsWith(".OUT.REP.")) << e.toStdString();
             }
         }
+        // The next writer clears what the killed one left, and only that.
+        sys::remove_unfinished_writes(path("OUT.REP"));
+        EXPECT_EQ(entries(), c.expected == "<missing>" ? QStringList() : QStringList{"OUT.REP"});
+        EXPECT_EQ(read("OUT.REP"), c.expected);
     }
+}
+
+// What stopped writes of a file left is cleared: their hidden files and what another writer
+// (a database engine's journal) kept beside them. A write still going on, here or in another
+// process, keeps its file, and the files of other names stay.
+TEST_F(WholeFileTest, UnfinishedWritesAreClearedAndAWriteGoingOnIsLeftAlone)
+{
+    write("BRELMOND.BUP", kOld);
+    write(".BRELMOND.BUP.k1Lled", "a copy killed at its rename");
+    write(".BRELMOND.BUP.x9Y8z7", "a copy killed while the engine wrote it");
+    write(".BRELMOND.BUP.x9Y8z7-journal", "its journal");
+    write(".BRELMOND.BUP.Gone12-journal", "a journal whose copy is gone");
+    const QStringList others{".BRELMOND.DTB.abcdef", ".OUT.REP.abcdef", "BRELMOND.BUP.abcdef", "notes"};
+    for (const QString &o : others)
+        write(o, "another file's");
+
+    WholeFile here(path("BRELMOND.BUP"));
+    here.open();
+    here.write(kNew);
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        WholeFile there(path("BRELMOND.BUP"));
+        there.open();
+        const QByteArray name = QFileInfo(there.tempPath()).fileName().toUtf8();
+        [[maybe_unused]] auto told = ::write(fromChild[1], name.constData(), size_t(name.size()));
+        ::close(fromChild[1]);
+        char go = 0;
+        [[maybe_unused]] auto heard = ::read(toChild[0], &go, 1); // until the test is done
+        _exit(0);
+    }
+    ::close(fromChild[1]);
+    ::close(toChild[0]);
+    char name[64] = {};
+    ASSERT_GT(::read(fromChild[0], name, sizeof name - 1), 0);
+    ::close(fromChild[0]);
+    const QString elsewhere = QString::fromUtf8(name);
+
+    sys::remove_unfinished_writes(path("BRELMOND.BUP"));
+    QStringList expected = others;
+    expected << "BRELMOND.BUP" << QFileInfo(here.tempPath()).fileName() << elsewhere;
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+
+    ::close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // The other process is gone: its file is a leftover now. The write here goes on.
+    sys::remove_unfinished_writes(path("BRELMOND.BUP"));
+    EXPECT_FALSE(entries().contains(elsewhere));
+    here.commit();
+    EXPECT_EQ(read("BRELMOND.BUP"), kNew);
+}
+
+// The new file takes the permissions of the file it replaces, or of the file it is a copy of,
+// only when it takes its name: until then it is its owner's alone, so that a read-only model
+// keeps no writer out of it, nor lets anyone else in.
+TEST_F(WholeFileTest, TheNewFileIsPrivateUntilItTakesItsModelsPermissionsWithItsName)
+{
+    const mode_t mask = ::umask(022);
+    const auto mode = [this](const QString &name) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path(name)).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    struct Case
+    {
+        const char *what;
+        bool earlier; // an earlier file of the name, 0644
+        mode_t model; // 0: no model
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"a first file", false, 0, 0644},
+        {"over an earlier file", true, 0, 0644},
+        {"a first copy of a private file", false, 0600, 0600},
+        {"a copy of a private file over an open one", true, 0600, 0600},
+        {"a copy of a read-only file", true, 0444, 0444},
+    };
+    // Modes bind only a user who is not the superuser.
+    const Unprivileged user;
+    if (!user.ok())
+        GTEST_SKIP() << user.why();
+    user.hand_over(dir_.path());
+    user.run([&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const QString &e : entries())
+                QFile::remove(path(e));
+            if (c.earlier) {
+                write("COPY", kOld);
+                ::chmod(QFile::encodeName(path("COPY")).constData(), 0644);
+            }
+            if (c.model) {
+                write("MODEL", kNew);
+                ::chmod(QFile::encodeName(path("MODEL")).constData(), c.model);
+            }
+            WholeFile f(path("COPY"));
+            if (c.model)
+                f.takePermissionsOf(path("MODEL"));
+            f.open();
+            const QString temp = QFileInfo(f.tempPath()).fileName();
+            EXPECT_EQ(mode(temp), c.earlier || c.model ? 0600u : 0644u);
+            // Another writer of the new file (the engine's copy) opens it by its name.
+            QFile other(f.tempPath());
+            EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write(kNew);
+            other.close();
+            f.commit();
+            EXPECT_EQ(mode("COPY"), c.expected);
+            EXPECT_EQ(read("COPY"), kNew);
+        }
+    });
+    ::umask(mask);
 }
 
 TEST_F(WholeFileTest, AFullDiskFailsTheWriteAndLeavesOnlyTheOldFile)

@@ -1,0 +1,46 @@
+#pragma once
+// A part of a test run as a user whom file modes bind. The superuser, as whom the tests may
+// run, may read and write any file whatever its mode, so a case about modes proves nothing
+// there: it runs in a child process that has dropped to the user "nobody", and whatever it
+// finds wrong fails the test here (its messages are in the child's output, above). Run by
+// another user, the part runs in this process. Where neither can be done, why() says why and
+// the case skips.
+//
+//     const Unprivileged user;
+//     if (!user.ok())
+//         GTEST_SKIP() << user.why();
+//     user.hand_over(folder);               // the files the part works on become the user's
+//     user.run([&] { EXPECT_EQ(...); });
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include <sys/types.h>
+
+class Unprivileged
+{
+public:
+    Unprivileged();
+
+    bool ok() const { return why_.empty(); }
+    const std::string &why() const { return why_; }
+    // Whether the part runs in a child process (the tests run as the superuser).
+    bool in_child() const { return child_; }
+
+    // Gives path, and all it holds, to the user the part runs as; nothing when that is
+    // the user running the tests.
+    void hand_over(const QString &path) const;
+    // Runs the part as that user, to its end; a failure in it (or an exception out of it)
+    // fails the test.
+    void run(const std::function<void()> &part) const;
+
+private:
+    bool drop() const;
+
+    std::string why_;
+    bool child_ = false;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
