@@ -179,11 +179,10 @@ int MidiSong::open(const QString &path, const QString &soundFont)
         frames = renderedFrames_;
     samples_.reserve((frames + size_t(fadeFrames_ + kBlockFrames + level_.lookahead())) * kMidiChannels);
 
+    // A song rendered whole already is finished as it is published.
     publish(opening, !more);
     if (more)
         thread_ = std::thread(&MidiSong::renderRest, this);
-    else
-        finished_ = true;
     return ErrNone;
 }
 

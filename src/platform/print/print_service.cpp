@@ -290,14 +290,18 @@ std::optional<SystemPrinter> default_system_printer()
 
 int submit_pdf(const SystemPrinter &printer, const QString &title, const QByteArray &pdf)
 {
-    const QByteArray queue = printer.name.toUtf8();
+    // The exchange reads copies of its own: the window's events run while it waits, and one
+    // of them may drop the caller's document.
+    const SystemPrinter target = printer;
+    const QByteArray document = pdf;
+    const QByteArray queue = target.name.toUtf8();
     const QByteArray name = title.toUtf8();
-    const Sent sent = off_the_window([&] { return send_job(queue, name, printer, pdf); });
+    const Sent sent = off_the_window([&] { return send_job(queue, name, target, document); });
     if (sent.job <= 0) {
-        qWarning().noquote() << "The print service refused the document for" << printer.name << "-" << sent.why;
+        qWarning().noquote() << "The print service refused the document for" << target.name << "-" << sent.why;
         throw_not_ready();
     }
-    qInfo().noquote() << "Printed on" << printer.name << "as job" << sent.job;
+    qInfo().noquote() << "Printed on" << target.name << "as job" << sent.job;
     return sent.job;
 }
 

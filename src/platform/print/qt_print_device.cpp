@@ -57,17 +57,16 @@ void QtPrintDevice::choose_printer() const
     // Without a printer the PDF is on Letter paper.
     layout_ = QPageLayout(printer_ ? printer_->paper : QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                           QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-    chosen_ = true;
 }
 
 void QtPrintDevice::forget_printer()
 {
-    chosen_ = false;
+    layout_.reset();
 }
 
 const QPageLayout &QtPrintDevice::layout() const
 {
-    if (!chosen_)
+    if (!layout_)
         choose_printer();
     return *layout_;
 }
@@ -107,7 +106,7 @@ void QtPrintDevice::beginDocument(Orientation orientation, const QString &name)
 {
     // The printer is the default one as the document is prepared: one added, removed or made
     // the default since the last document counts.
-    if (!chosen_)
+    if (!layout_)
         choose_printer();
     endedPdf_.clear();
     undelivered_.clear();

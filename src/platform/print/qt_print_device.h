@@ -3,11 +3,11 @@
 // it is when the document is first measured or started (print_service.h: one look-up per
 // document), drawn by Qt as a PDF in memory, and handed to that printer as one job named after
 // the document when it ends; a print service that refuses the job or does not answer fails
-// the end with 482, and one that does not answer the look-up fails the measure or the start. Where the machine has no printer at that moment, the PDF is written whole
-// (sys/whole_file.h) to the program folder's PRINTS folder instead, so a print always gives
-// pages a person can look at; a disk that refuses it leaves no file and fails the end with
-// 482. Either way the ended document is kept for another try until it is delivered or
-// cancelled.
+// the end with 482, and one that does not answer the look-up fails the measure or the start.
+// Where the machine has no printer at that moment, the PDF is written whole (sys/whole_file.h)
+// to the program folder's PRINTS folder instead, so a print always gives pages a person can
+// look at; a disk that refuses it leaves no file and fails the end with 482. Either way the
+// ended document is kept for another try until it is delivered or cancelled.
 
 #include "print/print_service.h"
 #include "print/printer.h"
@@ -59,8 +59,7 @@ private:
     double twips_to_px(double twips) const;
 
     // The printer the next (or the open) document is laid out for, once looked up; none means
-    // a PDF in PRINTS.
-    mutable bool chosen_ = false;
+    // a PDF in PRINTS. The layout is there only while the look-up stands.
     mutable std::optional<SystemPrinter> printer_;
     mutable std::optional<QPageLayout> layout_;
     std::unique_ptr<QBuffer> measureBytes_;
