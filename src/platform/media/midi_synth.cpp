@@ -169,8 +169,9 @@ int MidiSong::open(const QString &path, const QString &soundFont)
         || fluid_player_get_total_ticks(synth_->player) <= 0)
         return ErrInvalidFile;
 
-    // Room for the whole song, so the buffer the sound device reads from is not moved while it
-    // plays: the rest taken to go at the pace of the opening, and no longer than the cut-off.
+    // Room for the whole song, so the rendering need not copy what it has made into a larger
+    // buffer while the song plays: the rest taken to go at the pace of the opening, and no
+    // longer than the cut-off.
     size_t frames = size_t(kMaxSeconds) * kMidiSampleRate;
     if (const int tick = fluid_player_get_current_tick(synth_->player); more && tick > 0)
         frames = std::min(frames, renderedFrames_ * size_t(fluid_player_get_total_ticks(synth_->player))
