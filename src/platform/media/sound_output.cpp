@@ -1,5 +1,7 @@
 #include "media/sound_output.h"
 
+#include "sys/outside_wait.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QCoreApplication>
@@ -8,8 +10,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -42,48 +42,41 @@ public:
         return *thread;
     }
 
-    // Runs job on the sound thread and waits for it, at most waitMs, handling the window's
-    // events other than input meanwhile. False when it did not finish in time, or a job given
-    // up on earlier still holds the thread (the job runs later all the same).
+    // Runs job on the sound thread and waits for it, at most waitMs (sys::Completion::wait).
+    // False when it did not finish in time, or a job given up on earlier still holds the thread
+    // (the job runs later all the same).
     bool run(std::function<void()> job, int waitMs)
     {
         if (held_) {
             post(std::move(job));
             return false;
         }
-        struct Done
+        struct Watch
         {
+            sys::Completion completion;
             std::mutex mutex;
-            std::condition_variable cv;
             bool done = false;
             bool givenUp = false;
         };
-        const auto done = std::make_shared<Done>();
-        post([this, job = std::move(job), done] {
+        const auto watch = std::make_shared<Watch>();
+        post([this, job = std::move(job), watch] {
             job();
-            const std::lock_guard<std::mutex> lock(done->mutex);
-            done->done = true;
-            if (done->givenUp)
-                held_ = false;
-            done->cv.notify_all();
-        });
-        const QDeadlineTimer deadline(waitMs);
-        const bool window = QCoreApplication::instance()
-                            && QThread::currentThread() == QCoreApplication::instance()->thread();
-        std::unique_lock<std::mutex> lock(done->mutex);
-        while (!done->done && !deadline.hasExpired()) {
-            if (window) {
-                lock.unlock();
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-                lock.lock();
+            {
+                const std::lock_guard<std::mutex> lock(watch->mutex);
+                watch->done = true;
+                if (watch->givenUp)
+                    held_ = false;
             }
-            done->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return done->done; });
-        }
-        if (!done->done) {
-            done->givenUp = true;
-            held_ = true;
-        }
-        return done->done;
+            watch->completion.finish();
+        });
+        if (watch->completion.wait(waitMs))
+            return true;
+        const std::lock_guard<std::mutex> lock(watch->mutex);
+        if (watch->done)
+            return true;
+        watch->givenUp = true;
+        held_ = true;
+        return false;
     }
 
     // Runs job on the sound thread; does not wait. Once the thread has ended (the program
