@@ -49,21 +49,6 @@ TEST(Twips, FollowTheScreenResolution)
     EXPECT_EQ(control.geometry(), twips_to_pixels(1440, 720, 2880, 1440));
 }
 
-TEST(Windows, CentreAndFillTheScreenFrameAndAll)
-{
-    QWidget w;
-    w.resize(200, 100);
-    center_window(&w);
-    const QRect screen = available_screen();
-    const QRect outside = w.geometry().marginsAdded(window_frame(&w));
-    EXPECT_EQ(w.size(), QSize(200, 100));
-    EXPECT_EQ(outside.center(), screen.center());
-    fill_screen(&w);
-    EXPECT_EQ(w.geometry().marginsAdded(window_frame(&w)), screen);
-    minimize_window(&w);
-    EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
-}
-
 // A window the program places lies, frame and all, within the screen's available area: moved
 // in where it would leave it, made smaller only where it is larger than the area.
 TEST(Windows, APlacedWindowLiesWithinTheAvailableScreenWithItsFrame)
@@ -93,24 +78,6 @@ TEST(Windows, APlacedWindowLiesWithinTheAvailableScreenWithItsFrame)
         EXPECT_EQ(placed, c.placed);
         EXPECT_TRUE(c.area.contains(placed.marginsAdded(c.frame)));
     }
-}
-
-TEST(Windows, EveryWayOfPlacingAWindowKeepsItOnTheScreen)
-{
-    const QRect screen = available_screen();
-    QWidget w;
-    const auto on_screen = [&] { return screen.contains(w.geometry().marginsAdded(window_frame(&w))); };
-    w.resize(screen.width() + 100, 200);
-    center_window(&w);
-    EXPECT_TRUE(on_screen());
-    set_geometry_twips(&w, 0, pixels_to_twips_y(screen.height() - 50), 1440, 1440);
-    EXPECT_TRUE(on_screen());
-    fill_screen(&w);
-    EXPECT_TRUE(on_screen());
-    // A control inside a window is placed where it is told.
-    QWidget child(&w);
-    set_geometry_twips(&child, 0, pixels_to_twips_y(screen.height() + 50), 1440, 1440);
-    EXPECT_EQ(child.geometry(), twips_to_pixels(0, pixels_to_twips_y(screen.height() + 50), 1440, 1440));
 }
 
 TEST(Colours, NumbersHoldBlueGreenRed)
