@@ -13,7 +13,9 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -84,6 +86,23 @@ void discard(const QString &path)
     QFile::remove(path);
 }
 
+// The files of a compaction. Where the database's name is a symbolic link to a file
+// elsewhere, the compaction works beside that file: the compacted file takes its place and
+// the link stays the user's way to it.
+struct CompactionFiles
+{
+    QString database;  // the file itself
+    QString compacted; // BRELMONDNEW.DTB beside it
+    QString backup;    // BRELMOND.BAK beside it
+};
+
+CompactionFiles compaction_files()
+{
+    const QString database = sys::link_target(DB_PATH);
+    const QDir folder = QFileInfo(database).absoluteDir();
+    return {database, folder.filePath(kCompactedFile), folder.filePath(kCompactionBackup)};
+}
+
 // A file without the database's tables (3343), or with only some of them (3078).
 bool not_the_database(const basic::Error &err)
 {
@@ -94,15 +113,22 @@ bool not_the_database(const basic::Error &err)
 // database, a "backup" that would change with every edit: it gets a file of its own, the
 // database as it is now, which is what it held when the compaction stopped. Where no copy
 // can be made it goes. Called while the database is held alone.
-void separate_backup(const QString &database, const QString &backup)
+void separate_backup(const CompactionFiles &files)
 {
-    if (!sys::SameFile(database, backup))
+    if (!sys::SameFile(files.database, files.backup))
         return;
     try {
-        sys::FileCopy(database, backup);
+        sys::FileCopy(files.database, files.backup);
     } catch (const basic::Error &) {
-        discard(backup);
+        discard(files.backup);
     }
+}
+
+// A separation stopped part way (a kill, a power cut) left its unfinished copy, as large as
+// the database, beside BRELMOND.BAK; not one another copy of the program is writing now.
+void remove_unfinished_separations(const CompactionFiles &files)
+{
+    sys::remove_unfinished_writes(files.backup);
 }
 
 void COMPACT_DATABASE(MaintenanceHost &host)
@@ -116,9 +142,10 @@ void COMPACT_DATABASE(MaintenanceHost &host)
     ui::hourglass();
     call(host.lock_menu);
 
-    const QString database = DB_PATH;
-    const QString compacted = sys::program_file(kCompactedFile);
-    const QString backup = sys::program_file(kCompactionBackup);
+    const CompactionFiles files = compaction_files();
+    const QString &database = files.database;
+    const QString &compacted = files.compacted;
+    const QString &backup = files.backup;
     const QString failed = QStringLiteral("Error during compaction: ");
     // Held alone from the copy until the swap: another copy that opened the database in
     // between would go on writing to the file that becomes the backup. Let go before any box.
@@ -132,7 +159,8 @@ void COMPACT_DATABASE(MaintenanceHost &host)
 
     try {
         sole.emplace(database);
-        separate_backup(database, backup);
+        remove_unfinished_separations(files);
+        separate_backup(files);
         DB_WORKSPACE->CompactDatabase(database, compacted, sighting_database_tables());
     } catch (const dao::DbError &err) {
         if (err.number() == dao::ErrDatabaseOpen) {
@@ -153,7 +181,7 @@ void COMPACT_DATABASE(MaintenanceHost &host)
         if (err.number() == dao::ErrFileExists)
             text += NL + NL + QStringLiteral("The file ") + compacted
                     + QStringLiteral(" is left over from an earlier compaction. Move it out of "
-                                     "the program folder or delete it, then compact again.");
+                                     "that folder or delete it, then compact again.");
         give_up(text, QStringLiteral("ZUD5"));
         return;
     }
@@ -430,14 +458,15 @@ bool is_resequence_key(int keyCode, int shift)
 
 void SEPARATE_COMPACTION_BACKUP()
 {
-    const QString backup = sys::program_file(kCompactionBackup);
-    if (!sys::SameFile(DB_PATH, backup))
+    const CompactionFiles files = compaction_files();
+    remove_unfinished_separations(files);
+    if (!sys::SameFile(files.database, files.backup))
         return;
     // Another copy that has the database open may be the compaction itself, between its two
     // steps: it puts a backup of its own in place.
     try {
-        dao::SoleUse sole(DB_PATH);
-        separate_backup(DB_PATH, backup);
+        dao::SoleUse sole(files.database);
+        separate_backup(files);
     } catch (const dao::DbError &) {
         // held elsewhere: left to that copy, or to the next start
     }

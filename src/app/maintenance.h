@@ -14,8 +14,9 @@
 //     app::MaintenanceHost host{[this] { LOCK_MENU(); }, [this] { UNLOCK_MENU(); },
 //                               [this] { CMDMAINMENU[4]->setFocus(); }};
 //
-// Paths: the sighting database is BRELMOND::DB_PATH; BRELMONDNEW.DTB, BRELMOND.BAK,
-// BACKUP/BRELMOND.BUP and BMREF.MDB are files of sys::program_folder(). Every box goes
+// Paths: the sighting database is BRELMOND::DB_PATH; BACKUP/BRELMOND.BUP and BMREF.MDB are
+// files of sys::program_folder(). BRELMONDNEW.DTB and BRELMOND.BAK lie beside the database's
+// file: in the program folder, or where a symbolic link at DB_PATH leads. Every box goes
 // through ui::MsgBox. Fatal errors (an unknown backup error, any re-sequencing failure)
 // end the program through BRELMOND::end_program().
 
@@ -48,7 +49,9 @@ void BACKUP_DATABASE(MaintenanceHost &host);
 
 // At start: where a compaction stopped between its two file steps left BRELMOND.BAK a second
 // name of the database, gives it a file of its own (or removes it when no copy can be made).
-// Nothing is done while another copy of the program has the database open.
+// Nothing is done while another copy of the program has the database open. The unfinished
+// copies of such a start that was stopped part way go first, but not one another copy of the
+// program is writing.
 void SEPARATE_COMPACTION_BACKUP();
 
 // Renumbers SPECIES.CLO 1, 2, 3 ... in the present CLO order, in one transaction.

@@ -116,3 +116,18 @@ void Unprivileged::run(const std::function<void()> &part) const
             : WEXITSTATUS(status) == kThrew ? "the part run as nobody threw (its message is above)"
                                             : "the child could not drop to nobody");
 }
+
+gid_t Unprivileged::foreign_group() const
+{
+    if (!child_)
+        return gid_t(-1);
+    const group *video = ::getgrnam("video");
+    return video && video->gr_gid != gid_ ? video->gr_gid : gid_t(0);
+}
+
+std::string Unprivileged::why_no_foreign_group() const
+{
+    if (!ok())
+        return why_;
+    return child_ ? std::string() : "only the superuser can give a file a group its user is not in";
+}

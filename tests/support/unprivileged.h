@@ -35,6 +35,11 @@ public:
     // Runs the part as that user, to its end; a failure in it (or an exception out of it)
     // fails the test.
     void run(const std::function<void()> &part) const;
+    // A group the user is not in ("video" where there is one), which only the superuser may
+    // give that user's files; -1 when the tests do not run as the superuser.
+    gid_t foreign_group() const;
+    // Why no part can be run as the user on a file of such a group; empty when one can.
+    std::string why_no_foreign_group() const;
 
 private:
     bool drop() const;

@@ -4,6 +4,7 @@
 #include "db/sole_use.h"
 #include "db/sqlite_backup.h"
 #include "sys/file_swap.h"
+#include "sys/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +250,8 @@ void Workspace::RepairDatabase(const QString &path, const QStringList &tables)
     const QString damaged = file + QStringLiteral(".damaged");
     remove_database_file(rebuilt);
     QFile::remove(damaged);
+    // Where the damaged file is kept by a copy, not a second name: that copy, stopped part way.
+    sys::remove_unfinished_writes(damaged);
     try {
         {
             auto c = detail::Connection::open(file, false);

@@ -1,8 +1,10 @@
 #include "sys/file_swap.h"
 
 #include "sys/files.h"
+#include "sys/whole_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -45,9 +47,18 @@ QByteArray native(const QString &p)
 // The group is kept where the user may give it: its owner's groups, or any group for root.
 void take_mode(int fd, const struct stat &model)
 {
-    ::fchmod(fd, model.st_mode & 07777);
-    if (::fchown(fd, uid_t(-1), model.st_gid) == 0)
-        ::fchmod(fd, model.st_mode & 07777); // a change of group may clear the set-group bit
+    const mode_t mode = model.st_mode & 07777;
+    // The group first: a change of group may clear the set-group bit.
+    ::fchown(fd, uid_t(-1), model.st_gid);
+    struct stat now = {};
+    if (::fstat(fd, &now) == 0 && now.st_gid == model.st_gid) {
+        ::fchmod(fd, mode);
+        return;
+    }
+    // Elsewhere the file has the user's group, whose members model's bits did not name, and
+    // the members of model's group are among everyone else.
+    const mode_t both = (mode >> 3) & mode & 07;
+    ::fchmod(fd, (mode & ~mode_t(077)) | both << 3 | both);
 }
 
 void check_source(const QString &source)
@@ -76,14 +87,11 @@ void KeepAs(const QString &source, const QString &newName)
     fs::create_hard_link(path_of(source), path_of(newName), ec);
     if (!ec)
         return;
-    // No hard links here (another device, a file system without them): copy instead.
-    ec.clear();
-    fs::copy_file(path_of(source), path_of(newName), fs::copy_options::none, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(path_of(newName), ignored);
-        fail(ec);
-    }
+    // No hard links here (another device, a file system without them): a copy instead, which
+    // takes the name only once whole.
+    WholeFile copy(newName, WholeFile::Existing::Keep);
+    copy.takePermissionsOf(source);
+    copy_whole_file(source, copy);
 }
 
 void ReplaceFile(const QString &source, const QString &destination)
@@ -121,6 +129,15 @@ void CreatePrivate(const QString &path)
     // Whatever the umask took away: the owner writes it next.
     ::fchmod(fd, 0600);
     ::close(fd);
+}
+
+QString link_target(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
 bool SameFile(const QString &a, const QString &b)

@@ -19,7 +19,9 @@ void KeepAs(const QString &source, const QString &newName);
 void ReplaceFile(const QString &source, const QString &destination);
 
 // Gives path the permission bits of model, and model's group where the user may set it, so
-// that a file taking model's place is open to no one model was closed to. Nothing changes
+// that a file taking model's place is open to no one model was closed to. Where the group
+// cannot be given, the file's own group and everyone else get only what both model's group
+// and everyone else had: model's group members are among everyone else now. Nothing changes
 // when model is missing.
 void TakePermissions(const QString &path, const QString &model);
 
@@ -28,6 +30,10 @@ void TakePermissions(const QString &path, const QString &model);
 // gives it that file's permissions then, so that a model the user may not write, such as a
 // read-only database, does not keep its own owner from writing the new file.
 void CreatePrivate(const QString &path);
+
+// The file a symbolic link at path leads to, through every link; any other path as given.
+// A file that takes a linked file's place goes beside that file, so that the link stays.
+QString link_target(const QString &path);
 
 // Whether the two names are one file: a second name (a hard link) of it, or the same path.
 bool SameFile(const QString &a, const QString &b);

@@ -133,24 +133,10 @@ void FileCopy(const QString &source, const QString &destination)
         throw_file_error(ErrFileNotFound);
     if (!folder_exists(to_path(destination).parent_path()))
         throw_file_error(ErrPathNotFound);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw_file_error(ErrPermissionDenied);
     // The copy takes the destination's name only when whole: an earlier copy stays usable
     // until then.
     WholeFile out(destination);
-    out.open();
-    constexpr qint64 kChunk = 1 << 20;
-    for (;;) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty()) {
-            if (in.error() != QFileDevice::NoError)
-                throw_file_error(ErrPathFileAccess);
-            break;
-        }
-        out.write(chunk);
-    }
-    out.commit();
+    copy_whole_file(source, out);
 }
 
 void OpenCopyTarget(WholeFile &out)

@@ -112,12 +112,7 @@ void WholeFile::open()
 {
     discard();
     // Writing to a link writes the file it leads to; the link stays.
-    const QFileInfo info(path_);
-    target_ = path_;
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        target_ = canonical.isEmpty() ? info.symLinkTarget() : canonical;
-    }
+    target_ = link_target(path_);
     const QByteArray target = native(target_);
     struct stat st = {};
     const bool exists = ::stat(target.constData(), &st) == 0;
@@ -143,21 +138,40 @@ void WholeFile::open()
 
     modeOf_ = !model_.isEmpty() ? model_ : exists ? target_ : QString();
     const QString stem = hidden_stem(target_);
-    for (int attempt = 0; fd_ < 0; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         temp_ = stem + random_suffix();
         // Owner only while it takes another file's permissions, until commit gives them: a
         // model its owner may not write would keep another writer of the file out too.
         fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                      modeOf_.isEmpty() ? 0666 : 0600);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
-            const int error = errno;
+        if (fd_ >= 0 && hold_mark())
+            return;
+        const int error = fd_ >= 0 ? EEXIST : errno;
+        if (fd_ >= 0) {
+            // Found by another copy's cleaning before it was marked: that copy removes it.
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (error != EEXIST || attempt == 100) {
             temp_.clear();
             throw_file_error(open_error_number(error));
         }
     }
-    // Marked as in use from its first moment, so that no other writer takes it for a leftover.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-        markFd_ = ::dup(fd_);
+}
+
+// Marks the file just made as in use, before anything is written to it. A cleaning that
+// found it first holds it, or has removed its name: then it is no longer this writer's.
+bool WholeFile::hold_mark()
+{
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK; // a file system without locks: written unmarked
+    struct stat held = {}, named = {};
+    if (::fstat(fd_, &held) != 0 || ::lstat(native(temp_).constData(), &named) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return false;
+    // Its own descriptor, so that the mark outlives the close before the rename.
+    markFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    return true;
 }
 
 void WholeFile::write(const QByteArray &bytes)
@@ -251,9 +265,7 @@ void WholeFile::drop_mark()
 
 void remove_unfinished_writes(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
-                                                                                   : path;
+    const QString target = link_target(path);
     const QString stem = hidden_stem(target);
     const QDir folder = QFileInfo(stem).absoluteDir();
     const QString prefix = QFileInfo(stem).fileName();
@@ -283,6 +295,25 @@ void remove_unfinished_writes(const QString &path)
         if (!inUse.contains(name.left(prefix.size() + 6)))
             ::unlink(native(folder.filePath(name)).constData());
     }
+}
+
+void copy_whole_file(const QString &source, WholeFile &out)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw_file_error(ErrPermissionDenied);
+    out.open();
+    constexpr qint64 kChunk = 1 << 20;
+    for (;;) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError)
+                throw_file_error(ErrPathFileAccess);
+            break;
+        }
+        out.write(chunk);
+    }
+    out.commit();
 }
 
 void write_whole_file(const QString &path, const QByteArray &bytes, WholeFile::Existing existing)

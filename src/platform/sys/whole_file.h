@@ -55,6 +55,7 @@ public:
     const QString &tempPath() const { return temp_; }
 
 private:
+    bool hold_mark();
     void drop_mark();
 
     QString path_;   // as given
@@ -77,6 +78,10 @@ void remove_unfinished_writes(const QString &path);
 // The run-time number for a file or folder the system refused to make or open (its errno):
 // 70, 76, 67, 61 or 75.
 int open_error_number(int error);
+
+// The file at source, copied into out (opened here) and given out's name: 70 when source
+// cannot be read, then the numbers of WholeFile.
+void copy_whole_file(const QString &source, WholeFile &out);
 
 // The whole of bytes as the file at path, by WholeFile.
 void write_whole_file(const QString &path, const QByteArray &bytes,

@@ -1,6 +1,7 @@
 // Compaction, repair, backup and re-sequencing, run on a temporary program folder with the
 // scripted dialogs and a host that counts the menu lock.
 #include "app/maintenance.h"
+#include "app/ref_update.h"
 #include "data/brelmond.h"
 #include "data/services.h"
 #include "database_checks.h"
@@ -110,6 +111,39 @@ protected:
         rs->Close();
         database->Close();
         return n;
+    }
+
+    // Runs an operation (kBackup: the backup), answering Yes to each of its questions and OK
+    // to the box it ends with.
+    static constexpr int kBackup = -1;
+    void run_answered(int operation)
+    {
+        dlg_->forget();
+        dlg_->answer(ui::vbYes);
+        if (operation == app::RepairSightingDatabase || operation == app::RepairReferenceBook)
+            dlg_->answer(ui::vbYes);
+        dlg_->answer(ui::vbOK);
+        if (operation == kBackup)
+            app::BACKUP_DATABASE(host_);
+        else
+            app::MAINTAIN_DATABASE(host_, operation);
+    }
+
+    // Runs f in a child process killed as the first file it writes whole reaches its rename:
+    // what a kill there leaves. True when the child was killed.
+    static bool killed_at_rename(const std::function<void()> &f)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            sys::set_whole_file_watch([](sys::WholeFileStep step, const sys::WholeFile &) {
+                if (step == sys::WholeFileStep::BeforeRename)
+                    std::raise(SIGKILL);
+            });
+            f();
+            _exit(0);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status);
     }
 
     // Runs an operation that should end the program; true when it did.
@@ -606,15 +640,7 @@ TEST_F(MaintenanceTest, AReadOnlyDatabaseCompactsRepairsAndBacksUpForAUserWhoIsN
             ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), mode), 0);
             user.run([&] {
                 for (int run = 0; run < (c.operation < 0 ? 2 : 1); ++run) {
-                    dlg_->forget();
-                    dlg_->answer(ui::vbYes);
-                    if (c.operation == app::RepairSightingDatabase)
-                        dlg_->answer(ui::vbYes);
-                    dlg_->answer(ui::vbOK);
-                    if (c.operation < 0)
-                        app::BACKUP_DATABASE(host_);
-                    else
-                        app::MAINTAIN_DATABASE(host_, c.operation);
+                    run_answered(c.operation);
                     EXPECT_TRUE(dlg_->showed(QString::fromLatin1(c.done))) << dlg_->last().describe();
                 }
                 EXPECT_EQ(mode_of(db()), mode);
@@ -765,20 +791,7 @@ TEST_F(MaintenanceTest, ACompactionOfAFileThatIsNotTheDatabaseIsRefusedAndTheBak
 TEST_F(MaintenanceTest, ABackupAfterAnInterruptedOneLeavesNoHiddenFile)
 {
     QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sys::set_whole_file_watch([](sys::WholeFileStep step, const sys::WholeFile &) {
-            if (step == sys::WholeFileStep::BeforeRename)
-                std::raise(SIGKILL);
-        });
-        dlg_->answer(ui::vbYes).answer(ui::vbOK);
-        app::BACKUP_DATABASE(host_);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killed_at_rename([this] { run_answered(kBackup); }));
     const QStringList killed = QDir(file("BACKUP")).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(killed.size(), 1);
     ASSERT_TRUE(killed.front().startsWith(QStringLiteral(".BRELMOND.BUP."))) << killed.front().toStdString();
@@ -841,6 +854,311 @@ TEST_F(MaintenanceTest, ABakLeftAsASecondNameOfTheDatabaseGetsAFileOfItsOwn)
         ASSERT_TRUE(other.holding()) << other.answer().toStdString();
         app::SEPARATE_COMPACTION_BACKUP();
         EXPECT_TRUE(sys::SameFile(db(), file("BRELMOND.BAK")));
+    }
+}
+
+// A start killed while it gave BRELMOND.BAK a file of its own (here at the copy's rename, in
+// a child process) leaves the unfinished copy, as large as the database. The next start or
+// the next compaction removes it, but not the copy another copy of the program is writing.
+TEST_F(MaintenanceTest, ACopyLeftByAStartKilledWhileItSeparatedTheBakIsGoneAtTheNextStart)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        const char *done; // the box it ends with, if any
+    };
+    const Case cases[] = {
+        {"the next start", [] { app::SEPARATE_COMPACTION_BACKUP(); }, nullptr},
+        {"the next compaction",
+         [this] {
+             dlg_->answer(ui::vbYes).answer(ui::vbOK);
+             app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+         },
+         "Database has been compacted."},
+    };
+    const auto hidden = [this] {
+        return QDir(folder_.path()).entryList({QStringLiteral(".BRELMOND.BAK.*")}, QDir::Files | QDir::Hidden);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file("BRELMOND.BAK"));
+        sys::KeepAs(db(), file("BRELMOND.BAK"));
+        ASSERT_TRUE(killed_at_rename([] { app::SEPARATE_COMPACTION_BACKUP(); }));
+        const QStringList killed = hidden();
+        ASSERT_EQ(killed.size(), 1);
+        EXPECT_EQ(QFileInfo(folder_.file(killed.front())).size(), QFileInfo(db()).size());
+        ASSERT_TRUE(sys::SameFile(db(), file("BRELMOND.BAK")));
+
+        sys::WholeFile going(file("BRELMOND.BAK"));
+        going.open();
+        const QByteArray before = contents(db());
+        dlg_->forget();
+        c.run();
+        if (c.done) {
+            EXPECT_TRUE(dlg_->showed(QString::fromLatin1(c.done))) << dlg_->last().describe();
+        }
+        EXPECT_EQ(hidden(), QStringList{QFileInfo(going.tempPath()).fileName()});
+        EXPECT_FALSE(sys::SameFile(db(), file("BRELMOND.BAK")));
+        EXPECT_EQ(contents(file("BRELMOND.BAK")), before);
+        going.discard();
+        EXPECT_TRUE(hidden().isEmpty());
+    }
+}
+
+// ---- A database reached through a symbolic link -------------------------------------------
+
+// The database's name as a link to the user's file in a folder elsewhere.
+struct DatabaseLink
+{
+    const char *name;
+    const char *file; // the file's name in that folder
+    void (*make)(const QString &file, const QString &link);
+};
+
+const DatabaseLink kLinks[] = {
+    {"a link to a file of another name", "birds.db",
+     [](const QString &file, const QString &link) { EXPECT_TRUE(QFile::link(file, link)); }},
+    {"a relative link", "BRELMOND.DTB",
+     [](const QString &file, const QString &link) {
+         const QByteArray relative = QFile::encodeName(QFileInfo(link).dir().relativeFilePath(file));
+         EXPECT_EQ(::symlink(relative.constData(), QFile::encodeName(link).constData()), 0);
+     }},
+    {"a link to a link", "BRELMOND.DTB",
+     [](const QString &file, const QString &link) {
+         EXPECT_TRUE(QFile::link(file, file + QStringLiteral(".current")));
+         EXPECT_TRUE(QFile::link(file + QStringLiteral(".current"), link));
+     }},
+};
+
+class LinkedDatabaseTest : public MaintenanceTest
+{
+protected:
+    // A fresh copy of the shipped database in the folder elsewhere, and the link to it at the
+    // database's name; the folder held nothing else.
+    QString link_database(const DatabaseLink &link)
+    {
+        QDir(elsewhere_.path()).removeRecursively();
+        QDir().mkpath(elsewhere_.path());
+        QFile::remove(db());
+        const QString target = QDir(elsewhere_.path()).filePath(QString::fromLatin1(link.file));
+        EXPECT_TRUE(QFile::copy(TestProgramFolder::shipped(QStringLiteral("BRELMOND.DTB")), target));
+        link.make(target, db());
+        linkText_ = link_text();
+        programFolder_ = program_folder_files();
+        return target;
+    }
+
+    QString beside(const QString &target, const char *name) const
+    {
+        return QFileInfo(target).dir().filePath(QString::fromLatin1(name));
+    }
+
+    // The link as it was made: still a link, with the same text, to the same file.
+    void expect_link_kept(const QString &target)
+    {
+        EXPECT_TRUE(QFileInfo(db()).isSymLink());
+        EXPECT_EQ(link_text(), linkText_);
+        EXPECT_EQ(QFileInfo(db()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+        EXPECT_EQ(program_folder_files(), programFolder_);
+    }
+
+    // Every name in the folder elsewhere, hidden ones too.
+    QStringList elsewhere_files() const
+    {
+        return QDir(elsewhere_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QTemporaryDir elsewhere_;
+
+private:
+    QByteArray link_text() const
+    {
+        char text[4096] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(db()).constData(), text, sizeof text - 1);
+        return n < 0 ? QByteArray() : QByteArray(text, int(n));
+    }
+    QStringList program_folder_files() const
+    {
+        return QDir(folder_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QByteArray linkText_;
+    QStringList programFolder_;
+};
+
+QString freelist_count(const QString &path)
+{
+    return RawDatabase(path, RawDatabase::ReadOnly).rows(QStringLiteral("PRAGMA freelist_count")).value(0).value(0);
+}
+
+// Each operation through each kind of link: the file the link leads to is compacted, repaired
+// or copied, whatever the operation makes is beside it (or in the program folder's BACKUP),
+// and the link is left as it was.
+TEST_F(LinkedDatabaseTest, CompactRepairAndBackupThroughALinkWorkOnTheFileItLeadsTo)
+{
+    struct Operation
+    {
+        const char *name;
+        int operation;
+        const char *done;
+        std::function<void(const QString &target)> prepare;
+        std::function<void(const QString &target, const QByteArray &before)> check;
+    };
+    const Operation operations[] = {
+        {"compaction", app::CompactSightingDatabase, "Database has been compacted.",
+         [this](const QString &target) {
+             // Pages freed by a dropped table: what a compaction gives back.
+             exec_raw(target, QStringLiteral("CREATE TABLE SCRATCH (X BLOB); "
+                                             "INSERT INTO SCRATCH SELECT randomblob(2000) FROM SPECIES; "
+                                             "DROP TABLE SCRATCH;"));
+             ASSERT_NE(freelist_count(target), QStringLiteral("0"));
+             // The backup of a compaction before, beside the file: replaced.
+             write_file(beside(target, "BRELMOND.BAK"), "an earlier compaction's");
+         },
+         [this](const QString &target, const QByteArray &before) {
+             EXPECT_EQ(freelist_count(target), QStringLiteral("0"));
+             EXPECT_LT(QFileInfo(target).size(), before.size());
+             EXPECT_EQ(contents(beside(target, "BRELMOND.BAK")), before);
+             EXPECT_FALSE(sys::SameFile(target, beside(target, "BRELMOND.BAK")));
+         }},
+        {"repair", app::RepairSightingDatabase, "Database has been repaired.",
+         [](const QString &target) {
+             damage_indexes_of(target, QStringLiteral("SPECIES"));
+             ASSERT_NE(integrity(target), QStringLiteral("ok"));
+         },
+         [](const QString &, const QByteArray &) {}},
+        {"backup", kBackup, "The database has been successfully backed up!",
+         [](const QString &target) {
+             exec_raw(target, QStringLiteral("UPDATE SPECIES SET LIFER = 'Y' WHERE SPECIES_ID = 1;"));
+         },
+         [this](const QString &target, const QByteArray &before) {
+             EXPECT_EQ(contents(target), before);
+             EXPECT_EQ(every_row(file("BACKUP/BRELMOND.BUP")), every_row(target));
+             // The backup is in the program folder, as ever: its folder is new each time here.
+             QDir(file("BACKUP")).removeRecursively();
+         }},
+    };
+    for (const Operation &op : operations) {
+        for (const DatabaseLink &link : kLinks) {
+            SCOPED_TRACE(std::string(op.name) + " through " + link.name);
+            const QString target = link_database(link);
+            op.prepare(target);
+            const QStringList rows = every_row(target);
+            const QByteArray before = contents(target);
+            const QStringList files = elsewhere_files();
+
+            run_answered(op.operation);
+
+            EXPECT_TRUE(dlg_->showed(QString::fromLatin1(op.done))) << dlg_->last().describe();
+            EXPECT_EQ(dlg_->last().icon(), ui::vbInformation);
+            op.check(target, before);
+            expect_link_kept(target);
+            EXPECT_EQ(integrity(target), QStringLiteral("ok"));
+            EXPECT_EQ(every_row(target), rows);
+            EXPECT_EQ(elsewhere_files(), files);
+        }
+    }
+}
+
+// A compacted file left beside the linked file blocks the next compaction, and is named.
+TEST_F(LinkedDatabaseTest, ACompactedFileLeftBesideTheLinkedFileBlocksTheNextCompaction)
+{
+    const QString target = link_database(kLinks[0]);
+    write_file(beside(target, "BRELMONDNEW.DTB"), "left by a run that failed");
+    const QByteArray before = contents(target);
+    dlg_->answer(ui::vbYes).answer(ui::vbOK);
+    app::MAINTAIN_DATABASE(host_, app::CompactSightingDatabase);
+    EXPECT_EQ(dlg_->last().title, QStringLiteral("ZUD5"));
+    EXPECT_TRUE(dlg_->last().text.contains(beside(target, "BRELMONDNEW.DTB"))) << dlg_->last().describe();
+    EXPECT_EQ(contents(target), before);
+    EXPECT_EQ(contents(beside(target, "BRELMONDNEW.DTB")), QByteArray("left by a run that failed"));
+    expect_link_kept(target);
+}
+
+// A compaction through a link stopped between its two file steps leaves BRELMOND.BAK beside
+// the linked file a second name of it: the next start gives it a file of its own there.
+TEST_F(LinkedDatabaseTest, TheNextStartSeparatesABakBesideTheLinkedFile)
+{
+    for (const DatabaseLink &link : kLinks) {
+        SCOPED_TRACE(link.name);
+        const QString target = link_database(link);
+        sys::KeepAs(target, beside(target, "BRELMOND.BAK"));
+        const QByteArray before = contents(target);
+
+        app::SEPARATE_COMPACTION_BACKUP();
+
+        EXPECT_FALSE(sys::SameFile(target, beside(target, "BRELMOND.BAK")));
+        EXPECT_EQ(contents(beside(target, "BRELMOND.BAK")), before);
+        expect_link_kept(target);
+    }
+}
+
+// ---- Groups -------------------------------------------------------------------------------
+
+// A database of a group the user is not in, open to that group: the file each operation puts
+// in place of it (or of its backup) cannot have that group, and is not opened to the user's
+// own group instead.
+TEST_F(MaintenanceTest, AGroupTheUserIsNotInIsNotReplacedByTheUsersOwnGroup)
+{
+    const Unprivileged user;
+    if (const std::string why = user.why_no_foreign_group(); !why.empty())
+        GTEST_SKIP() << why;
+    const gid_t foreign = user.foreign_group();
+    QDir(folder_.path()).mkdir(QStringLiteral("BACKUP"));
+    struct Case
+    {
+        const char *name;
+        const char *model;  // the file of the foreign group
+        const char *result; // the file put in place
+        std::function<void()> prepare;
+        std::function<void()> run; // as the user
+    };
+    const Case cases[] = {
+        {"compaction", "BRELMOND.DTB", "BRELMOND.DTB", [] {},
+         [this] { run_answered(app::CompactSightingDatabase); }},
+        {"repair", "BRELMOND.DTB", "BRELMOND.DTB",
+         [this] { damage_indexes_of(db(), QStringLiteral("SPECIES")); },
+         [this] { run_answered(app::RepairSightingDatabase); }},
+        {"reference book's repair", "BMREF.MDB", "BMREF.MDB",
+         [this] { damage_indexes_of(file("BMREF.MDB"), QStringLiteral("SPECIES")); },
+         [this] { run_answered(app::RepairReferenceBook); }},
+        {"first backup", "BRELMOND.DTB", "BACKUP/BRELMOND.BUP",
+         [this] { QFile::remove(file("BACKUP/BRELMOND.BUP")); }, [this] { run_answered(kBackup); }},
+        {"backup over an earlier one", "BRELMOND.DTB", "BACKUP/BRELMOND.BUP",
+         [this] { write_file(file("BACKUP/BRELMOND.BUP"), "an earlier backup"); },
+         [this] { run_answered(kBackup); }},
+        {"reference book's update", "BMREF.MDB", "BMREF.MDB",
+         [this] { QFile::copy(file("BMREF.MDB"), file("BM3X.MDB")); },
+         [this] {
+             EXPECT_EQ(app::swap_in_update(file("BMREF.MDB"), file("BM3X.MDB")), app::SwapOutcome::Swapped);
+         }},
+        {"start-up separation", "BRELMOND.DTB", "BRELMOND.BAK",
+         [this] {
+             QFile::remove(file("BRELMOND.BAK"));
+             sys::KeepAs(db(), file("BRELMOND.BAK"));
+         },
+         [] { app::SEPARATE_COMPACTION_BACKUP(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        user.hand_over(folder_.path());
+        const QByteArray model = QFile::encodeName(file(c.model));
+        ASSERT_EQ(::chown(model.constData(), uid_t(-1), foreign), 0);
+        ASSERT_EQ(::chmod(model.constData(), 0640), 0);
+        user.run([&] {
+            c.run();
+            if (dlg_->shown().size() > 1) {
+                EXPECT_EQ(dlg_->last().icon(), ui::vbInformation) << dlg_->last().describe();
+            }
+            const QString result = file(c.result);
+            EXPECT_EQ(group_of(result), ::getgid());
+            EXPECT_EQ(mode_of(result), 0600u);
+        });
+        EXPECT_EQ(integrity(file(c.result)), QStringLiteral("ok"));
+        QFile::remove(file("BRELMOND.BAK"));
     }
 }
 
@@ -1033,6 +1351,27 @@ TEST(FileSwap, KeepAsAndReplaceFile)
     EXPECT_EQ(contents(b), QByteArray("old")); // the kept name still holds the old file
     EXPECT_FALSE(QFile::exists(c));
     EXPECT_EQ(error_of([&] { sys::ReplaceFile(c, a); }), sys::ErrFileNotFound);
+}
+
+// Where the second name cannot be made (here: another device) the file is kept by a copy,
+// with the file's permissions, which takes the name only once whole.
+TEST(FileSwap, KeepAsOnAnotherDeviceCopies)
+{
+    QTemporaryDir dir;
+    QTemporaryDir other(QStringLiteral("/dev/shm/keep-as-XXXXXX"));
+    struct stat here = {}, there = {};
+    if (!other.isValid() || ::stat(QFile::encodeName(dir.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no folder on another device";
+    const QString a = dir.filePath(QStringLiteral("a")), b = other.filePath(QStringLiteral("b"));
+    write_file(a, "old");
+    ::chmod(QFile::encodeName(a).constData(), 0640);
+    sys::KeepAs(a, b);
+    EXPECT_EQ(contents(b), QByteArray("old"));
+    EXPECT_FALSE(sys::SameFile(a, b));
+    EXPECT_EQ(mode_of(b), 0640u);
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"b"});
+    EXPECT_EQ(error_of([&] { sys::KeepAs(a, b); }), sys::ErrFileAlreadyExists);
 }
 
 } // namespace

@@ -177,6 +177,22 @@ TEST_F(RepairTest, SwapStoppedAtAnyPointLeavesADatabaseUnderItsName)
     }
 }
 
+// Where the damaged file cannot have a second name (another device, a file system without
+// them) it is kept by a copy; a repair stopped while it copied leaves that copy, hidden, and
+// the next repair clears it.
+TEST_F(RepairTest, TheCopyOfTheDamagedFileAStoppedRepairLeftIsClearedByTheNext)
+{
+    const QString left = dir_.filePath(QStringLiteral(".TUTORIAL.DTB.damaged.k1Lled"));
+    QFile copy(left);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(contents(db()).left(8192));
+    copy.close();
+    damage_indexes(db());
+    ws_.RepairDatabase(db());
+    EXPECT_EQ(integrity(db()), QStringLiteral("ok"));
+    EXPECT_FALSE(QFile::exists(left));
+}
+
 TEST_F(RepairTest, AFailedFileStepKeepsTheDatabaseAsItWas)
 {
     damage_indexes(db());

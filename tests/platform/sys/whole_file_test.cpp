@@ -7,6 +7,7 @@
 #include "sys/files.h"
 #include "sys/whole_file.h"
 #include "unprivileged.h"
+#include "writing_elsewhere.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -330,4 +332,125 @@ TEST_F(WholeFileTest, ACopyReplacesTheEarlierCopyOnlyWhenWhole)
     EXPECT_EQ(atRename, kOld);
     EXPECT_EQ(read("BRELMOND.BUP"), kNew);
     EXPECT_EQ(entries(), QStringList({"BRELMOND.BUP", "BRELMOND.DTB"}));
+}
+
+// Two copies of the program writing the same file, each clearing what stopped writes left
+// before it writes, as the backup does: neither takes a file the other has just made for a
+// leftover, so no write of either fails.
+TEST_F(WholeFileTest, TwoProcessesWritingAndCleaningForSomeSecondsLoseNoWrite)
+{
+    WritingElsewhere other(path("SHARED.REP"), 'b', 3000);
+    const WriteTally here = write_and_clean(path("SHARED.REP"), 'a', 3000);
+    const WriteTally there = other.tally();
+
+    EXPECT_GT(here.writes, 200);
+    EXPECT_GT(there.writes, 200);
+    EXPECT_EQ(here.failed, 0) << "of " << here.writes << ", the last with error " << here.lastError;
+    EXPECT_EQ(there.failed, 0) << "of " << there.writes << ", the last with error " << there.lastError;
+    EXPECT_EQ(entries(), QStringList{"SHARED.REP"});
+    const QByteArray last = read("SHARED.REP");
+    EXPECT_TRUE(last == QByteArray(4096, 'a') || last == QByteArray(4096, 'b'));
+}
+
+namespace {
+
+// How many descriptors of the file a program started now holds: it is started, looked at
+// through /proc, and ended.
+int descriptors_a_started_program_holds(const QString &file)
+{
+    struct stat wanted = {};
+    if (::stat(QFile::encodeName(file).constData(), &wanted) != 0) {
+        ADD_FAILURE() << "no file " << file.toStdString();
+        return -1;
+    }
+    pid_t pid = 0;
+    char sleep[] = "sleep", seconds[] = "60";
+    char *argv[] = {sleep, seconds, nullptr};
+    if (::posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) {
+        ADD_FAILURE() << "cannot start sleep";
+        return -1;
+    }
+    // posix_spawn returns once the program runs: its descriptors are the ones it keeps.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList descriptors = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (descriptors.isEmpty())
+        ADD_FAILURE() << "cannot see the descriptors of the program started";
+    int held = 0;
+    for (const QString &fd : descriptors) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), &st) == 0
+            && st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino)
+            ++held;
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return held;
+}
+
+} // namespace
+
+// A program started while a file is written (a document opened by the shell, a print job)
+// gets no descriptor of it: neither one it could write through, nor the file's mark, which
+// would keep the file "in use" after this program has let it go.
+TEST_F(WholeFileTest, AProgramStartedWhileAFileIsWrittenHoldsNoDescriptorOfIt)
+{
+    WholeFile f(path("OUT.REP"));
+    f.open();
+    EXPECT_EQ(descriptors_a_started_program_holds(f.tempPath()), 0) << "opened";
+    f.write(kNew);
+    f.sync();
+    EXPECT_EQ(descriptors_a_started_program_holds(f.tempPath()), 0) << "written";
+    int atRename = -1;
+    sys::set_whole_file_watch([&](WholeFileStep step, const WholeFile &file) {
+        if (step == WholeFileStep::BeforeRename)
+            atRename = descriptors_a_started_program_holds(file.tempPath());
+    });
+    f.commit();
+    EXPECT_EQ(atRename, 0) << "closed, before its rename";
+    EXPECT_EQ(read("OUT.REP"), kNew);
+}
+
+// A file put in place of one of a group its user is not in cannot have that group: it has
+// the user's own, and neither that group nor everyone else gets more than both had, the old
+// group's members being among everyone else now.
+TEST_F(WholeFileTest, AGroupTheUserIsNotInGivesNoOneMoreAccess)
+{
+    const Unprivileged user;
+    if (const std::string why = user.why_no_foreign_group(); !why.empty())
+        GTEST_SKIP() << why;
+    const gid_t foreign = user.foreign_group();
+    struct Case
+    {
+        bool model; // the permissions of a model (a copy's) rather than of the file replaced
+        mode_t mode;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {false, 0640, 0600}, {false, 0660, 0600}, {false, 0644, 0644}, {false, 0664, 0644},
+        {false, 0604, 0600}, {false, 0600, 0600}, {true, 0640, 0600},  {true, 0440, 0400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.model ? "model " : "replaced ") + std::to_string(c.mode));
+        for (const QString &e : entries())
+            QFile::remove(path(e));
+        write("OUT.REP", kOld);
+        write("MODEL", kOld);
+        const QString old = path(c.model ? "MODEL" : "OUT.REP");
+        user.hand_over(dir_.path());
+        ASSERT_EQ(::chown(QFile::encodeName(old).constData(), uid_t(-1), foreign), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), c.mode), 0);
+        user.run([&] {
+            WholeFile f(path("OUT.REP"));
+            if (c.model)
+                f.takePermissionsOf(path("MODEL"));
+            f.open();
+            f.write(kNew);
+            f.commit();
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(path("OUT.REP")).constData(), &st), 0);
+            EXPECT_EQ(st.st_gid, ::getgid());
+            EXPECT_EQ(st.st_mode & 07777, c.expected);
+            EXPECT_EQ(read("OUT.REP"), kNew);
+        });
+    }
 }
