@@ -35,18 +35,6 @@ void tell_not_saved(const basic::Error &err, const QString &advice, const QStrin
     ui::MsgBox(text + NL + NL + error_line(err), style, title);
 }
 
-// Saves one key of the identity; a refusal is told as the identity prompts tell errors.
-bool save_identity_key(const char *key, const QString &value)
-{
-    try {
-        sys::SaveSetting(SETTINGS_APP, kDocument, QLatin1String(key), value);
-    } catch (const basic::Error &err) {
-        tell_not_saved(err, {}, QStringLiteral("Settings Not Saved -- ZUD1"), ui::vbOKOnly);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void LOAD_SETTINGS(QString &INTRO_SHOW)
@@ -94,30 +82,28 @@ bool GET_DOC_IDENTITY(const DocIdentity &current)
 {
     struct Prompt
     {
-        const char *key;
         const char *what; // "name", as the prompt words it
         const char *ask;  // the prompt's second sentence
         const char *title;
         const QString &value;
-        const QString &before;
+        QString &answer;
         bool required;
     };
-    const DocIdentity before = read_doc_identity();
+    DocIdentity answers;
     const Prompt prompts[] = {
-        {"NAME", "name", "Enter your name as you would like it spelled:", "ENTER YOUR NAME",
-         current.name, before.name, true},
-        {"ADDRESS", "mailing address", "Enter your address as you would like it spelled:",
-         "ENTER YOUR ADDRESS", current.address, before.address, true},
-        {"PHONE", "phone number",
+        {"name", "Enter your name as you would like it spelled:", "ENTER YOUR NAME", current.name,
+         answers.name, true},
+        {"mailing address", "Enter your address as you would like it spelled:", "ENTER YOUR ADDRESS",
+         current.address, answers.address, true},
+        {"phone number",
          "Enter your current phone number, or leave this entry blank if you don't wish to record "
          "a phone number:",
-         "ENTER YOUR PHONE NUMBER", current.phone, before.phone, false},
-        {"EMAIL", "e-mail address",
+         "ENTER YOUR PHONE NUMBER", current.phone, answers.phone, false},
+        {"e-mail address",
          "Enter your current e-mail address, or leave this entry blank if you don't wish to "
          "record an e-mail address:",
-         "ENTER YOUR E-MAIL ADDRESS", current.email, before.email, false},
+         "ENTER YOUR E-MAIL ADDRESS", current.email, answers.email, false},
     };
-    QList<const Prompt *> saved;
     for (const Prompt &p : prompts) {
         const QString text = QStringLiteral("TORVEL Brelmonde will format all Documentation records "
                                             "to include your %1.  %2")
@@ -125,23 +111,22 @@ bool GET_DOC_IDENTITY(const DocIdentity &current)
         for (;;) {
             const std::optional<QString> answer =
                 ui::InputBoxOrCancel(text, QLatin1String(p.title), p.value);
-            if (!answer) {
-                // Cancel leaves the identity as it was before the first prompt.
-                for (const Prompt *done : std::as_const(saved)) {
-                    if (!save_identity_key(done->key, done->before))
-                        break;
-                }
-                return false;
-            }
+            if (!answer)
+                return false; // nothing is saved until the last answer
             INPUT_TEXT = answer->trimmed();
             if (!INPUT_TEXT.isEmpty() || !p.required)
                 break;
         }
         if (INPUT_TEXT.isEmpty())
             INPUT_TEXT = QStringLiteral("NONE");
-        if (!save_identity_key(p.key, INPUT_TEXT))
-            return false;
-        saved.append(&p);
+        p.answer = INPUT_TEXT;
+    }
+    // One identity: a store that refuses part of it keeps the whole one it held.
+    try {
+        SAVE_DOC_IDENTITY(answers);
+    } catch (const basic::Error &err) {
+        tell_not_saved(err, {}, QStringLiteral("Settings Not Saved -- ZUD1"), ui::vbOKOnly);
+        return false;
     }
     return true;
 }
@@ -162,10 +147,11 @@ void SAVE_CD_DRIVE(const QString &typedDrive)
 
 void SAVE_DOC_IDENTITY(const DocIdentity &identity)
 {
-    sys::SaveSetting(SETTINGS_APP, kDocument, QStringLiteral("NAME"), identity.name);
-    sys::SaveSetting(SETTINGS_APP, kDocument, QStringLiteral("ADDRESS"), identity.address);
-    sys::SaveSetting(SETTINGS_APP, kDocument, QStringLiteral("PHONE"), identity.phone);
-    sys::SaveSetting(SETTINGS_APP, kDocument, QStringLiteral("EMAIL"), identity.email);
+    sys::SaveSettings(SETTINGS_APP, kDocument,
+                      {{QStringLiteral("NAME"), identity.name},
+                       {QStringLiteral("ADDRESS"), identity.address},
+                       {QStringLiteral("PHONE"), identity.phone},
+                       {QStringLiteral("EMAIL"), identity.email}});
 }
 
 void SAVE_DEFAULT_LIST(const QString &listId)

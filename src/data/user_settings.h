@@ -45,18 +45,19 @@ struct DocIdentity
 DocIdentity read_doc_identity();
 
 // Asks for the observer's name, address, phone and e-mail in four input boxes that offer the
-// current values, saving each trimmed answer as soon as it is given (INPUT_TEXT holds it).
-// A blank name or address is asked for again; a blank phone or e-mail is saved as "NONE".
-// Cancel on any prompt abandons the change: what this round saved is put back as it was,
-// and the answer is false. A save the store refuses is told under "Settings Not Saved --
-// ZUD1" and ends the prompts (false); the answers saved before it stay saved.
+// current values; INPUT_TEXT holds each trimmed answer. A blank name or address is asked for
+// again; a blank phone or e-mail becomes "NONE". Cancel on any prompt abandons the change:
+// nothing is saved, and the answer is false. The four answers are saved together once the
+// last is given: a store that refuses them keeps the whole identity it held, and the
+// refusal is told under "Settings Not Saved -- ZUD1" (false).
 bool GET_DOC_IDENTITY(const DocIdentity &current);
 
 // DATA_ENTRY_MODE := "C" when "Enter Species Records One at a Time" is chosen, else "L".
 void SAVE_ENTRY_MODE(bool oneAtATime);
 // CD_DRIVE := the first character of the typed drive in upper case ("" for an empty box).
 void SAVE_CD_DRIVE(const QString &typedDrive);
-// The four identity texts as they stand (the panel has trimmed and filled them).
+// The four identity texts as they stand (the panel has trimmed and filled them), saved
+// together: all four or, when the store refuses them, none.
 void SAVE_DOC_IDENTITY(const DocIdentity &identity);
 // DEFAULT_LIST_ID := the LIST_ID of the panel's current list row, or "NA" when it has none.
 void SAVE_DEFAULT_LIST(const QString &listId);

@@ -3,7 +3,9 @@
 
 #include "doc_fixture.h"
 
+#include "box_watch.h"
 #include "case_name.h"
+#include "qstring_print.h"
 #include "data/brelmond.h"
 #include "data/user_settings.h"
 #include "documentation/frmdocumentation.h"
@@ -11,6 +13,10 @@
 #include "sys/settings_store.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
+
+#include <optional>
+#include <ostream>
+#include <tuple>
 
 using documentation::FRMDOCUMENTATION;
 using namespace BRELMOND;
@@ -126,37 +132,72 @@ TEST_F(DocumentationTest, AStoredRecordKeepsItsObserverAndNoChangesNothing)
     EXPECT_EQ(d->TXTE_MAIL->text(), QStringLiteral("NONE"));
 }
 
-// The identity prompts on a store that refuses the first answer: it is told under the
-// prompts' own error title, nothing more is asked, and the new record shows the identity the
-// store has.
+// The identity prompts on a store that refuses their answers, from the start or from the
+// moment the address is asked for, when the name is given: the four answers reach the store
+// together or not at all, so the store keeps the whole identity it held. The refusal is told
+// under the prompts' own error title, and the new record shows the identity the store has.
+struct Refusal
+{
+    const char *what;
+    bool beforePrompts; // else when the address prompt comes up
+
+    friend void PrintTo(const Refusal &refusal, std::ostream *os) { *os << refusal.what; }
+};
+
 class RefusedIdentityTest : public DocumentationTest,
-                            public ::testing::WithParamInterface<UnwritableStore::Kind>
+                            public ::testing::WithParamInterface<std::tuple<Refusal, UnwritableStore::Kind>>
 {
 };
 
-TEST_P(RefusedIdentityTest, IsToldAndTheStoredIdentityStays)
+TEST_P(RefusedIdentityTest, IsToldAndTheWholeStoredIdentityStays)
 {
-    const UnwritableStore::Kind &kind = GetParam();
+    const auto &[refusal, kind] = GetParam();
     save_identity(QStringLiteral("Robin Vale"), QStringLiteral("4 Marsh Lane"), QStringLiteral("555-0100"),
                   QStringLiteral("NONE"));
     FRMDOCUMENTATION *d = document(KiteDate, undocumented_species(KiteDate));
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->TXTNAME->text(), QStringLiteral("Robin Vale"));
     dlg_->forget();
-    RefusedSettingsWrite refused(kind, settings_.path());
-    if (!refused.ok())
-        GTEST_SKIP() << refused.why();
+    if (const RefusedSettingsWrite probe(kind, settings_.path()); !probe.ok())
+        GTEST_SKIP() << probe.why();
+    std::optional<RefusedSettingsWrite> refused;
+    if (refusal.beforePrompts)
+        refused.emplace(kind, settings_.path());
     dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
         .expect_input(kNamePrompt, QStringLiteral("Someone Else"))
+        .expect_input(kAddressPrompt, QStringLiteral("9 Dune Road"))
+        .answer_input(QStringLiteral("555-0199"))
+        .answer_input(QString())
         .answer(ui::vbOK);
-    d->MNUUSERSETTINGS_Click();
-    // The question, the name prompt and the box: the address is never asked for.
-    EXPECT_EQ(dlg_->shown().size(), 3u);
-    refused.expect_told(*dlg_, QStringLiteral("Settings Not Saved -- ZUD1"));
+    BoxWatch::during_inputs(
+        [&](const QString &prompt) {
+            if (!refused && prompt == kAddressPrompt)
+                refused.emplace(kind, settings_.path());
+        },
+        [&] { d->MNUUSERSETTINGS_Click(); });
+    ASSERT_TRUE(refused.has_value());
+    // The question, the four prompts and the box.
+    EXPECT_EQ(dlg_->shown().size(), 6u);
+    refused->expect_told(*dlg_, QStringLiteral("Settings Not Saved -- ZUD1"));
     EXPECT_EQ(dlg_->last().icon(), 0);
     EXPECT_EQ(d->TXTNAME->text(), kind.readable ? QStringLiteral("Robin Vale") : QString());
-    refused.lift_and_expect_nothing_kept();
+    EXPECT_EQ(d->TXTADDRESS->text(), kind.readable ? QStringLiteral("4 Marsh Lane") : QString());
+    refused->lift_and_expect_nothing_kept();
+    EXPECT_EQ(setting("NAME"), QStringLiteral("Robin Vale"));
+    EXPECT_EQ(setting("ADDRESS"), QStringLiteral("4 Marsh Lane"));
+    EXPECT_EQ(setting("PHONE"), QStringLiteral("555-0100"));
+    EXPECT_EQ(setting("EMAIL"), QStringLiteral("NONE"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RefusedIdentityTest, ::testing::ValuesIn(UnwritableStore::kKinds),
-                         [](const auto &info) { return case_name(info.param.what); });
+const Refusal kRefusals[] = {
+    {"from_the_start", true},
+    {"once_the_name_is_given", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedIdentityTest,
+                         ::testing::Combine(::testing::ValuesIn(kRefusals),
+                                            ::testing::ValuesIn(UnwritableStore::kKinds)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).what) + "_on_"
+                                    + case_name(std::get<1>(info.param).what);
+                         });

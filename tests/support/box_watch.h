@@ -1,7 +1,8 @@
 #pragma once
-// While `work` runs, calls `before` ahead of each message box (with its text), then lets the
-// dialogs installed before answer it: a test looks at, or changes, the world the user sees
-// when the box comes up.
+// While `work` runs, calls `before` ahead of each message box (with its text), or with
+// during_inputs ahead of each input box (with its prompt), then lets the dialogs installed
+// before answer it: a test looks at, or changes, the world the user sees when the box comes
+// up.
 //
 //     BoxWatch::during([&](const QString &) { seen << QFile::exists(path); }, [&] { run(); });
 
@@ -17,7 +18,40 @@ public:
 
     static void during(Before before, const std::function<void()> &work)
     {
-        auto self = std::make_unique<BoxWatch>(std::move(before));
+        watch_during(std::move(before), {}, work);
+    }
+    static void during_inputs(Before before, const std::function<void()> &work)
+    {
+        watch_during({}, std::move(before), work);
+    }
+
+    BoxWatch(Before messages, Before inputs) : messages_(std::move(messages)), inputs_(std::move(inputs)) { }
+    int msgBox(const QString &text, int style, const QString &title) override
+    {
+        if (messages_)
+            messages_(text);
+        return inner_->msgBox(text, style, title);
+    }
+    QString inputBox(const QString &p, const QString &t, const QString &d) override
+    {
+        if (inputs_)
+            inputs_(p);
+        return inner_->inputBox(p, t, d);
+    }
+    std::optional<QString> inputBoxOrCancel(const QString &p, const QString &t, const QString &d) override
+    {
+        if (inputs_)
+            inputs_(p);
+        return inner_->inputBoxOrCancel(p, t, d);
+    }
+    void beep() override { inner_->beep(); }
+    QString openFile(const ui::FileDialogRequest &r) override { return inner_->openFile(r); }
+    QString saveFile(const ui::FileDialogRequest &r) override { return inner_->saveFile(r); }
+
+private:
+    static void watch_during(Before messages, Before inputs, const std::function<void()> &work)
+    {
+        auto self = std::make_unique<BoxWatch>(std::move(messages), std::move(inputs));
         BoxWatch &watch = *self;
         watch.inner_ = ui::install_dialogs(std::move(self));
         try {
@@ -29,25 +63,7 @@ public:
         ui::install_dialogs(std::move(watch.inner_));
     }
 
-    explicit BoxWatch(Before before) : before_(std::move(before)) { }
-    int msgBox(const QString &text, int style, const QString &title) override
-    {
-        before_(text);
-        return inner_->msgBox(text, style, title);
-    }
-    QString inputBox(const QString &p, const QString &t, const QString &d) override
-    {
-        return inner_->inputBox(p, t, d);
-    }
-    std::optional<QString> inputBoxOrCancel(const QString &p, const QString &t, const QString &d) override
-    {
-        return inner_->inputBoxOrCancel(p, t, d);
-    }
-    void beep() override { inner_->beep(); }
-    QString openFile(const ui::FileDialogRequest &r) override { return inner_->openFile(r); }
-    QString saveFile(const ui::FileDialogRequest &r) override { return inner_->saveFile(r); }
-
-private:
-    Before before_;
+    Before messages_;
+    Before inputs_;
     std::unique_ptr<ui::Dialogs> inner_;
 };

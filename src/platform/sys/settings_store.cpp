@@ -135,12 +135,23 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value)
 {
+    SaveSettings(app, section, {{key, value}});
+}
+
+void SaveSettings(const QString &app, const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    QStringList keys;
+    QStringList texts;
+    for (const auto &[key, value] : values) {
+        keys.append(setting_key(section, key));
+        texts.append(value);
+    }
     if (SettingsWrite *write = open_write(); write && write->app_ == app) {
-        write->keys_.append(setting_key(section, key));
-        write->values_.append(value);
+        write->keys_ += keys;
+        write->values_ += texts;
         return;
     }
-    write_settings(app, {setting_key(section, key)}, {value});
+    write_settings(app, keys, texts);
 }
 
 SettingsWrite::SettingsWrite(const QString &app) : app_(app)

@@ -4,7 +4,9 @@
 // (<config>/Brelmonde/<app>.ini) with one INI section per settings section.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace sys {
 
@@ -19,10 +21,13 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
 // store, and every later read of it, keeps what it held.
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value);
+// Keys of one section that belong together (key, value), stored as SaveSetting stores one:
+// all of them by one write of the file, or none.
+void SaveSettings(const QString &app, const QString &section, const QList<std::pair<QString, QString>> &values);
 
 // Saves that belong together, put in the store by one write of its file, whose failure the
-// caller learns. While it is open, SaveSetting for its application goes into it; GetSetting
-// still reads the store. One at a time.
+// caller learns. While it is open, the saves for its application go into it; GetSetting still
+// reads the store. One at a time.
 class SettingsWrite
 {
 public:
@@ -39,7 +44,7 @@ public:
     void commit();
 
 private:
-    friend void SaveSetting(const QString &, const QString &, const QString &, const QString &);
+    friend void SaveSettings(const QString &, const QString &, const QList<std::pair<QString, QString>> &);
     QString app_;
     QStringList keys_; // "section/key", in the order saved
     QStringList values_;

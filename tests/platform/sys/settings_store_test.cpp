@@ -219,8 +219,16 @@ TEST_P(SingleSave, TheDiskRefusingItRaisesTheFileErrorAndKeepsNothing)
                                    QStringLiteral("Ann Lee"));
               }),
               k.number);
+    // Keys saved together, outside a write, are refused together.
+    EXPECT_EQ(error_of([] {
+                  sys::SaveSettings(kApp, QStringLiteral("DOCUMENT"),
+                                    {{QStringLiteral("NAME"), QStringLiteral("Ann Lee")},
+                                     {QStringLiteral("ADDRESS"), QStringLiteral("1 Elm St")}});
+              }),
+              k.number);
     EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), k.readable ? "NA" : "<missing>");
     EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("NAME")), "<missing>");
+    EXPECT_EQ(setting(QStringLiteral("DOCUMENT"), QStringLiteral("ADDRESS")), "<missing>");
     refused.lift_and_expect_nothing_kept();
 }
 
