@@ -1,7 +1,5 @@
 #include "print_service_proxy.h"
 
-#include "private_print_service.h"
-
 #include <QFile>
 #include <QtGlobal>
 
@@ -250,6 +248,14 @@ void PrintServiceProxy::pass()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     rules_.clear();
+}
+
+SlowPrintService::SlowPrintService(int ms)
+{
+    if (!ProgramPrinterOnService::ok())
+        return;
+    proxy_ = std::make_unique<PrintServiceProxy>(*this);
+    proxy_->delay_answers(ms);
 }
 
 namespace {

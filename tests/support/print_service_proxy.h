@@ -13,6 +13,8 @@
 // Also here, the hosts a print server may name: one whose connections are never taken (a full
 // accept queue) and one that refuses them at once.
 
+#include "private_print_service.h"
+
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <map>
@@ -21,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class PrivatePrintService;
 
 class PrintServiceProxy
 {
@@ -73,6 +73,22 @@ private:
     mutable std::mutex mutex_;
     std::map<int, Rule> rules_;
     std::map<int, int> counts_;
+};
+
+// The program's own print device on a print service of the test's own whose default queue is
+// Q (ProgramPrinterOnService), reached through a go-between that gives every answer ms late.
+class SlowPrintService : public ProgramPrinterOnService
+{
+public:
+    explicit SlowPrintService(int ms);
+    bool ok() const { return ProgramPrinterOnService::ok() && proxy_ && proxy_->ok(); }
+    std::string why() const
+    {
+        return ProgramPrinterOnService::ok() ? "no go-between" : ProgramPrinterOnService::why();
+    }
+
+private:
+    std::unique_ptr<PrintServiceProxy> proxy_;
 };
 
 // A listening socket on localhost whose accept queue is full: a connection to it is neither
