@@ -146,8 +146,9 @@ Outcome<Answer> exchange(const Server &server, std::function<std::optional<Answe
                     out.reach = Reach::Answered;
                     out.answer = std::move(*answer);
                 } else {
-                    out.why = channel.silent ? QStringLiteral("no answer")
-                                             : QStringLiteral("no answer - ") + last_error();
+                    const QString error = last_error();
+                    out.why = channel.silent || error.isEmpty() ? QStringLiteral("no answer")
+                                                                : QStringLiteral("no answer - ") + error;
                 }
             }
             bool cut = false;
@@ -444,6 +445,26 @@ QString job_text(const MadeJob &job)
     return QStringLiteral("job %1 on %2").arg(job.id).arg(QString::fromUtf8(job.queue));
 }
 
+// What the service said of the job, for the log.
+QString said(const MadeJob &job, Fate fate)
+{
+    switch (fate) {
+    case Fate::NotThere:
+        return job_text(job) + QStringLiteral(": no longer on the service");
+    case Fate::NotOurs:
+        return job_text(job) + QStringLiteral(": not the job this program made, left as it is");
+    case Fate::Unfinished:
+        return job_text(job) + QStringLiteral(": its document never came whole");
+    case Fate::Whole:
+        return job_text(job) + QStringLiteral(": it holds the whole document");
+    case Fate::Printed:
+        return job_text(job) + QStringLiteral(": printed");
+    case Fate::Ended:
+        return job_text(job) + QStringLiteral(": cancelled or aborted already");
+    }
+    return job_text(job);
+}
+
 // Settles a job the program gave up on: what happened to it, for the log; nothing when the
 // service did not answer.
 std::optional<QString> settle(Channel &c, const MadeJob &job)
@@ -473,18 +494,8 @@ std::optional<QString> settle(Channel &c, const MadeJob &job)
     const std::optional<Fate> fate = fate_of(c, job);
     if (!fate)
         return std::nullopt;
-    switch (*fate) {
-    case Fate::NotThere:
-        return QStringLiteral("The service no longer has ") + job_text(job);
-    case Fate::NotOurs:
-        return job_text(job) + QStringLiteral(" is not the job this program made: left as it is");
-    case Fate::Printed:
-    case Fate::Ended:
-        return job_text(job) + QStringLiteral(" was over already");
-    case Fate::Unfinished:
-    case Fate::Whole:
-        break;
-    }
+    if (*fate != Fate::Unfinished && *fate != Fate::Whole)
+        return said(job, *fate);
     if (!cancel(c, job.queue, job.id))
         return std::nullopt;
     return QStringLiteral("Cancelling ") + job_text(job) + QStringLiteral(" - ")
@@ -676,6 +687,7 @@ int Delivery::send()
                               << "(its answer came late)";
             return earlier.id;
         }
+        qInfo().noquote() << said(earlier, asked.answer.fate) << "- the document is sent again";
         if (!asked.answer.cancelled)
             leave_to_cancel(earlier);
     }
