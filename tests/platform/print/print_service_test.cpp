@@ -1,6 +1,8 @@
 // The program's print device on a print service of the test's own: each document goes to the
 // default printer of the moment it starts, a job the service refuses fails the end with 482
 // and is kept for another try or cancelled, and a PDF is made only when there is no printer.
+// A service that is silent, slow, trickling or restarted is reached through a go-between
+// (print_service_proxy.h), with the program waiting kWaitMs on each exchange.
 #include "print/printer.h"
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
@@ -26,6 +28,7 @@ using print::printer;
 
 namespace {
 
+// The program's wait on each exchange in these tests, rather than its 5 s.
 constexpr int kWaitMs = 1500;
 
 class PrintServiceTest : public ::testing::Test
