@@ -2,6 +2,7 @@
 #include "refbook_fixture.h"
 
 #include "pdf_on_full_disk.h"
+#include "print_service_proxy.h"
 #include "private_print_service.h"
 
 #include "error_of.h"
@@ -10,7 +11,12 @@
 #include "print/recording_device.h"
 #include "ui/data_control.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace BRELMOND;
 
@@ -153,4 +159,86 @@ TEST_F(RefBookPrintTest, AnAccountThePrintServiceRefusesIsReportedAndLeavesNoJob
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].startsWith("%PDF"));
     EXPECT_EQ(cups.jobs_known(), 1);
+}
+
+// Ctrl+P pressed again and again, as the window system gives it, while the print service
+// answers slowly: what is pressed during the wait is thrown away, so one copy prints.
+TEST_F(RefBookPrintTest, APrintKeyPressedAgainDuringASlowAnswerPrintsNothingMore)
+{
+    SlowPrintService cups(400);
+    if (!cups.ok())
+        GTEST_SKIP() << "no slow print service of the test's own: " << cups.why();
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+
+    const auto ctrl_p = [&b] {
+        using Queued = QWindowSystemInterface::AsynchronousDelivery;
+        QWindowSystemInterface::handleKeyEvent<Queued>(b.windowHandle(), QEvent::KeyPress, Qt::Key_P,
+                                                       Qt::ControlModifier);
+        QWindowSystemInterface::handleKeyEvent<Queued>(b.windowHandle(), QEvent::KeyRelease, Qt::Key_P,
+                                                       Qt::ControlModifier);
+    };
+    int again = 0;
+    QTimer presses;
+    QObject::connect(&presses, &QTimer::timeout, [&] {
+        ctrl_p();
+        ++again;
+    });
+    presses.start(300);
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+    presses.stop();
+    EXPECT_GE(again, 2) << "the print was over before the key was pressed again";
+    EXPECT_GT(took.elapsed(), 1000);
+    // Whatever the window system still held is delivered now.
+    QTest::qWait(300);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(cups.jobs_received("Q").size(), 1);
+    EXPECT_EQ(cups.jobs_known(), 1);
+
+    // Once the print is over the key prints again.
+    ctrl_p();
+    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.jobs_received("Q").size() == 2; }, 10000));
+}
+
+// A print server that takes no connection is the book's printing error once the wait is over;
+// one that refuses the connection at once is no printer, and the account is a PDF.
+TEST_F(RefBookPrintTest, APrintServerThatTakesNoConnectionIsThePrintingErrorAndOneThatRefusesAPdf)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    const ServiceWait shorter(1500);
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    {
+        FullAcceptQueue full;
+        ASSERT_FALSE(full.address().isEmpty());
+        talk_to_print_server(full.address());
+        dlg_->expect("ERROR:  482 Printer error", "ERROR PRINTING REPORT", ui::vbOK);
+        QElapsedTimer took;
+        took.start();
+        b.MNUPRINT_Click();
+        EXPECT_LT(took.elapsed(), 1500 + 2500);
+        EXPECT_TRUE(dlg_->showed_exactly({"ERROR:  482 Printer error"}));
+        EXPECT_FALSE(QDir(folder_.file("PRINTS")).exists());
+    }
+    dlg_->forget();
+    {
+        RefusingPort refusing;
+        ASSERT_FALSE(refusing.address().isEmpty());
+        talk_to_print_server(refusing.address());
+        dlg_->answer(ui::vbOK);
+        b.MNUPRINT_Click();
+        ASSERT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_EQ(dlg_->last().title, "PRINTED TO A PDF FILE");
+        EXPECT_EQ(QDir(folder_.file("PRINTS")).entryList(QDir::Files).size(), 1);
+    }
+    talk_to_print_server(cups.socket());
+    EXPECT_EQ(cups.jobs_known(), 0);
 }

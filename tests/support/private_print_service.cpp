@@ -1,5 +1,6 @@
 #include "private_print_service.h"
 
+#include "print/print_service.h"
 #include "print/printer.h"
 
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -123,14 +125,10 @@ QString program_path(const QString &name)
 
 bool accepts_connections(const QByteArray &socketPath)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    qstrncpy(addr.sun_path, socketPath.constData(), sizeof addr.sun_path);
-    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    const int fd = connect_to_socket(socketPath);
     if (fd >= 0)
         ::close(fd);
-    return ok;
+    return fd >= 0;
 }
 
 // The scheduler's own user (lp, when the tests run as root) must reach the spool through the
@@ -150,14 +148,49 @@ void put_env(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
+// A connection of the guard's own to the service, whatever the program talks to.
+class ServiceConnection
+{
+public:
+    explicit ServiceConnection(const QByteArray &socket)
+        : http_(httpConnect2(socket.constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
+                             1, 10000, nullptr))
+    {
+    }
+    ~ServiceConnection()
+    {
+        if (http_)
+            httpClose(http_);
+    }
+    ServiceConnection(const ServiceConnection &) = delete;
+    ServiceConnection &operator=(const ServiceConnection &) = delete;
+    http_t *get() const { return http_; }
+
+private:
+    http_t *http_;
+};
+
+} // namespace
+
+int connect_to_socket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 // libcups keeps the server it talks to and its connection: both are taken anew.
-void talk_to(const QByteArray &server)
+void talk_to_print_server(const QByteArray &server)
 {
     put_env("CUPS_SERVER", server);
     cupsSetServer(nullptr);
 }
-
-} // namespace
 
 PrivatePrintService::PrivatePrintService()
     : dir_(service_folder_template()), previousServer_(qgetenv("CUPS_SERVER")),
@@ -230,7 +263,7 @@ PrivatePrintService::PrivatePrintService()
     qunsetenv("PRINTER");
     // The machine's printer options (the server root's lpoptions) are this folder's.
     qputenv("CUPS_SERVERROOT", QFile::encodeName(dir_.path()));
-    talk_to(QFile::encodeName(socket));
+    talk_to_print_server(QFile::encodeName(socket));
     start();
 }
 
@@ -238,7 +271,7 @@ PrivatePrintService::~PrivatePrintService()
 {
     stop();
     listeners_.clear();
-    talk_to(previousServer_);
+    talk_to_print_server(previousServer_);
     put_env("CUPS_SERVERROOT", previousServerRoot_);
     if (wroteHomeOptions_)
         QFile::remove(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
@@ -272,11 +305,10 @@ void PrivatePrintService::start()
         if (cupsd_->waitForStarted(5000))
             break;
     }
-    const QByteArray socket = qgetenv("CUPS_SERVER");
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10)) {
         if (cupsd_->state() == QProcess::NotRunning || cupsd_->waitForFinished(0))
             break;
-        if (accepts_connections(socket)) {
+        if (accepts_connections(socket())) {
             cupsSetServer(nullptr);
             return;
         }
@@ -298,6 +330,32 @@ void PrivatePrintService::stop()
     }
     cupsd_.reset();
     cupsSetServer(nullptr);
+}
+
+void PrivatePrintService::crash()
+{
+    if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
+        cupsd_->kill();
+        cupsd_->waitForFinished(5000);
+    }
+    cupsd_.reset();
+}
+
+void PrivatePrintService::restart_forgetting_jobs()
+{
+    crash();
+    // Its record of jobs: the jobs' files in the spool and the cache with the next number.
+    QDir spool(folder(QStringLiteral("spool")));
+    for (const QString &file : spool.entryList({QStringLiteral("c*"), QStringLiteral("d*")}, QDir::Files))
+        spool.remove(file);
+    QFile::remove(folder(QStringLiteral("cache/job.cache")));
+    QFile::remove(folder(QStringLiteral("cache/job.cache.O")));
+    start();
+}
+
+QByteArray PrivatePrintService::socket() const
+{
+    return QFile::encodeName(folder(QStringLiteral("cups.sock")));
 }
 
 void PrivatePrintService::freeze()
@@ -324,15 +382,25 @@ void PrivatePrintService::set_user_options(const QString &dest, const QStringLis
     wroteHomeOptions_ = true;
 }
 
-void PrivatePrintService::run(const QString &program, const QStringList &args)
+QByteArray PrivatePrintService::run(const QString &program, const QStringList &args)
 {
     QProcess p;
     const QString path = program_path(program);
-    ASSERT_FALSE(path.isEmpty()) << program.toStdString() << " is not installed (package cups-client)";
+    if (path.isEmpty()) {
+        ADD_FAILURE() << program.toStdString() << " is not installed (package cups-client)";
+        return {};
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(socket()));
+    p.setProcessEnvironment(env);
     p.start(path, args);
-    ASSERT_TRUE(p.waitForFinished(20000)) << program.toStdString();
+    if (!p.waitForFinished(20000)) {
+        ADD_FAILURE() << program.toStdString() << " did not end";
+        return {};
+    }
     EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString() << ": "
                                << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
 }
 
 void PrivatePrintService::add_queue(const QString &name, const QString &media)
@@ -369,51 +437,71 @@ void PrivatePrintService::accept(const QString &name)
 
 QList<QByteArray> PrivatePrintService::jobs_received(const QString &queue)
 {
-    for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(20)) {
-        cups_job_t *jobs = nullptr;
-        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(active > 0 ? active : 0, jobs);
-        if (active <= 0)
-            break;
-    }
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired() && jobs_to_send() > 0; QThread::msleep(20)) { }
     const auto it = listeners_.find(queue);
     return it == listeners_.end() ? QList<QByteArray>() : it->second->jobs();
 }
 
+PrivatePrintService::Jobs PrivatePrintService::jobs(int which)
+{
+    const ServiceConnection service(socket());
+    if (!service.get())
+        return {-1, 0, 0};
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(service.get(), &jobs, nullptr, 0, which);
+    Jobs seen{n, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        seen.last = std::max(seen.last, jobs[i].id);
+        seen.toSend += jobs[i].state == IPP_JSTATE_PENDING || jobs[i].state == IPP_JSTATE_PROCESSING;
+    }
+    cupsFreeJobs(n > 0 ? n : 0, jobs);
+    return seen;
+}
+
+int PrivatePrintService::jobs_to_send()
+{
+    return jobs(CUPS_WHICHJOBS_ACTIVE).toSend;
+}
+
 int PrivatePrintService::jobs_known()
 {
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(n > 0 ? n : 0, jobs);
-    return n;
+    return jobs(CUPS_WHICHJOBS_ALL).count;
 }
 
 int PrivatePrintService::jobs_active()
 {
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(n > 0 ? n : 0, jobs);
-    return n;
+    return jobs(CUPS_WHICHJOBS_ACTIVE).count;
 }
 
 int PrivatePrintService::last_job()
 {
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    int last = 0;
-    for (int i = 0; i < n; ++i)
-        last = std::max(last, jobs[i].id);
-    cupsFreeJobs(n > 0 ? n : 0, jobs);
-    return last;
+    return jobs(CUPS_WHICHJOBS_ALL).last;
+}
+
+int PrivatePrintService::held_job(const QString &queue, const QString &user, const QString &name)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return 0;
+    file.write("a job of another's\n");
+    file.flush();
+    const QByteArray said = run(QStringLiteral("lp"),
+                                {QStringLiteral("-U"), user, QStringLiteral("-d"), queue, QStringLiteral("-H"),
+                                 QStringLiteral("indefinite"), QStringLiteral("-t"), name, file.fileName()});
+    // "request id is Q-3 (1 file(s))"
+    static const QRegularExpression id(QStringLiteral("request id is .*-([0-9]+) "));
+    return id.match(QString::fromUtf8(said)).captured(1).toInt();
 }
 
 QString PrivatePrintService::job_attribute(int job, const char *name)
 {
+    const ServiceConnection service(socket());
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t *response = service.get() ? cupsDoRequest(service.get(), request, "/")
+                                    : (ippDelete(request), nullptr);
     QString value;
     if (ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr) {
         char text[1024];
@@ -441,6 +529,13 @@ ProgramPrinterOnService::ProgramPrinterOnService() : previous_(print::install_pr
 ProgramPrinterOnService::~ProgramPrinterOnService()
 {
     print::install_print_device(std::move(previous_));
+}
+
+ServiceWait::ServiceWait(int ms) : previous_(print::set_service_wait_ms(ms)) { }
+
+ServiceWait::~ServiceWait()
+{
+    print::set_service_wait_ms(previous_);
 }
 
 int pdf_pages(const QByteArray &pdf)

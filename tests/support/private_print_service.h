@@ -17,7 +17,8 @@
 //     EXPECT_EQ(cups.jobs_received("Q").size(), 1);
 //
 // Queues are driven by the service's own commands (lpadmin, cupsaccept, cupsreject), as an
-// administrator would.
+// administrator would. What the guard asks of the service goes to the service itself, even
+// while the program reaches it through a go-between (print_service_proxy.h).
 
 #include <QByteArray>
 #include <QList>
@@ -59,13 +60,20 @@ public:
     // answers nothing meanwhile.
     void freeze();
     void thaw();
+    // The scheduler killed as in a crash (SIGKILL); start() starts it again, its jobs kept.
+    void crash();
+    // The scheduler killed and started again with no record of its jobs: the numbers it gives
+    // start again from 1.
+    void restart_forgetting_jobs();
+    // The socket the scheduler listens on.
+    QByteArray socket() const;
     // The user's own printer options, as lpoptions sets them: `lpoptions -p dest -o ...` for
     // each option, then `lpoptions -d dest` when it is to be the default. dest may name an
     // instance ("sink/two").
     void set_user_options(const QString &dest, const QStringList &options, bool makeDefault);
 
-    // Waits until the service has no job left to send, then gives the bytes of every job the
-    // queue's listener received, in order.
+    // Waits until the service has no job left to send (held ones are not sent), then gives the
+    // bytes of every job the queue's listener received, in order.
     QList<QByteArray> jobs_received(const QString &queue);
     // The jobs the service holds, finished ones included.
     int jobs_known();
@@ -73,6 +81,9 @@ public:
     int jobs_active();
     // The newest job's number; 0 when there is none.
     int last_job();
+    // A job of another user's (or the given one's) on the queue, held until released, as lp
+    // makes it; its number.
+    int held_job(const QString &queue, const QString &user, const QString &name);
     // An attribute of a job as the service keeps it ("copies", "job-name"); empty when it has
     // none.
     QString job_attribute(int job, const char *name);
@@ -80,7 +91,17 @@ public:
     QString log() const;
 
 private:
-    void run(const QString &program, const QStringList &args);
+    QByteArray run(const QString &program, const QStringList &args);
+    // The jobs the service knows of the given kind (CUPS_WHICHJOBS_...): how many (-1 when it
+    // cannot be asked), the newest one's number and how many wait to be sent or are sent.
+    struct Jobs
+    {
+        int count = 0;
+        int last = 0;
+        int toSend = 0;
+    };
+    Jobs jobs(int which);
+    int jobs_to_send();
     QString folder(const QString &name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
@@ -107,3 +128,24 @@ private:
 
 // The number of pages of a PDF made by Qt.
 int pdf_pages(const QByteArray &pdf);
+
+// The program's wait on the print service (print::service_wait_ms) set to ms while the guard
+// lives: a test of a service that does not answer need not wait the program's 5 s.
+class ServiceWait
+{
+public:
+    explicit ServiceWait(int ms);
+    ~ServiceWait();
+    ServiceWait(const ServiceWait &) = delete;
+    ServiceWait &operator=(const ServiceWait &) = delete;
+
+private:
+    int previous_;
+};
+
+// A connection to the socket at path; -1 when none can be made.
+int connect_to_socket(const QByteArray &path);
+
+// Points libcups, and so the program, at another print server (CUPS_SERVER, taken anew); a
+// null one puts back the default.
+void talk_to_print_server(const QByteArray &server);

@@ -1,99 +1,26 @@
 #include "print/print_service.h"
 
+#include "print/left_jobs.h"
 #include "print/printer.h"
+#include "print/service_exchange.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
+#include <QUuid>
 #include <QtDebug>
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
-#include <mutex>
-#include <thread>
+#include <chrono>
+#include <memory>
 
 namespace print {
 
+using namespace service;
+
 namespace {
 
-// A desktop program has no terminal to ask a password on: a server that wants one refuses.
-const char *no_password(const char *, http_t *, const char *, const char *, void *)
-{
-    return nullptr;
-}
-
-// Only an IPP error status is a failure: the others are successes with remarks.
-bool failed(ipp_status_t status)
-{
-    return status >= IPP_STATUS_REDIRECTION_OTHER_SITE;
-}
-
-// A connection of its own to the print service: libcups' shared one waits a minute for each
-// answer, and a blocked send not at all. A wait the service lets pass without a word ends the
-// exchange.
-class Connection
-{
-public:
-    Connection()
-        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServiceWaitMs,
-                             nullptr))
-    {
-        if (http_)
-            httpSetTimeout(http_, kServiceWaitMs / 1000.0, stop_waiting, &silent_);
-    }
-    ~Connection()
-    {
-        if (http_)
-            httpClose(http_);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    explicit operator bool() const { return http_ != nullptr; }
-    http_t *get() const { return http_; }
-    // The service let a wait pass without a word (libcups tells it as "not found").
-    bool silent() const { return silent_; }
-
-private:
-    static int stop_waiting(http_t *, void *silent)
-    {
-        *static_cast<bool *>(silent) = true;
-        return 0;
-    }
-
-    http_t *http_;
-    bool silent_ = false;
-};
-
-// Runs one exchange with the print service on a thread of its own, the window repainting
-// meanwhile (but taking no input, so nothing starts another print). libcups keeps its server,
-// password callback and last error per thread: each exchange sets up its own.
-template <class Exchange>
-auto off_the_window(Exchange &&exchange) -> decltype(exchange())
-{
-    using Result = decltype(exchange());
-    Result result{};
-    std::exception_ptr failure;
-    QEventLoop wait;
-    std::thread worker([&] {
-        cupsSetPasswordCB2(no_password, nullptr);
-        try {
-            result = exchange();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
-}
+// ---- The default printer ------------------------------------------------------------------
 
 std::optional<QPageSize> paper_named(const QByteArray &name)
 {
@@ -112,33 +39,26 @@ std::optional<QPageSize> paper_named(const QByteArray &name)
     return paper;
 }
 
-QString why_failed(const Connection &service)
-{
-    return service.silent() ? QStringLiteral("no answer within %1 s").arg(kServiceWaitMs / 1000)
-                            : QString::fromUtf8(cupsLastErrorString());
-}
-
 struct Lookup
 {
-    bool answered = true;
     std::optional<SystemPrinter> printer;
-    QString why;
+    // The service refused to tell.
+    QString refusal;
 };
 
-Lookup look_up_default()
+std::optional<Lookup> look_up_default(Channel &c)
 {
-    const Connection service;
-    // No service to ask: the machine has no printer.
-    if (!service)
-        return {};
     const auto freeDest = [](cups_dest_t *d) { cupsFreeDests(1, d); };
-    const std::unique_ptr<cups_dest_t, decltype(freeDest)> dest(
-        cupsGetNamedDest(service.get(), nullptr, nullptr), freeDest);
+    const std::unique_ptr<cups_dest_t, decltype(freeDest)> dest(cupsGetNamedDest(c.http, nullptr, nullptr),
+                                                                freeDest);
+    // libcups tells a silent service as "not found": only an answer counts.
+    if (!answered(c))
+        return std::nullopt;
     if (!dest) {
         const ipp_status_t status = cupsLastError();
-        if (!service.silent() && (!failed(status) || status == IPP_STATUS_ERROR_NOT_FOUND))
-            return {};
-        return {false, std::nullopt, why_failed(service)};
+        if (!failed(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
+            return Lookup{};
+        return Lookup{std::nullopt, last_error()};
     }
     SystemPrinter p;
     p.name = QString::fromUtf8(dest->name);
@@ -146,119 +66,95 @@ Lookup look_up_default()
                   .value_or(QPageSize(QPageSize::Letter));
     for (int i = 0; i < dest->num_options; ++i)
         p.options.emplace_back(dest->options[i].name, dest->options[i].value);
-    return {true, std::move(p), {}};
+    return Lookup{std::move(p), {}};
 }
 
-// Jobs a service that stopped answering holds in part: each is cancelled once the service
-// answers again, before anything new is sent.
-struct LeftBehind
+// ---- Jobs ---------------------------------------------------------------------------------
+
+struct Created
 {
-    QByteArray queue;
     int job = 0;
+    QString refusal;
+    std::time_t madeFrom = 0;
+    std::time_t madeBy = 0;
 };
 
-std::mutex leftMutex;
-std::vector<LeftBehind> left;
-
-void leave_behind(const QByteArray &queue, int job)
+// A name of its own for each job the program makes: a job whose number never came is found by
+// it.
+QByteArray new_job_uuid()
 {
-    const std::lock_guard<std::mutex> lock(leftMutex);
-    left.push_back({queue, job});
-}
-
-// Cancels the job and logs the service's answer; true when the job is gone or was never
-// there.
-bool cancel(http_t *http, const QByteArray &queue, int job)
-{
-    const ipp_status_t answer = cupsCancelJob2(http, queue.constData(), job, 1);
-    qWarning().noquote() << "Cancelling job" << job << "on" << QString::fromUtf8(queue) << "-"
-                         << (failed(answer) ? QString::fromUtf8(cupsLastErrorString())
-                                            : QStringLiteral("cancelled"));
-    return !failed(answer) || answer == IPP_STATUS_ERROR_NOT_FOUND || answer == IPP_STATUS_ERROR_NOT_POSSIBLE;
-}
-
-void clear_left_behind(const Connection &service)
-{
-    const std::lock_guard<std::mutex> lock(leftMutex);
-    // A connection the service left unanswered carries nothing more.
-    std::erase_if(left, [&](const LeftBehind &l) {
-        return !service.silent() && cancel(service.get(), l.queue, l.job);
-    });
+    return QByteArrayLiteral("urn:uuid:") + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
 }
 
 // Create-Job over this connection only: libcups' cupsCreateJob looks the queue up again first,
 // and when that goes unanswered, over its own connection with a minute's wait.
-int create_job(http_t *http, const QByteArray &queue, const QByteArray &title, int numOptions,
-               cups_option_t *options)
+std::optional<Created> create_job(Channel &c, const QByteArray &queue, const QByteArray &title,
+                                  const QByteArray &user, const QByteArray &uuid, const SystemPrinter &printer)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", queue.constData());
-    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
-    cupsEncodeOptions2(request, numOptions, options, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, numOptions, options, IPP_TAG_JOB);
-    const QByteArray resource = QByteArrayLiteral("/printers/") + queue;
-    ipp_t *response = cupsDoRequest(http, request, resource.constData());
-    ipp_attribute_t *id = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
-    const int job = id && !failed(cupsLastError()) ? ippGetInteger(id, 0) : 0;
-    ippDelete(response);
-    return job;
-}
-
-struct Sent
-{
-    int job = 0;
-    QString why;
-};
-
-Sent send_job(const QByteArray &queue, const QByteArray &title, const SystemPrinter &printer,
-              const QByteArray &pdf)
-{
-    const Connection service;
-    if (!service)
-        return {0, QStringLiteral("no connection to the print service")};
-    clear_left_behind(service);
-    if (service.silent())
-        return {0, why_failed(service)};
-
     int numOptions = 0;
     cups_option_t *options = nullptr;
     for (const auto &[name, value] : printer.options)
         numOptions = cupsAddOption(name.constData(), value.constData(), numOptions, &options);
-    const int job = create_job(service.get(), queue, title, numOptions, options);
+    ipp_t *request = request_on(IPP_OP_CREATE_JOB, queue, user);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, numOptions, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, numOptions, options, IPP_TAG_JOB);
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     cupsFreeOptions(numOptions, options);
-    if (job <= 0)
-        return {0, QStringLiteral("Create-Job - ") + why_failed(service)};
-    // Nothing of a job taken in part may print. The connection that failed is in no state to
-    // carry the cancel.
-    const auto give_back = [&] {
-        const QString why = QStringLiteral("job %1 taken only in part - ").arg(job) + why_failed(service);
-        // A service that stopped answering is asked once it answers again.
-        if (service.silent()) {
-            leave_behind(queue, job);
-            return Sent{0, why};
-        }
-        const Connection again;
-        if (!again || !cancel(again.get(), queue, job))
-            leave_behind(queue, job);
-        return Sent{0, why};
-    };
-    if (cupsStartDocument(service.get(), queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+    const auto asked = std::chrono::steady_clock::now();
+    const Response owned(cupsDoRequest(c.http, request, (QByteArrayLiteral("/printers/") + queue).constData()),
+                         ippDelete);
+    ipp_t *response = owned.get();
+    if (!answered(c))
+        return std::nullopt;
+    ipp_attribute_t *id = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!id || failed(cupsLastError()))
+        return Created{0, QStringLiteral("Create-Job - ") + last_error(), 0, 0};
+    Created made;
+    made.job = ippGetInteger(id, 0);
+    // The job was made between the request and the answer's date, on the service's clock.
+    if (const std::time_t date = answer_date(c); date > 0) {
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now()
+                                                                           - asked);
+        made.madeFrom = date - static_cast<std::time_t>(took.count()) - 1;
+        made.madeBy = date;
+    }
+    return made;
+}
+
+// What became of the document; the refusal is empty when the service took it whole. Nothing
+// when the service's answer to the document's end never came: the job may hold it whole.
+std::optional<QString> send_document(Channel &c, const QByteArray &queue, int job, const QByteArray &title,
+                                     const QByteArray &pdf)
+{
+    // A document that broke off is not whole, whether or not the service said so.
+    const auto broke = [] { return QStringLiteral("Send-Document - ") + last_error(); };
+    if (cupsStartDocument(c.http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
-        return give_back();
+        return broke();
     constexpr qsizetype kChunk = 64 * 1024;
     for (qsizetype at = 0; at < pdf.size(); at += kChunk) {
         const qsizetype n = std::min(kChunk, pdf.size() - at);
-        if (cupsWriteRequestData(service.get(), pdf.constData() + at, static_cast<size_t>(n))
-            != HTTP_STATUS_CONTINUE)
-            return give_back();
+        if (cupsWriteRequestData(c.http, pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+            return broke();
     }
-    if (failed(cupsFinishDocument(service.get(), queue.constData())))
-        return give_back();
-    return {job, {}};
+    const ipp_status_t status = cupsFinishDocument(c.http, queue.constData());
+    if (!answered(c))
+        return std::nullopt;
+    return failed(status) ? broke() : QString();
+}
+
+MadeJob made_job(const Server &server, const QByteArray &queue, const QByteArray &name,
+                 const QByteArray &uuid, const Created &created)
+{
+    return {server.host, server.port,      queue,         name, server.user, uuid,
+            created.job, created.madeFrom, created.madeBy};
+}
+
+[[noreturn]] void refused(const QString &printer, const QString &why)
+{
+    qWarning().noquote() << "The print service refused the document for" << printer << "-" << why;
+    throw_not_ready();
 }
 
 } // namespace
@@ -280,29 +176,101 @@ std::optional<QPageSize> paper_of_media(const QByteArray &media)
 
 std::optional<SystemPrinter> default_system_printer()
 {
-    Lookup found = off_the_window(look_up_default);
-    if (!found.answered) {
-        qWarning().noquote() << "The print service did not tell the default printer -" << found.why;
+    const Outcome<Lookup> found = exchange<Lookup>(Server::of_this_thread(), look_up_default);
+    // No service to ask: the machine has no printer.
+    if (found.reach == Reach::NoService)
+        return std::nullopt;
+    const QString why = found.reach == Reach::Silent ? found.why : found.answer.refusal;
+    if (!why.isEmpty()) {
+        qWarning().noquote() << "The print service did not tell the default printer -" << why;
         throw_not_ready();
     }
-    return std::move(found.printer);
+    return found.answer.printer;
 }
 
-int submit_pdf(const SystemPrinter &printer, const QString &title, const QByteArray &pdf)
+Delivery::Delivery(SystemPrinter printer, const QString &title, QByteArray pdf)
+    : printer_(std::move(printer)), name_(title.toUtf8()), pdf_(std::move(pdf))
 {
-    // The exchange reads copies of its own: the window's events run while it waits, and one
-    // of them may drop the caller's document.
-    const SystemPrinter target = printer;
-    const QByteArray document = pdf;
-    const QByteArray queue = target.name.toUtf8();
-    const QByteArray name = title.toUtf8();
-    const Sent sent = off_the_window([&] { return send_job(queue, name, target, document); });
-    if (sent.job <= 0) {
-        qWarning().noquote() << "The print service refused the document for" << target.name << "-" << sent.why;
-        throw_not_ready();
+}
+
+Delivery::~Delivery()
+{
+    if (unsure_)
+        leave_to_cancel(std::move(*unsure_));
+}
+
+int Delivery::send()
+{
+    const QByteArray queue = printer_.name.toUtf8();
+    if (unsure_) {
+        // The last answer of the earlier send never came: that job may be the print.
+        const MadeJob earlier = *unsure_;
+        struct Asked
+        {
+            Fate fate = Fate::NotThere;
+            bool cancelled = true;
+        };
+        const Outcome<Asked> asked = exchange<Asked>(
+            Server::of(earlier), [earlier](Channel &c) -> std::optional<Asked> {
+                const std::optional<Fate> fate = fate_of(c, earlier);
+                if (!fate)
+                    return std::nullopt;
+                return Asked{*fate, *fate != Fate::Unfinished || cancel(c, earlier.queue, earlier.id)};
+            });
+        if (asked.reach != Reach::Answered)
+            refused(printer_.name,
+                    QStringLiteral("asking after ") + job_text(earlier) + QStringLiteral(" - ") + asked.why);
+        unsure_.reset();
+        if (asked.answer.fate == Fate::Whole || asked.answer.fate == Fate::Printed) {
+            qInfo().noquote() << "Printed on" << printer_.name << "as job" << earlier.id
+                              << "(its answer came late)";
+            return earlier.id;
+        }
+        qInfo().noquote() << said(earlier, asked.answer.fate) << "- the document is sent again";
+        if (!asked.answer.cancelled)
+            leave_to_cancel(earlier);
     }
-    qInfo().noquote() << "Printed on" << target.name << "as job" << sent.job;
-    return sent.job;
+
+    const Server server = Server::of_this_thread();
+    const QByteArray uuid = new_job_uuid();
+    // A job made after the wait gave up on it is cancelled as soon as the service answers.
+    const Outcome<Created> created = exchange<Created>(
+        server,
+        [queue, name = name_, user = server.user, uuid, printer = printer_](Channel &c) {
+            return create_job(c, queue, name, user, uuid, printer);
+        },
+        [server, queue, name = name_, uuid](Created &late) {
+            if (late.job > 0)
+                leave_to_cancel(made_job(server, queue, name, uuid, late));
+        });
+    if (created.reach == Reach::Silent) {
+        // The service may have made the job and lost its answer: it is looked for by its
+        // name of its own.
+        leave_to_cancel(made_job(server, queue, name_, uuid, {}));
+        refused(printer_.name, QStringLiteral("Create-Job - ") + created.why);
+    }
+    if (created.reach == Reach::NoService)
+        refused(printer_.name, QStringLiteral("Create-Job - ") + created.why);
+    if (created.answer.job <= 0)
+        refused(printer_.name, created.answer.refusal);
+
+    const MadeJob job = made_job(server, queue, name_, uuid, created.answer);
+    const Outcome<QString> sent = exchange<QString>(
+        server, [queue, id = job.id, name = name_, pdf = pdf_](Channel &c) {
+            return send_document(c, queue, id, name, pdf);
+        });
+    if (sent.reach != Reach::Answered) {
+        // The document may have reached the service whole: the next send asks first.
+        unsure_ = job;
+        refused(printer_.name, job_text(job) + QStringLiteral(" - ") + sent.why);
+    }
+    if (!sent.answer.isEmpty()) {
+        // Nothing of a job taken in part may print.
+        leave_to_cancel(job);
+        refused(printer_.name, job_text(job) + QStringLiteral(" taken only in part - ") + sent.answer);
+    }
+    qInfo().noquote() << "Printed on" << printer_.name << "as job" << job.id;
+    return job.id;
 }
 
 } // namespace print

@@ -3,21 +3,34 @@
 // server): which printer is the default one now, its paper and options, and handing it a
 // finished PDF as one job whose answer is seen.
 //
-// Every exchange with the service runs on a thread of its own over a connection that gives
-// up when the service stays silent for kServiceWaitMs, while the window keeps repainting: a
-// service that does not answer is the printer error 482, never a hang.
+// Every exchange with the service runs off the window's thread over a connection of its own
+// and is waited for through sys::run_off_window: the window repaints meanwhile and what the
+// user gives is thrown away. An exchange (connecting included) that has not ended within the
+// service wait is given up and its connection shut down, whatever the service sends meanwhile:
+// a service that does not answer, answers in part or trickles is the printer error 482, never
+// a hang. A service that refuses the connection at once is no service at all.
+//
+// A job the program made and then gave up on (refused in part, or its last answer never came
+// and its document was cancelled) is cancelled, never purged, once the service answers again,
+// by a thread of its own that tries every second for the rest of the run; each such job is
+// first checked to be this program's (its name, its owner and its creation time against what
+// the program saw), so a number the service gave another job since is left alone.
 
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
+#include <ctime>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace print {
 
-// How long one exchange waits for the print service to answer.
-constexpr int kServiceWaitMs = 5000;
+// How long one exchange with the print service may take, in milliseconds: 5 s.
+int service_wait_ms();
+// Sets it and hands back the one it replaces: tests of a service that does not answer need
+// not wait the real one.
+int set_service_wait_ms(int ms);
 
 struct SystemPrinter
 {
@@ -30,14 +43,58 @@ struct SystemPrinter
 };
 
 // The system's default printer as it is at this moment; none when there is no default
-// printer or no print service to ask. A service that does not answer raises 482.
+// printer or no print service to ask (the connection refused). A service that does not
+// answer, or a connection that cannot be made in time, raises 482.
 std::optional<SystemPrinter> default_system_printer();
 
-// Hands the PDF to the printer as one job named `title` and returns the job's number. A print
-// service that refuses it (the queue not accepting jobs or gone, the service stopped or not
-// answering) raises 482; a job it took only in part is cancelled, so nothing of the document
-// is printed.
-int submit_pdf(const SystemPrinter &printer, const QString &title, const QByteArray &pdf);
+// A job this program made on a print service, as the program saw it made.
+struct MadeJob
+{
+    // Where the service was: libcups' server (a host or a socket) and port.
+    QByteArray server;
+    int port = 0;
+    QByteArray queue;
+    QByteArray name;
+    QByteArray user;
+    // The job's name of its own (job-uuid).
+    QByteArray uuid;
+    // 0 when the service never told it.
+    int id = 0;
+    // The service's time within which the job was made (its own clock, from its answer);
+    // 0 for what is not known.
+    std::time_t madeFrom = 0;
+    std::time_t madeBy = 0;
+};
+
+// One ended document on its way to a printer, kept until a job holding it whole is known to be
+// on the service.
+class Delivery
+{
+public:
+    Delivery(SystemPrinter printer, const QString &title, QByteArray pdf);
+    // The document is given up: a job of it the service may hold is cancelled once it answers.
+    ~Delivery();
+    Delivery(const Delivery &) = delete;
+    Delivery &operator=(const Delivery &) = delete;
+
+    const SystemPrinter &printer() const { return printer_; }
+    // Hands the document to the printer as one job and returns the job's number. A service
+    // that refuses it, does not answer or cannot be reached raises 482; a job it took only in
+    // part is cancelled, so nothing of the document prints. When the last answer of a send
+    // never came, the next send first asks after that job: holding the whole document, it is
+    // the print and nothing is sent again.
+    int send();
+
+private:
+    SystemPrinter printer_;
+    QByteArray name_;
+    QByteArray pdf_;
+    // The job of an earlier send whose last answer never came.
+    std::optional<MadeJob> unsure_;
+};
+
+// How many jobs the program still means to cancel once their service answers.
+int jobs_left_to_cancel();
 
 // The paper a media name stands for, in any of its spellings: a PWG name
 // ("iso_a4_210x297mm"), an IPP name ("iso-a4") or a paper name ("A4", "a4", "legal").

@@ -109,8 +109,8 @@ void QtPrintDevice::beginDocument(Orientation orientation, const QString &name)
     if (!layout_)
         choose_printer();
     endedPdf_.clear();
+    delivery_.reset();
     undelivered_.clear();
-    deliverTo_.reset();
     unfinished_ = false;
     name_ = name.isEmpty() ? kDocName : name;
     QPageLayout pages = layout();
@@ -162,9 +162,10 @@ void QtPrintDevice::endDocument()
         // The next document looks its printer up anew.
         forget_printer();
         if (ok && !pdfBytes_->data().isEmpty()) {
-            undelivered_ = pdfBytes_->data();
-            deliverTo_ = printer_;
-            deliverName_ = name_;
+            if (printer_)
+                delivery_ = std::make_shared<Delivery>(*printer_, name_, pdfBytes_->data());
+            else
+                undelivered_ = pdfBytes_->data();
         } else {
             unfinished_ = true;
         }
@@ -175,7 +176,7 @@ void QtPrintDevice::endDocument()
         qWarning().noquote() << "The pages of" << name_ << "could not be finished";
         throw_not_ready();
     }
-    if (!undelivered_.isEmpty())
+    if (delivery_ || !undelivered_.isEmpty())
         deliver();
 }
 
@@ -183,12 +184,15 @@ void QtPrintDevice::endDocument()
 // Refused, it stays for another try.
 void QtPrintDevice::deliver()
 {
-    if (deliverTo_)
-        submit_pdf(*deliverTo_, deliverName_, undelivered_);
-    else
-        save_pdf();
+    if (const std::shared_ptr<Delivery> sending = delivery_) {
+        // Kept while it waits on the service, whatever the window's events do meanwhile.
+        sending->send();
+        if (delivery_ == sending)
+            delivery_.reset();
+        return;
+    }
+    save_pdf();
     undelivered_.clear();
-    deliverTo_.reset();
 }
 
 // The ended PDF under a name of its own in PRINTS; kept for another try when the disk refuses.
@@ -220,8 +224,9 @@ void QtPrintDevice::save_pdf()
 
 void QtPrintDevice::killDocument()
 {
+    // A job of the document the service may hold is cancelled once it answers.
+    delivery_.reset();
     undelivered_.clear();
-    deliverTo_.reset();
     unfinished_ = false;
     forget_printer();
     if (!painter_)

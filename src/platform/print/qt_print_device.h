@@ -68,10 +68,9 @@ private:
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     QString name_;
-    // An ended document not delivered yet, where it goes and what it is called.
+    // An ended document not delivered yet: on its way to the printer, or the PDF for PRINTS.
+    std::shared_ptr<Delivery> delivery_;
     QByteArray undelivered_;
-    std::optional<SystemPrinter> deliverTo_;
-    QString deliverName_;
     // The pages of the document could not be finished: nothing is left to deliver.
     bool unfinished_ = false;
     QString endedPdf_;

@@ -1,26 +1,35 @@
 // The program's print device on a print service of the test's own: each document goes to the
 // default printer of the moment it starts, a job the service refuses fails the end with 482
 // and is kept for another try or cancelled, and a PDF is made only when there is no printer.
+// A service that is silent, slow, trickling or restarted is reached through a go-between
+// (print_service_proxy.h), with the program waiting kWaitMs on each exchange.
 #include "print/printer.h"
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
 
 #include "error_of.h"
+#include "print_service_proxy.h"
 #include "private_print_service.h"
 #include "sys/program_folder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 using print::printer;
 
 namespace {
+
+// The program's wait on each exchange in these tests, rather than its 5 s.
+constexpr int kWaitMs = 1500;
 
 class PrintServiceTest : public ::testing::Test
 {
@@ -55,6 +64,45 @@ protected:
     {
         return QDir(folder_.filePath(QStringLiteral("PRINTS"))).entryList(QDir::Files | QDir::Hidden);
     }
+    // Runs step, which fails with the printer error once the print service wait is over, the
+    // window's timers running meanwhile.
+    static void fails_within_the_wait(const std::function<void()> &step)
+    {
+        // A timer of the window's: it fires only while the window's thread serves its events.
+        int ticks = 0;
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+        repaint.start(50);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(error_of(step), print::ErrPrinterNotReady);
+        EXPECT_LT(took.elapsed(), kWaitMs + 2500);
+        EXPECT_GT(ticks, kWaitMs / 50 / 2) << "the window's thread waited without serving events";
+    }
+    // The default printer, a queue of its own: Q1, Q2 ...
+    QString new_default_queue(qsizetype n)
+    {
+        const QString queue = QStringLiteral("Q%1").arg(n);
+        cups_.add_queue(queue);
+        cups_.make_default(queue);
+        return queue;
+    }
+    // Whether done comes true within 10 s, looked at every 50 ms.
+    static bool eventually(const std::function<bool()> &done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QThread::msleep(50);
+        return done();
+    }
+    // Nothing of the program's is left on the service, and nothing left to cancel.
+    void expect_nothing_left()
+    {
+        eventually([&] { return print::jobs_left_to_cancel() == 0 && cups_.jobs_active() == 0; });
+        EXPECT_EQ(print::jobs_left_to_cancel(), 0);
+        EXPECT_EQ(cups_.jobs_active(), 0);
+    }
     // The one job the queue received: a whole PDF of `pages` pages.
     void expect_one_whole_job(const QString &queue, int pages)
     {
@@ -68,6 +116,8 @@ protected:
     QTemporaryDir folder_;
     std::unique_ptr<print::PrintDevice> previous_;
     PrivatePrintService cups_;
+    // Tests of a service that does not answer wait less than the program does.
+    ServiceWait wait_{kWaitMs};
 };
 
 // Whatever keeps the printer from taking the document once it has ended, the end fails with
@@ -253,21 +303,6 @@ TEST(PaperOfMedia, EachSpellingGivesItsSize)
 // document starts, the one look-up of the printer fails; frozen after, the job.
 TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSecondsAndPrintsOnceAfter)
 {
-    // A timer of the window's: it fires only while the window's thread serves its events.
-    int ticks = 0;
-    QTimer repaint;
-    QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
-    repaint.start(50);
-    const auto within_a_few_seconds = [&](const std::function<void()> &step) {
-        ticks = 0;
-        QElapsedTimer took;
-        took.start();
-        EXPECT_EQ(error_of(step), print::ErrPrinterNotReady);
-        EXPECT_LT(took.elapsed(), print::kServiceWaitMs + 3000);
-        EXPECT_GT(ticks, print::kServiceWaitMs / 50 / 2)
-            << "the window's thread waited without serving events";
-    };
-
     cups_.add_queue("Q");
     cups_.make_default("Q");
     {
@@ -279,7 +314,7 @@ TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSeconds
         printer().setFontName(QStringLiteral("COURIER NEW"));
         printer().setFontSize(10);
         EXPECT_LT(font.elapsed(), 1000);
-        within_a_few_seconds([] { printer().PrintLine(QStringLiteral("Page 1 of 2")); });
+        fails_within_the_wait([] { printer().PrintLine(QStringLiteral("Page 1 of 2")); });
         EXPECT_FALSE(printer().documentOpen());
         cups_.thaw();
         // OK: the step again, then the rest of the document.
@@ -293,7 +328,7 @@ TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSeconds
         SCOPED_TRACE("frozen as the document ends");
         print_pages(3);
         cups_.freeze();
-        within_a_few_seconds([] { printer().EndDoc(); });
+        fails_within_the_wait([] { printer().EndDoc(); });
         EXPECT_TRUE(printer().documentOpen());
         cups_.thaw();
         EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
@@ -302,10 +337,213 @@ TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSeconds
         ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
         EXPECT_EQ(pdf_pages(jobs[1]), 3);
         EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
-        // The job the frozen service made of the unanswered request went, with no page.
-        EXPECT_EQ(cups_.jobs_active(), 0);
+        expect_nothing_left();
     }
     EXPECT_EQ(pdfs(), QStringList());
+}
+
+// Whatever the service does with one exchange (answers a few bytes at a time, never answers,
+// never gets the request), the print is the printer error once the wait is over, and OK then
+// prints the document once: again when the service never had it whole, not again when only
+// its answer went missing.
+TEST_F(PrintServiceTest, AnExchangeNotEndedWithinTheWaitIsThePrinterErrorAndOkThenPrintsOneCopy)
+{
+    struct Case
+    {
+        const char *name;
+        int op; // the exchange that goes wrong; 0: every one
+        void (*fault)(PrintServiceProxy &, int op);
+    };
+    const auto trickle = [](PrintServiceProxy &p, int op) { p.trickle_answers(8, 300, op); };
+    const auto holdAnswer = [](PrintServiceProxy &p, int op) { p.hold_answers(op); };
+    const auto holdRequest = [](PrintServiceProxy &p, int op) { p.hold_requests(op); };
+    const Case cases[] = {
+        {"every answer trickled", 0, trickle},
+        {"the Create-Job answer trickled", IPP_OP_CREATE_JOB, trickle},
+        {"the Send-Document answer trickled", IPP_OP_SEND_DOCUMENT, trickle},
+        {"the Create-Job answer held", IPP_OP_CREATE_JOB, holdAnswer},
+        {"the Send-Document answer held", IPP_OP_SEND_DOCUMENT, holdAnswer},
+        {"the Send-Document request held", IPP_OP_SEND_DOCUMENT, holdRequest},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString queue = new_default_queue(&c - cases + 1);
+        PrintServiceProxy proxy(cups_);
+        ASSERT_TRUE(proxy.ok());
+        if (c.op == 0) {
+            // The first exchange is the look-up of the printer, as the document starts.
+            c.fault(proxy, c.op);
+            printer().setFontSize(10);
+            fails_within_the_wait([] { printer().PrintLine(QStringLiteral("Page 1 of 2")); });
+            EXPECT_FALSE(printer().documentOpen());
+            proxy.pass();
+            print_pages(2);
+        } else {
+            print_pages(2);
+            c.fault(proxy, c.op);
+            fails_within_the_wait([] { printer().EndDoc(); });
+            EXPECT_TRUE(printer().documentOpen());
+            EXPECT_GE(proxy.connections(c.op), 1);
+            proxy.pass();
+        }
+        // OK.
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        EXPECT_FALSE(printer().documentOpen());
+        expect_one_whole_job(queue, 2);
+        expect_nothing_left();
+    }
+    EXPECT_EQ(pdfs(), QStringList());
+}
+
+// A job the service may hold when its document is cancelled is cancelled once the service
+// answers again (frozen and let go on, killed and started again, or silent for a while), by
+// the program on its own within the same run: not purged, and nothing of it printed.
+TEST_F(PrintServiceTest, AJobLeftWhenItsDocumentIsCancelledIsCancelledOnceTheServiceAnswersAgain)
+{
+    using Step = void (*)(PrivatePrintService &, PrintServiceProxy &);
+    struct Case
+    {
+        const char *name;
+        Step fault;   // as the document ends
+        Step silence; // as it is cancelled
+        Step back;
+    };
+    const Case cases[] = {
+        {"the document never reached the service, which then went silent",
+         [](auto &, auto &p) { p.hold_requests(IPP_OP_SEND_DOCUMENT); },
+         [](auto &, auto &p) { p.hold_requests(); }, [](auto &, auto &p) { p.pass(); }},
+        {"the job's number never came, and the service was frozen",
+         [](auto &, auto &p) { p.hold_answers(IPP_OP_CREATE_JOB); }, [](auto &c, auto &) { c.freeze(); },
+         [](auto &c, auto &p) {
+             p.pass();
+             c.thaw();
+         }},
+        {"the document never reached the service, which was killed",
+         [](auto &, auto &p) { p.hold_requests(IPP_OP_SEND_DOCUMENT); }, [](auto &c, auto &) { c.crash(); },
+         [](auto &c, auto &p) {
+             p.pass();
+             c.start();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString queue = new_default_queue(&c - cases + 1);
+        PrintServiceProxy proxy(cups_);
+        ASSERT_TRUE(proxy.ok());
+        print_pages(2, QStringLiteral("Cancelled"));
+        c.fault(cups_, proxy);
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+        const int job = cups_.last_job();
+        ASSERT_GT(job, 0) << "the service made no job";
+        EXPECT_EQ(cups_.job_attribute(job, "job-state"), QStringLiteral("pending-held"));
+        c.silence(cups_, proxy);
+        const int asked = proxy.connections();
+        printer().KillDoc();
+        QThread::msleep(2 * kWaitMs + 500);
+        EXPECT_EQ(print::jobs_left_to_cancel(), 1);
+        // It was tried meanwhile, in vain.
+        EXPECT_GE(proxy.connections() - asked, 1);
+
+        c.back(cups_, proxy);
+        ASSERT_TRUE(cups_.ok()) << cups_.why();
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_TRUE(eventually([&] {
+            return cups_.job_attribute(job, "job-state") == QStringLiteral("canceled");
+        })) << cups_.job_attribute(job, "job-state").toStdString();
+        EXPECT_LT(answered.elapsed(), kWaitMs + 2500);
+        expect_nothing_left();
+        EXPECT_TRUE(cups_.jobs_received(queue).isEmpty());
+    }
+}
+
+// Once the service was killed and started again with no record of its jobs, the number of a
+// job the program left there is another job's: that job is neither taken for the print on OK
+// nor cancelled on Cancel, whether its owner, its name or its time of making differs.
+TEST_F(PrintServiceTest, AJobNumberGivenToAnotherJobAfterARestartIsLeftAsItIs)
+{
+    struct Case
+    {
+        const char *name;
+        QString user; // empty: the program's own
+        QString title;
+        bool madeLater;
+        bool ok; // else Cancel
+    };
+    const Case cases[] = {
+        {"another user's job of the same name, then OK", "birder", "Brelmonde", false, true},
+        {"another user's job of the same name, then Cancel", "birder", "Brelmonde", false, false},
+        {"the user's own job of another name, then Cancel", {}, "Shopping list", false, false},
+        {"the user's own job of the same name made since, then OK", {}, "Brelmonde", true, true},
+        {"the user's own job of the same name made since, then Cancel", {}, "Brelmonde", true, false},
+    };
+    cups_.add_queue("Q");
+    cups_.make_default("Q");
+    int printed = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cups_.restart_forgetting_jobs();
+        ASSERT_TRUE(cups_.ok()) << cups_.why();
+        PrintServiceProxy proxy(cups_);
+        ASSERT_TRUE(proxy.ok());
+        print_pages(1);
+        // The document never reaches the service.
+        proxy.hold_requests(IPP_OP_SEND_DOCUMENT);
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+        const int mine = cups_.last_job();
+        proxy.pass();
+
+        cups_.restart_forgetting_jobs();
+        ASSERT_TRUE(cups_.ok()) << cups_.why();
+        if (c.madeLater)
+            QThread::msleep(1100);
+        const int other = cups_.held_job("Q", c.user.isEmpty() ? QString::fromUtf8(cupsUser()) : c.user,
+                                         c.title);
+        ASSERT_EQ(other, mine) << "the service gave another number";
+        if (c.ok) {
+            EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+            ++printed;
+        } else {
+            printer().KillDoc();
+            EXPECT_TRUE(eventually([] { return print::jobs_left_to_cancel() == 0; }));
+        }
+        EXPECT_EQ(cups_.jobs_received("Q").size(), printed);
+        EXPECT_EQ(cups_.job_attribute(other, "job-state"), QStringLiteral("pending-held"));
+        EXPECT_FALSE(printer().documentOpen());
+    }
+}
+
+// A print server that takes no connection (a host whose accept queue is full) is the printer
+// error once the wait is over; one that refuses the connection at once is no print service,
+// and the print is a PDF.
+TEST_F(PrintServiceTest, AServerThatTakesNoConnectionIsThePrinterErrorAndOneThatRefusesIsNoPrinter)
+{
+    cups_.add_queue("Q");
+    cups_.make_default("Q");
+    {
+        SCOPED_TRACE("the connection never taken");
+        FullAcceptQueue full;
+        ASSERT_FALSE(full.address().isEmpty());
+        talk_to_print_server(full.address());
+        printer().setFontSize(10);
+        fails_within_the_wait([] { printer().PrintLine(QStringLiteral("Page 1 of 1")); });
+        EXPECT_FALSE(printer().documentOpen());
+        EXPECT_EQ(pdfs(), QStringList());
+    }
+    {
+        SCOPED_TRACE("the connection refused");
+        RefusingPort refusing;
+        ASSERT_FALSE(refusing.address().isEmpty());
+        talk_to_print_server(refusing.address());
+        QElapsedTimer took;
+        took.start();
+        print_pages(1);
+        printer().EndDoc();
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(pdfs().size(), 1);
+    }
+    talk_to_print_server(cups_.socket());
+    EXPECT_EQ(cups_.jobs_known(), 0);
 }
 
 // A device whose pages cannot be finished, as when Qt's PDF writer fails at the end.
