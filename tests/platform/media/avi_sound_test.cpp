@@ -314,10 +314,10 @@ TEST_F(AviSoundTest, AVideosSongIsReadyBeforeItsSoundIsRead)
         WaveSong song;
         ASSERT_EQ(song.open_image(counted_sound(avi, count)), ErrNone);
         EXPECT_EQ(song.frames(), 60 * kRate);
-        // The headers, the index, each sound chunk's header and the first block: not the
-        // sound, and not the pictures.
+        // The headers, the index and a few of the chunks' headers it gives, or without an
+        // index each chunk's header, and the first block: not the sound, nor the pictures.
         EXPECT_LT(count.bytes, 128 * 1024);
-        EXPECT_LT(count.reads, 1000);
+        EXPECT_LT(count.reads, k.index == AviContents::NoIndex ? 1000 : 100);
         const qint64 atOpen = count.bytes;
         EXPECT_TRUE(read_all(song) == samples);
         // The sound is read as it plays, once.
