@@ -66,6 +66,31 @@ public:
     }
     qint64 total() const { return total_; }
     bool checked() const { return checked_; }
+    // Where a few chunks end in part of a block (damage, or a writer that lost a byte), those
+    // parts are left out, so that the blocks after them are read whole; where many do, the
+    // stream was written with its blocks split between chunks, and is read as one.
+    void whole_blocks(qint64 block)
+    {
+        const auto size = [&](size_t i) {
+            return (i + 1 < pieces_.size() ? pieces_[i + 1].start : total_) - pieces_[i].start;
+        };
+        size_t split = 0;
+        for (size_t i = 0; block > 1 && i + 1 < pieces_.size(); ++i)
+            split += size(i) % block != 0;
+        if (split == 0 || split * 8 > pieces_.size())
+            return;
+        std::vector<AviSound::Piece> kept;
+        qint64 total = 0;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const qint64 n = i + 1 < pieces_.size() ? size(i) - size(i) % block : size(i);
+            if (n > 0) {
+                kept.push_back({pieces_[i].at, total, pieces_[i].said});
+                total += n;
+            }
+        }
+        pieces_ = std::move(kept);
+        total_ = total;
+    }
     std::vector<AviSound::Piece> take() { return std::move(pieces_); }
 
 private:
@@ -488,6 +513,7 @@ std::unique_ptr<AviSound> AviSound::open(std::unique_ptr<QIODevice> device)
         if (walked.total() > index.total())
             index = std::move(walked);
     }
+    index.whole_blocks(qFromLittleEndian<quint16>(stream.format.constData() + 12));
     if (index.total() == 0)
         return {};
 

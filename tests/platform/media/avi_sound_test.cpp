@@ -170,15 +170,15 @@ struct DamageFixture
         c.index = index;
         return c;
     }
-    // The sound without the chunks lost.
-    QByteArray sound_without(const QList<int> &lost) const
+    // The sound without the bytes lost: each from, to.
+    QByteArray sound_without(const QList<std::pair<qsizetype, qsizetype>> &lost) const
     {
-        QByteArray left;
-        for (qsizetype at = 0, n = 0; at < sound.size(); at += kChunkBytes, ++n)
-            if (!lost.contains(n))
-                left += sound.mid(at, kChunkBytes);
+        QByteArray left = sound;
+        for (auto range = lost.rbegin(); range != lost.rend(); ++range)
+            left.remove(range->first, range->second - range->first);
         return left;
     }
+    static std::pair<qsizetype, qsizetype> chunk(int n) { return {n * kChunkBytes, (n + 1) * kChunkBytes}; }
 };
 
 class AviSoundTest : public MediaFilesTest
@@ -334,18 +334,18 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
     {
         const char *name;
         std::function<void(QByteArray &)> damage;
-        QList<int> lost; // the sound chunks not played
+        QList<std::pair<qsizetype, qsizetype>> lost; // the sound not played, in order
     };
     const Case cases[] = {
         {"a sound chunk whose size says 0xFFFFFFFF",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), 0xFFFFFFFF); },
-         {4}},
+         {DamageFixture::chunk(4)}},
         {"a sound chunk whose size runs over the picture after it",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), DamageFixture::kChunkBytes + 100); },
-         {4}},
+         {DamageFixture::chunk(4)}},
         {"a sound chunk of odd size, one byte more than it holds",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), DamageFixture::kChunkBytes + 1); },
-         {4}},
+         {DamageFixture::chunk(4)}},
         {"a picture whose size runs past its list",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "00db", 5), 0x7FFFFFFF); },
          {}},
@@ -358,13 +358,22 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
              const qsizetype to = movie_chunk(a, "00db", 6);
              a.replace(from, to - from, QByteArray(to - from, '\0'));
          },
-         {5}},
+         {DamageFixture::chunk(5)}},
         {"64 KB of zero bytes put between two chunks",
          [](QByteArray &a) {
              a.insert(movie_chunk(a, "00db", 5), QByteArray(64 * 1024, '\0'));
              grow_movie(a, 64 * 1024);
          },
          {}},
+        {"a sound chunk of odd size without its pad byte, the last byte of its sound lost",
+         [](QByteArray &a) {
+             const qsizetype at = movie_chunk(a, "01wb", 4);
+             set_chunk_size(a, at, DamageFixture::kChunkBytes - 1);
+             a.remove(at + 8 + DamageFixture::kChunkBytes - 1, 1);
+             grow_movie(a, -1);
+         },
+         // The part of a frame before the byte lost with it, and nothing more.
+         {{DamageFixture::chunk(4).second - 4, DamageFixture::chunk(4).second}}},
         {"bytes of pictures put between two chunks",
          [](QByteArray &a) {
              a.insert(movie_chunk(a, "00db", 5), QByteArray(1000, 'P'));
