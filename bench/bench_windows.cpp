@@ -463,8 +463,8 @@ int main(int argc, char **argv)
         }
 
         // The same three minutes as the sound of a video, between pictures of 12 KB at 25 a
-        // second (122 MB), opened as the book opens a song: the headers and the index read,
-        // each sound chunk's header checked, the first block decoded; and the same without an
+        // second (86 MB), opened as the book opens a song: the headers and the index read, a
+        // few of the chunks it gives checked, the first block decoded; and the same without an
         // index, its movie walked a chunk header at a time. Then, for the record, the time the
         // whole sound takes to be read from its chunks and decoded as it plays.
         const QByteArray wave = [&path] {
@@ -477,7 +477,7 @@ int main(int argc, char **argv)
         video.pictures = 180 * 25;
         video.pictureBytes = 12000;
         video.soundChunk = kRate * 4 / 25;
-        for (const auto &[name, index] : {std::pair("AVI song of 3:00       ", AviContents::OldIndex),
+        for (const auto &[name, index] : {std::pair("AVI song of 3:00      ", AviContents::OldIndex),
                                           std::pair("AVI song of 3:00 walked", AviContents::NoIndex)}) {
             video.index = index;
             const QString avi = folder.filePath(QStringLiteral("SONG3MIN.AVI"));
