@@ -26,8 +26,8 @@ struct FourCC
 
 // Reads a file in windows: a read asked for that lies in the last window read is served from
 // it, and windows grow where reads come close together, so walking small chunks reads the file
-// once, in few reads. What it reads is counted, and once more
-// than the budget allows has been read, it reads nothing more.
+// once, in few reads. What it reads is counted, and once more than the budget allows has been
+// read, it reads nothing more.
 class RiffReader
 {
 public:
@@ -39,8 +39,6 @@ public:
     // read, or once the budget is spent. Valid until the next call.
     QByteArrayView bytes(qint64 at, qint64 n);
     bool spent() const { return reads_ >= maxReads_ || bytesRead_ >= maxBytes_; }
-    qint64 reads() const { return reads_; }
-    qint64 bytesRead() const { return bytesRead_; }
 
 private:
     QIODevice &file_;
