@@ -154,7 +154,7 @@ void grow_movie(QByteArray &avi, qint64 more)
 // Two seconds of 16-bit stereo sound at 8 kHz in 80 chunks of 800 bytes, the first 40 after a
 // picture each: more than opening checks against an index, so that the chunks the index gives
 // wrong are found both at open and as the sound plays.
-struct DamageFixture
+struct TwoSeconds
 {
     QByteArray format;
     QByteArray sound;
@@ -214,7 +214,7 @@ protected:
     }
 
     // Two seconds of sound (TWO.WAV), for damaged videos of it.
-    DamageFixture two_seconds()
+    TwoSeconds two_seconds()
     {
         const QByteArray wave = file_bytes(write_sound(
             QStringLiteral("TWO.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, warble(2, 8000, 16000)));
@@ -328,8 +328,8 @@ TEST_F(AviSoundTest, AVideosSongIsReadyBeforeItsSoundIsRead)
 
 TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
 {
-    const DamageFixture f = two_seconds();
-    ASSERT_EQ(f.sound.size(), 80 * DamageFixture::kChunkBytes);
+    const TwoSeconds f = two_seconds();
+    ASSERT_EQ(f.sound.size(), 80 * TwoSeconds::kChunkBytes);
     struct Case
     {
         const char *name;
@@ -339,13 +339,13 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
     const Case cases[] = {
         {"a sound chunk whose size says 0xFFFFFFFF",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), 0xFFFFFFFF); },
-         {DamageFixture::chunk(4)}},
+         {TwoSeconds::chunk(4)}},
         {"a sound chunk whose size runs over the picture after it",
-         [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), DamageFixture::kChunkBytes + 100); },
-         {DamageFixture::chunk(4)}},
+         [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), TwoSeconds::kChunkBytes + 100); },
+         {TwoSeconds::chunk(4)}},
         {"a sound chunk of odd size, one byte more than it holds",
-         [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), DamageFixture::kChunkBytes + 1); },
-         {DamageFixture::chunk(4)}},
+         [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "01wb", 4), TwoSeconds::kChunkBytes + 1); },
+         {TwoSeconds::chunk(4)}},
         {"a picture whose size runs past its list",
          [](QByteArray &a) { set_chunk_size(a, movie_chunk(a, "00db", 5), 0x7FFFFFFF); },
          {}},
@@ -358,7 +358,7 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
              const qsizetype to = movie_chunk(a, "00db", 6);
              a.replace(from, to - from, QByteArray(to - from, '\0'));
          },
-         {DamageFixture::chunk(5)}},
+         {TwoSeconds::chunk(5)}},
         {"64 KB of zero bytes put between two chunks",
          [](QByteArray &a) {
              a.insert(movie_chunk(a, "00db", 5), QByteArray(64 * 1024, '\0'));
@@ -368,12 +368,12 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
         {"a sound chunk of odd size without its pad byte, the last byte of its sound lost",
          [](QByteArray &a) {
              const qsizetype at = movie_chunk(a, "01wb", 4);
-             set_chunk_size(a, at, DamageFixture::kChunkBytes - 1);
-             a.remove(at + 8 + DamageFixture::kChunkBytes - 1, 1);
+             set_chunk_size(a, at, TwoSeconds::kChunkBytes - 1);
+             a.remove(at + 8 + TwoSeconds::kChunkBytes - 1, 1);
              grow_movie(a, -1);
          },
          // The part of a frame before the byte lost with it, and nothing more.
-         {{DamageFixture::chunk(4).second - 4, DamageFixture::chunk(4).second}}},
+         {{TwoSeconds::chunk(4).second - 4, TwoSeconds::chunk(4).second}}},
         {"bytes of pictures put between two chunks",
          [](QByteArray &a) {
              a.insert(movie_chunk(a, "00db", 5), QByteArray(1000, 'P'));
@@ -395,7 +395,7 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
         // A writer that leaves out the pad byte after a chunk of odd size: each is whole.
         SCOPED_TRACE(std::string("sound chunks of odd size without a pad byte, ") + k.name);
         AviContents c = f.contents(k.index);
-        c.soundChunk = DamageFixture::kChunkBytes + 1;
+        c.soundChunk = TwoSeconds::kChunkBytes + 1;
         c.padOddChunks = false;
         WaveSong song;
         ASSERT_EQ(song.open_image(AviSound::open(write(QStringLiteral("UNPADDED.AVI"), avi_file(c)))), ErrNone);
@@ -408,7 +408,7 @@ TEST_F(AviSoundTest, ADamagedChunkIsNotPlayedAndTheSoundGoesOnAtTheNextWholeOne)
 
 TEST_F(AviSoundTest, OpeningAVideoIsBoundedWorkWhateverItsMovieHolds)
 {
-    const DamageFixture f = two_seconds();
+    const TwoSeconds f = two_seconds();
     QByteArray empties;
     for (int i = 0; i < 2'000'000; ++i)
         empties += QByteArray("JUNK\0\0\0\0", 8);
@@ -453,7 +453,7 @@ TEST_F(AviSoundTest, OpeningAVideoIsBoundedWorkWhateverItsMovieHolds)
             WaveSong recording;
             ASSERT_EQ(recording.open(dir_.filePath(QStringLiteral("TWO.WAV"))), ErrNone);
             const std::vector<float> whole = read_all(recording);
-            EXPECT_GE(heard.size(), size_t(5 * DamageFixture::kChunkBytes / 2));
+            EXPECT_GE(heard.size(), size_t(5 * TwoSeconds::kChunkBytes / 2));
             EXPECT_LE(heard.size(), whole.size());
             EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin()));
         }
