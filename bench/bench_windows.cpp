@@ -6,8 +6,9 @@
 // first. One line per window ending in the ratio; the target is under 300 ms a window.
 // Last, a MIDI song of three minutes made ready to play through FluidSynth beside the song's
 // own length, and a WAVE recording of three minutes made ready to play, as it is and for a
-// device that wants 48 kHz, beside plain libsndfile reading the same file; the target is well
-// under a second for the MIDI song and 50 ms for the recording.
+// device that wants 48 kHz, and the same sound as a video's, beside plain libsndfile reading the
+// same file; the target is well under a second for the MIDI song and 50 ms for the recording
+// and the video.
 //
 //   bench_windows <database> [--reps <n>]
 //
@@ -21,6 +22,7 @@
 #include "entry/frmsightingdata.h"
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
+#include "media/avi_sound.h"
 #include "media/qt_media_interface.h"
 #include "media/wave_song.h"
 #include "refdata/frmrefdata.h"
@@ -28,6 +30,7 @@
 #include "sys/settings_store.h"
 #include "ui/data_control.h"
 
+#include "avi_file.h"
 #include "bench_support.h"
 #include "raw_sqlite.h"
 
@@ -457,6 +460,51 @@ int main(int argc, char **argv)
             std::printf("%s ready to play: program %.1f ms (%s whole in %.1f ms while it plays), plain "
                         "libsndfile read %.1f ms, ratio %.3f\n",
                         c.name, ready, c.work, whole, plain, ready / plain);
+        }
+
+        // The same three minutes as the sound of a video, between pictures of 12 KB at 25 a
+        // second (86 MB), opened as the book opens a song: the headers and the index read, a
+        // few of the chunks it gives checked, the first block decoded; and the same without an
+        // index, its movie walked a chunk header at a time. Then, for the record, the time the
+        // whole sound takes to be read from its chunks and decoded as it plays.
+        const QByteArray wave = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        AviContents video;
+        video.soundFormat = riff_chunk_body(wave, "fmt ");
+        video.sound = riff_chunk_body(wave, "data");
+        video.pictures = 180 * 25;
+        video.pictureBytes = 12000;
+        video.soundChunk = kRate * 4 / 25;
+        for (const auto &[name, index] : {std::pair("AVI song of 3:00      ", AviContents::OldIndex),
+                                          std::pair("AVI song of 3:00 walked", AviContents::NoIndex)}) {
+            video.index = index;
+            const QString avi = folder.filePath(QStringLiteral("SONG3MIN.AVI"));
+            {
+                QFile f(avi);
+                if (!f.open(QIODevice::WriteOnly) || f.write(avi_file(video)) < 0)
+                    raw::die("cannot write the three-minute video");
+            }
+            double ready = 1e300, whole = 1e300;
+            for (int r = 0; r < reps; ++r) {
+                ready = std::min(ready, song_open_ms(avi, "avivideo", asItIs));
+                const auto t0 = Clock::now();
+                auto song = std::make_shared<media::WaveSong>();
+                if (song->open_image(media::AviSound::open(avi)) != media::ErrNone)
+                    raw::die("the three-minute video did not open");
+                media::SongStream stream(song, asItIs);
+                qint64 bytes = 0;
+                while (const qint64 n = stream.read(1 << 16).size())
+                    bytes += n;
+                whole = std::min(whole, bench::ms_since(t0));
+                if (std::abs(double(bytes) / asItIs.bytesPerFrame() / asItIs.sampleRate() - 180) > 0.1)
+                    raw::die("the three-minute video was not decoded to its length");
+            }
+            songSlow = songSlow || ready >= 50;
+            std::printf("%s ready to play: program %.1f ms (decoded whole in %.1f ms while it plays), plain "
+                        "libsndfile read %.1f ms, ratio %.3f\n",
+                        name, ready, whole, plain, ready / plain);
         }
     }
     return slow == 0 && !songSlow ? 0 : 1;

@@ -4,7 +4,7 @@
 # to bench_engine (--only <text>, --reps <n>, --engine-only). BUILD_DIR picks another
 # build folder than build/. The reports written to a file (bench_reports) follow, then the
 # detailed, early-and-late and census visit reports (bench_detail), the list files and
-# check-lists (bench_lists), the opening of each window and three-minute MIDI and WAV
+# check-lists (bench_lists), the opening of each window and three-minute MIDI, WAV and AVI
 # songs made ready to play (bench_windows) and the selection panel of every report code (bench_panel).
 #
 #   scripts/bench.sh --ten-million

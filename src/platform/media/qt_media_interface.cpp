@@ -96,7 +96,7 @@ int QtMediaInterface::send(const QString &command, QString &reply)
         // A recording, or the sound of a video taken out of it as one.
         auto song = std::make_shared<WaveSong>();
         const int error = c.type == QLatin1String("waveaudio") ? song->open(c.path)
-                                                               : song->open_image(avi_sound_as_wave(c.path));
+                                                               : song->open_image(AviSound::open(c.path));
         if (error)
             return error;
         const qint64 length = song->lengthMs();

@@ -1,6 +1,6 @@
 #pragma once
 // The program's media interface: WAVE recordings decoded with libsndfile (wave_song.h), the
-// sound of AVI files taken out of them as such recordings (avi_sound.h; their pictures are not
+// sound of AVI files read from them as such recordings (avi_sound.h; their pictures are not
 // shown), and MIDI songs rendered with their own instruments (midi_synth.h), all streamed to the
 // sound device from their first sample (sound_output.h). One device per alias.
 //

@@ -31,29 +31,28 @@ void WaveSong::Closer::operator()(SNDFILE *f) const
     sf_close(f);
 }
 
-// A WAVE file in memory, read by libsndfile as a file.
+// An image read by libsndfile as a file.
 struct WaveSong::Image
 {
-    QByteArray bytes;
+    std::unique_ptr<WaveImage> image;
     sf_count_t at = 0;
 
-    static sf_count_t length(void *self) { return static_cast<Image *>(self)->bytes.size(); }
+    static sf_count_t length(void *self) { return static_cast<Image *>(self)->image->size(); }
     static sf_count_t seek(sf_count_t offset, int whence, void *self)
     {
-        Image &image = *static_cast<Image *>(self);
-        const sf_count_t from = whence == SEEK_CUR ? image.at : whence == SEEK_END ? image.bytes.size() : 0;
+        Image &i = *static_cast<Image *>(self);
+        const sf_count_t from = whence == SEEK_CUR ? i.at : whence == SEEK_END ? i.image->size() : 0;
         if (from + offset < 0)
             return -1;
-        image.at = from + offset;
-        return image.at;
+        i.at = from + offset;
+        return i.at;
     }
     static sf_count_t read(void *to, sf_count_t count, void *self)
     {
-        Image &image = *static_cast<Image *>(self);
-        const sf_count_t n = std::clamp<sf_count_t>(image.bytes.size() - image.at, 0, count);
-        std::memcpy(to, image.bytes.constData() + image.at, size_t(n));
-        image.at += n;
-        return n;
+        Image &i = *static_cast<Image *>(self);
+        const sf_count_t n = i.at < i.image->size() ? i.image->read(i.at, static_cast<char *>(to), count) : 0;
+        i.at += std::max<sf_count_t>(n, 0);
+        return std::max<sf_count_t>(n, 0);
     }
     static sf_count_t write(const void *, sf_count_t, void *) { return 0; }
     static sf_count_t tell(void *self) { return static_cast<Image *>(self)->at; }
@@ -73,9 +72,11 @@ int WaveSong::open(const QString &path)
     return open(file, info);
 }
 
-int WaveSong::open_image(QByteArray image)
+int WaveSong::open_image(std::unique_ptr<WaveImage> image)
 {
     static SF_VIRTUAL_IO io{&Image::length, &Image::seek, &Image::read, &Image::write, &Image::tell};
+    if (!image)
+        return ErrInvalidFile;
     image_ = std::make_unique<Image>(Image{std::move(image)});
     SF_INFO info{};
     SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, image_.get());

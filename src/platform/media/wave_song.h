@@ -18,6 +18,19 @@ struct SF_INFO;
 
 namespace media {
 
+// The image of a WAVE file that is no file of its own (the sound of a video, avi_sound.h): its
+// length and its bytes, read where they lie as the recording is played. Read by one thread at a
+// time.
+class WaveImage
+{
+public:
+    virtual ~WaveImage() = default;
+    virtual qint64 size() const = 0;
+    // Up to n bytes from at into into; how many were read, fewer where the image ends or its
+    // bytes can no longer be read.
+    virtual qint64 read(qint64 at, char *into, qint64 n) = 0;
+};
+
 class WaveSong : public SongSamples
 {
 public:
@@ -31,9 +44,9 @@ public:
     // ErrFileNotFound, or ErrInvalidFile when libsndfile cannot read the file, it is no WAVE
     // file, its rate is none a recording is made at, or it holds no sound. Call once.
     int open(const QString &path);
-    // The same for the image of a WAVE file in memory (the sound of a video, avi_sound.h),
-    // which the song keeps while it plays.
-    int open_image(QByteArray image);
+    // The same for the image of a WAVE file, which the song keeps and reads from while it
+    // plays; a null image is ErrInvalidFile.
+    int open_image(std::unique_ptr<WaveImage> image);
 
     int sampleRate() const override { return rate_; }
     int channels() const override { return channels_; }
