@@ -256,9 +256,11 @@ int Delivery::send()
 
     const MadeJob job = made_job(server, queue, name_, uuid, created.answer);
     const Outcome<QString> sent = exchange<QString>(
-        server, [queue, id = job.id, name = name_, pdf = pdf_](Channel &c) {
+        server,
+        [queue, id = job.id, name = name_, pdf = pdf_](Channel &c) {
             return send_document(c, queue, id, name, pdf);
-        });
+        },
+        {}, kGoAheadMs);
     if (sent.reach != Reach::Answered) {
         // The document may have reached the service whole: the next send asks first.
         unsure_ = job;

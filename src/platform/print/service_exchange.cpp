@@ -92,7 +92,8 @@ ipp_t *request_on(ipp_op_t op, const QByteArray &queue, const QByteArray &user)
     return request;
 }
 
-Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late)
+Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late,
+                       int pauseMs)
 {
     // What the exchange's thread and the waiting side share: the exchange goes on unwatched
     // once the wait gives up.
@@ -155,7 +156,7 @@ Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk
             if (http)
                 httpClose(http);
         },
-        waitMs,
+        waitMs + pauseMs,
         [shared] {
             const std::lock_guard<std::mutex> lock(shared->mutex);
             shared->cut = true;
@@ -166,7 +167,7 @@ Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk
     shared->cut = true;
     if (shared->done)
         return *shared->done;
-    return {Reach::Silent, QStringLiteral("no answer within %1 ms").arg(waitMs)};
+    return {Reach::Silent, QStringLiteral("no answer within %1 ms").arg(waitMs + pauseMs)};
 }
 
 } // namespace service

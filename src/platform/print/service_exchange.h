@@ -67,8 +67,14 @@ struct Exchanged
 // The exchange itself. talk gives true when it has the service's answer, which it keeps where
 // its caller reads it once the exchange is Answered. When the wait gave up on the exchange
 // first, late runs on the exchange's thread instead (a job it made after all is left to be
-// cancelled), and the caller never reads the answer.
-Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late);
+// cancelled), and the caller never reads the answer. pauseMs is time of the exchange's own
+// that is no wait on the service, added to the whole exchange's bound.
+Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late,
+                       int pauseMs = 0);
+
+// What libcups gives the service to say go ahead before it sends a document all the same: a
+// second of the exchange that sends one that is not the service's to answer in.
+constexpr int kGoAheadMs = 1000;
 
 template <class Answer>
 struct Outcome
@@ -81,7 +87,7 @@ struct Outcome
 // run_exchange with talk's answer, or nothing when the service did not answer.
 template <class Answer>
 Outcome<Answer> exchange(const Server &server, std::function<std::optional<Answer>(Channel &)> talk,
-                         std::function<void(Answer &)> late = {})
+                         std::function<void(Answer &)> late = {}, int pauseMs = 0)
 {
     const auto answer = std::make_shared<std::optional<Answer>>();
     const Exchanged done = run_exchange(
@@ -93,7 +99,8 @@ Outcome<Answer> exchange(const Server &server, std::function<std::optional<Answe
         [answer, late = std::move(late)] {
             if (late)
                 late(**answer);
-        });
+        },
+        pauseMs);
     if (done.reach != Reach::Answered)
         return {done.reach, {}, done.why};
     return {done.reach, std::move(**answer), {}};

@@ -395,6 +395,22 @@ TEST_F(PrintServiceTest, AnExchangeNotEndedWithinTheWaitIsThePrinterErrorAndOkTh
     EXPECT_EQ(pdfs(), QStringList());
 }
 
+// A service that takes its time over every answer, but answers each within the wait, prints
+// the document once with no error: libcups' own pause before it sends a document (it waits a
+// moment for the service's go-ahead) is not counted against the service.
+TEST_F(PrintServiceTest, AServiceThatAnswersEachExchangeWithinTheWaitPrintsWithoutError)
+{
+    const QString queue = new_default_queue(1);
+    PrintServiceProxy proxy(cups_);
+    ASSERT_TRUE(proxy.ok());
+    proxy.delay_answers(kWaitMs - 300);
+    print_pages(2);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+    EXPECT_FALSE(printer().documentOpen());
+    expect_one_whole_job(queue, 2);
+    expect_nothing_left();
+}
+
 // A job the service may hold when its document is cancelled is cancelled once the service
 // answers again (frozen and let go on, killed and started again, or silent for a while), by
 // the program on its own within the same run: not purged, and nothing of it printed.
