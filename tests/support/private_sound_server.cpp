@@ -57,6 +57,12 @@ PrivateSoundServer::PrivateSoundServer()
     qputenv("PULSE_COOKIE", path(QStringLiteral("cookie")).toUtf8());
     qputenv("PULSE_CLIENTCONFIG", client.fileName().toUtf8());
 
+    start_server();
+}
+
+void PrivateSoundServer::start_server()
+{
+    const QString socket = path(QStringLiteral("native"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir_.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
@@ -76,7 +82,7 @@ PrivateSoundServer::PrivateSoundServer()
                     QStringLiteral("--disable-shm=true"), QStringLiteral("--no-cpu-limit=true"),
                     QStringLiteral("--realtime=false"), QStringLiteral("--high-priority=false"),
                     QStringLiteral("--log-target=stderr"), QStringLiteral("-n"), QStringLiteral("-F"),
-                    script.fileName()});
+                    path(QStringLiteral("server.pa"))});
     if (!server_->waitForStarted()) {
         why_ = QStringLiteral("pulseaudio could not be started (is it installed?): ") + server_->errorString();
         return;
@@ -187,6 +193,23 @@ void PrivateSoundServer::resume()
 {
     if (server_ && server_->state() == QProcess::Running)
         ::kill(pid_t(server_->processId()), SIGCONT);
+}
+
+void PrivateSoundServer::kill()
+{
+    if (!server_)
+        return;
+    server_->kill();
+    server_->waitForFinished();
+}
+
+void PrivateSoundServer::restart()
+{
+    if (server_ && server_->state() != QProcess::NotRunning)
+        return;
+    // The log of the server that was killed is kept before the new one's.
+    QFile::rename(path(QStringLiteral("server.log")), path(QStringLiteral("killed-server.log")));
+    start_server();
 }
 
 QString PrivateSoundServer::log() const

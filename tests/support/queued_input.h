@@ -29,3 +29,10 @@ inline void queue_key(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifi
     QWindowSystemInterface::handleKeyEvent<Queued>(w, QEvent::KeyPress, key, modifiers, text);
     QWindowSystemInterface::handleKeyEvent<Queued>(w, QEvent::KeyRelease, key, modifiers, text);
 }
+
+// The window of widget closed from its title bar.
+inline void queue_close(QWidget &widget)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        widget.window()->windowHandle());
+}

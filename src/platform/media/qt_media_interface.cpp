@@ -22,6 +22,7 @@ public:
     // ErrNone, or ErrCannotPlay when the device gives no sound.
     virtual int play() = 0;
     virtual bool playing() const = 0;
+    virtual std::shared_ptr<SongSamples> song() const = 0;
 };
 
 namespace {
@@ -33,7 +34,7 @@ class SongDevice : public MediaDevice
 public:
     SongDevice(std::shared_ptr<SongSamples> song, const std::optional<QAudioFormat> &deviceFormat,
                int deviceWaitMs, std::function<bool()> complete, std::function<qint64()> lengthMs)
-        : output_(std::move(song), deviceFormat, deviceWaitMs), complete_(std::move(complete)),
+        : song_(song), output_(std::move(song), deviceFormat, deviceWaitMs), complete_(std::move(complete)),
           lengthMs_(std::move(lengthMs))
     {
     }
@@ -53,7 +54,10 @@ public:
         return clock_.isValid() && (!complete_() || output_.sounding(clock_.elapsed(), lengthMs_()));
     }
 
+    std::shared_ptr<SongSamples> song() const override { return song_; }
+
 private:
+    std::shared_ptr<SongSamples> song_;
     SoundOutput output_;
     std::function<bool()> complete_;
     std::function<qint64()> lengthMs_;
@@ -74,6 +78,12 @@ QtMediaInterface::~QtMediaInterface()
 {
     devices_.clear();
     wait_for_song_threads(kSongThreadsEndMs);
+}
+
+std::shared_ptr<SongSamples> QtMediaInterface::song(const QString &alias) const
+{
+    const auto it = devices_.find(alias.toLower());
+    return it == devices_.end() ? nullptr : it->second->song();
 }
 
 int QtMediaInterface::send(const QString &command, QString &reply)

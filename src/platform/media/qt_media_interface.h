@@ -35,6 +35,9 @@ public:
     // of a song may run on once the libraries it uses are let go of.
     ~QtMediaInterface() override;
     int send(const QString &command, QString &reply) override;
+    // The song open under alias, as the sound server would pull it (none where nothing is
+    // open under it): a test reads it through a SongStream, in place of playing it.
+    std::shared_ptr<SongSamples> song(const QString &alias) const;
 
 private:
     QString soundFont_;
