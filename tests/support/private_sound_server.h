@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class QProcess;
+class ChildProgram;
 
 class PrivateSoundServer
 {
@@ -63,6 +63,6 @@ private:
     QString why_;
     QByteArray previousServer_;
     bool hadServer_ = false;
-    std::unique_ptr<QProcess> server_;
-    std::unique_ptr<QProcess> recorder_;
+    std::unique_ptr<ChildProgram> server_;
+    std::unique_ptr<ChildProgram> recorder_;
 };
