@@ -15,9 +15,11 @@
 
 #include <QtEndian>
 
+#include <atomic>
 #include <climits>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace media;
 
@@ -279,4 +281,34 @@ TEST_F(PulledSongTest, SongsAreGivenWholeToADeviceOfAnotherFormat)
         const std::vector<Sound> sounds = heard(pulled(kSongs + "EABL.MID", "sequencer", device), 0.01f);
         EXPECT_GT(heard_span_ms(sounds), 1500) << describe(sounds);
     }
+}
+
+TEST_F(PulledSongTest, WhetherTheStreamIsAtItsEndAndWhatItHoldsMayBeAskedWhileAnotherThreadReadsIt)
+{
+    // The sound server's thread reads the stream while another asks after it. (Under
+    // ThreadSanitizer, a stream whose answers are no atomic reads is a race here.)
+    const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                                     beeps(22050, 1, 6, [](int) { return 0.5f; }));
+    QtMediaInterface qt;
+    QString ignored;
+    ASSERT_EQ(qt.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrNone);
+    SongStream stream(qt.song(QStringLiteral("LDevice")), float_format(22050, 1));
+    std::atomic<bool> read{false};
+    std::atomic<qint64> bytesRead{0};
+    std::thread reader([&] {
+        while (!stream.atEnd())
+            bytesRead += stream.read(1000).size();
+        read = true;
+    });
+    int asked = 0;
+    bool endSeen = false;
+    while (!read || !endSeen) {
+        endSeen = stream.atEnd();
+        EXPECT_GE(stream.bytesAvailable(), 0);
+        ++asked;
+    }
+    reader.join();
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(bytesRead, qint64(beeps_ms(6)) * 22050 / 1000 * qint64(sizeof(float)));
+    EXPECT_EQ(stream.bytesAvailable(), 0);
 }
