@@ -6,8 +6,9 @@
 // The server is reached through libpulse (PulseAudio's protocol, which PipeWire serves too), by
 // a connection of the song's own on a thread of its own (song_thread.h), made when the song
 // starts and let go of with it: a server stopped, killed or restarted meanwhile is reached
-// afresh by the next song. The window waits for the device a bounded time at most. Where the
-// machine has no sound server, or the server no device, there is nothing to hear.
+// afresh by the next song. The window waits for the device a bounded time at most. Where no
+// sound server has answered since the program started, or the server has no device, the song
+// is silent.
 
 #include "media/sample_converter.h"
 
@@ -33,7 +34,7 @@ constexpr bool playable_rate(int rate)
 constexpr int kDeviceWaitMs = 3000;
 
 // A song as the sound output reads it: its frames as floats (interleaved, full scale 1), from
-// its start on. Read on the sound thread only, once the song is handed over.
+// its start on. Read on the song's thread only, once the song is handed over.
 class SongSamples
 {
 public:
