@@ -224,6 +224,8 @@ TEST_F(RefBookSongTest, AClickOnNextGivenWithTheSongKeyMovesNothingWhileTheSongP
         EXPECT_TRUE(b.song_playing());
         EXPECT_EQ(b.LBLSONG->text(), credit);
         EXPECT_EQ(shown_name(), "Canada Goose");
+        // The quiz's species has a song: held back all the same.
+        EXPECT_TRUE(every_control_disabled());
         poll(2);
         EXPECT_FALSE(b.song_playing());
         QCoreApplication::processEvents();
