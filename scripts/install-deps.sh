@@ -3,7 +3,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
  libfluidsynth-dev libglib2.0-dev timgm6mb-soundfont
- libsndfile1-dev libsamplerate0-dev pulseaudio pulseaudio-utils
+ libsndfile1-dev libsamplerate0-dev libpulse-dev pulseaudio pulseaudio-utils
  qt6-base-private-dev libsqlite3-dev libgtest-dev libcups2-dev cups-daemon cups-client cups
  xvfb xauth openbox imagemagick"
 missing=""

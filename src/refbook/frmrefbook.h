@@ -230,8 +230,12 @@ private:
     void SHOW_MAP();
     void PLAY_SONG();
     // Plays the song of SONG_RS's current row with its credit in LBLSONG: the lookup on the
-    // media drive, the device type, open and play. False, with its message, when it failed.
+    // media drive, the device type, open and play, the book's controls held back from before
+    // the credit is painted. False, with its message and the controls back, when it failed.
     bool start_song();
+    // FIND_SPECIES_SONG ran while the controls are held back: button 3 and its menu item come
+    // back as it found, and stay held back until then.
+    void hold_found_song();
     void IMAGE_QUIZ();
     void SONG_QUIZ();
     // Puts rs on a row drawn at random from the whole index (count: its rows, counted at the
@@ -253,7 +257,7 @@ private:
     std::vector<std::pair<QAction *, bool>> menuStates_;
     std::unique_ptr<dao::Recordset> SYNC_SPECIES_RS;
     // A song (of the book or the song quiz) is being started: its credit is painted and the
-    // device opened before the controls are held, and a press meanwhile starts nothing.
+    // device opened, and a press meanwhile starts nothing.
     bool songStarting_ = false;
 };
 

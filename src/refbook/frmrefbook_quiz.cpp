@@ -127,7 +127,7 @@ void FRMREFBOOK::SONG_QUIZ()
     } catch (const dao::DbError &err) {
         SHOW_DATA_ERROR(err.number(), err.text());
     }
-    DISABLE_BOOK_CONTROLS();
+    hold_found_song();
     TMRSOUND->start();
 }
 

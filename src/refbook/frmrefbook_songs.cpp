@@ -27,7 +27,6 @@ void FRMREFBOOK::PLAY_SONG()
     if (!start_song())
         return;
     ui::hourglass();
-    DISABLE_BOOK_CONTROLS();
     TMRSOUND->start();
 }
 
@@ -46,15 +45,29 @@ bool FRMREFBOOK::start_song()
     const QString type = choose_song_device(MEDIA_PATH);
     if (type.isEmpty())
         return false;
+    // Held back before any pending event runs: a click given with the key (Next, say) finds
+    // them disabled.
+    DISABLE_BOOK_CONTROLS();
     // Painted before the device is opened, which may take a moment.
     LBLSONG->setText(EDITOR_CAPTION);
     ui::do_events();
     if (!open_and_play_song(MEDIA_PATH, type)) {
         LBLSONG->clear();
+        ENABLE_BOOK_CONTROLS();
         ui::do_events();
         return false;
     }
     return true;
+}
+
+void FRMREFBOOK::hold_found_song()
+{
+    SONG_WAS_ENABLED = CMDMAINMENU[3]->isEnabled();
+    CMDMAINMENU[3]->setEnabled(false);
+    for (auto &[action, enabled] : menuStates_)
+        if (action == MNUSONG)
+            enabled = MNUSONG->isEnabled();
+    MNUSONG->setEnabled(false);
 }
 
 void FRMREFBOOK::TMRSOUND_Timer()

@@ -6,6 +6,7 @@
 // sound font; recordings in other codings played, and damaged ones refused.
 
 #include "media_fixture.h"
+#include "queued_input.h"
 #include "sound_file.h"
 
 #include "data/brelmond.h"
@@ -195,6 +196,46 @@ TEST_F(RefBookSongTest, APressRepeatedWhileTheSongStartsStartsNothingAndShowsNot
     });
     EXPECT_TRUE(dlg_->showed_nothing());
     refbook::set_quiz_random(std::move(previousRandom));
+}
+
+TEST_F(RefBookSongTest, AClickOnNextGivenWithTheSongKeyMovesNothingWhileTheSongPlaysNorAfter)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    show_account("Canada Goose");
+    media_->setPlayingPolls(1);
+    const QString credit = "This song is Copyright " + refbook::GET_SONG_CREDIT();
+    for (const char *key : {"Ctrl+G", "the song quiz"}) {
+        SCOPED_TRACE(key);
+        // The click waits in the window system's queue while the song starts, among the events
+        // the start lets through to paint its credit.
+        queue_click(*b.CMDNAVIGATE[1]);
+        if (std::string(key) == "Ctrl+G") {
+            b.MNUSONG->trigger();
+        } else {
+            // The quiz draws the goose's song and names it at the end.
+            refbook::QuizRandom previousRandom = refbook::set_quiz_random([] { return 0.0; });
+            dlg_->expect("This species is Canada Goose", "WHAT WAS THAT BIRD SONG?", ui::vbOK);
+            b.MNUQUIZER[1]->trigger();
+            refbook::set_quiz_random(std::move(previousRandom));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(b.song_playing());
+        EXPECT_EQ(b.LBLSONG->text(), credit);
+        EXPECT_EQ(shown_name(), "Canada Goose");
+        // The quiz's species has a song: held back all the same.
+        EXPECT_TRUE(every_control_disabled());
+        poll(2);
+        EXPECT_FALSE(b.song_playing());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown_name(), "Canada Goose");
+    }
+
+    // The same click given to the free book moves it on.
+    queue_click(*b.CMDNAVIGATE[1]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_name(), "Mute Swan");
 }
 
 TEST_F(RefBookSongTest, ASongStillPlayingAtThe56thPollIsClosedThenTheWarningShows)

@@ -1,13 +1,14 @@
 #include "private_sound_server.h"
 
+#include "child_program.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <csignal>
 #include <cstring>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -21,12 +22,6 @@ set-default-sink rec
 )";
 
 constexpr int kStartMs = 10000;
-
-// Children die with the test process, even when it is killed or crashes.
-void die_with_parent(QProcess &p)
-{
-    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 
 } // namespace
 
@@ -57,6 +52,12 @@ PrivateSoundServer::PrivateSoundServer()
     qputenv("PULSE_COOKIE", path(QStringLiteral("cookie")).toUtf8());
     qputenv("PULSE_CLIENTCONFIG", client.fileName().toUtf8());
 
+    start_server();
+}
+
+void PrivateSoundServer::start_server()
+{
+    const QString socket = path(QStringLiteral("native"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir_.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
@@ -64,26 +65,22 @@ PrivateSoundServer::PrivateSoundServer()
     env.insert(QStringLiteral("PULSE_STATE_PATH"), path(QStringLiteral("state")));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("DISPLAY"));
-    server_ = std::make_unique<QProcess>();
-    server_->setProcessEnvironment(env);
-    server_->setProcessChannelMode(QProcess::MergedChannels);
-    server_->setStandardOutputFile(path(QStringLiteral("server.log")));
-    die_with_parent(*server_);
+    server_ = std::make_unique<ChildProgram>();
     // No CPU limit: a busy machine must not get the server killed by its own watchdog.
-    server_->start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
-                    QStringLiteral("--disable-shm=true"), QStringLiteral("--no-cpu-limit=true"),
-                    QStringLiteral("--realtime=false"), QStringLiteral("--high-priority=false"),
-                    QStringLiteral("--log-target=stderr"), QStringLiteral("-n"), QStringLiteral("-F"),
-                    script.fileName()});
-    if (!server_->waitForStarted()) {
-        why_ = QStringLiteral("pulseaudio could not be started (is it installed?): ") + server_->errorString();
+    if (!server_->start(QStringLiteral("pulseaudio"),
+                        {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
+                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
+                         QStringLiteral("--disable-shm=true"), QStringLiteral("--no-cpu-limit=true"),
+                         QStringLiteral("--realtime=false"), QStringLiteral("--high-priority=false"),
+                         QStringLiteral("--log-target=stderr"), QStringLiteral("-n"), QStringLiteral("-F"),
+                         path(QStringLiteral("server.pa"))},
+                        path(QStringLiteral("server.log")), env.toStringList())) {
+        why_ = QStringLiteral("pulseaudio could not be started (is it installed?): ") + server_->why();
         return;
     }
     const QDeadlineTimer deadline(kStartMs);
     while (!(QFileInfo::exists(socket) && control({QStringLiteral("info")}) == 0)) {
-        if (server_->state() != QProcess::Running) {
+        if (!server_->running()) {
             why_ = QStringLiteral("pulseaudio ended at its start:\n") + log();
             return;
         }
@@ -98,16 +95,11 @@ PrivateSoundServer::PrivateSoundServer()
 PrivateSoundServer::~PrivateSoundServer()
 {
     resume();
-    if (recorder_) {
-        recorder_->kill();
-        recorder_->waitForFinished();
-    }
+    recorder_.reset();
     if (server_) {
-        server_->terminate();
-        if (!server_->waitForFinished(3000)) {
-            server_->kill();
-            server_->waitForFinished();
-        }
+        server_->signal(SIGTERM);
+        server_->wait(3000);
+        server_.reset();
     }
     if (hadServer_)
         qputenv("PULSE_SERVER", previousServer_);
@@ -119,13 +111,15 @@ PrivateSoundServer::~PrivateSoundServer()
 
 int PrivateSoundServer::control(const QStringList &args, QByteArray *out) const
 {
-    QProcess p;
-    die_with_parent(p);
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit)
+    const QString output = path(QStringLiteral("control.out"));
+    QFile::remove(output);
+    ChildProgram p;
+    if (!p.start(QStringLiteral("pactl"), args, output) || !p.wait(5000))
         return -1;
-    if (out)
-        *out = p.readAllStandardOutput();
+    if (out) {
+        QFile f(output);
+        *out = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     return p.exitCode();
 }
 
@@ -133,15 +127,18 @@ void PrivateSoundServer::start_recording()
 {
     if (!ok())
         return;
-    recorder_ = std::make_unique<QProcess>();
-    recorder_->setStandardOutputFile(path(QStringLiteral("heard.raw")));
-    die_with_parent(*recorder_);
-    recorder_->start(QStringLiteral("parec"),
-                     {QStringLiteral("--device=rec.monitor"), QStringLiteral("--raw"),
-                      QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(kRate),
-                      QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
-    if (!recorder_->waitForStarted()) {
-        why_ = QStringLiteral("parec could not be started (is pulseaudio-utils installed?)");
+    recorder_ = std::make_unique<ChildProgram>();
+    QFile::remove(path(QStringLiteral("heard.raw")));
+    QFile::remove(path(QStringLiteral("recorder.log")));
+    // The recording goes to the file through parec's own argument, its messages to a log.
+    if (!recorder_->start(QStringLiteral("parec"),
+                          {QStringLiteral("--device=rec.monitor"), QStringLiteral("--raw"),
+                           QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(kRate),
+                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50"),
+                           path(QStringLiteral("heard.raw"))},
+                          path(QStringLiteral("recorder.log")))) {
+        why_ = QStringLiteral("parec could not be started (is pulseaudio-utils installed?): ")
+               + recorder_->why();
         return;
     }
     // Connected once the server lists it.
@@ -150,9 +147,12 @@ void PrivateSoundServer::start_recording()
     while (control({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")}, &outputs)
                != 0
            || outputs.trimmed().isEmpty()) {
-        if (recorder_->state() != QProcess::Running || deadline.hasExpired()) {
+        if (!recorder_->running() || deadline.hasExpired()) {
+            QFile recorderLog(path(QStringLiteral("recorder.log")));
             why_ = QStringLiteral("parec did not connect to the sound server:\n")
-                   + recorder_->readAllStandardError() + log();
+                   + (recorderLog.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(recorderLog.readAll())
+                                                            : QString())
+                   + log();
             return;
         }
         QThread::msleep(10);
@@ -163,10 +163,8 @@ std::vector<float> PrivateSoundServer::stop_recording()
 {
     if (!recorder_)
         return {};
-    recorder_->terminate();
-    if (!recorder_->waitForFinished(3000))
-        recorder_->kill();
-    recorder_->waitForFinished();
+    recorder_->signal(SIGTERM);
+    recorder_->wait(3000);
     recorder_.reset();
     QFile f(path(QStringLiteral("heard.raw")));
     if (!f.open(QIODevice::ReadOnly))
@@ -179,14 +177,31 @@ std::vector<float> PrivateSoundServer::stop_recording()
 
 void PrivateSoundServer::pause()
 {
-    if (server_ && server_->state() == QProcess::Running)
-        ::kill(pid_t(server_->processId()), SIGSTOP);
+    if (server_)
+        server_->signal(SIGSTOP);
 }
 
 void PrivateSoundServer::resume()
 {
-    if (server_ && server_->state() == QProcess::Running)
-        ::kill(pid_t(server_->processId()), SIGCONT);
+    if (server_)
+        server_->signal(SIGCONT);
+}
+
+void PrivateSoundServer::kill()
+{
+    if (!server_)
+        return;
+    server_->signal(SIGKILL);
+    server_->wait(-1);
+}
+
+void PrivateSoundServer::restart()
+{
+    if (server_ && server_->running())
+        return;
+    // The log of the server that was killed is kept before the new one's.
+    QFile::rename(path(QStringLiteral("server.log")), path(QStringLiteral("killed-server.log")));
+    start_server();
 }
 
 QString PrivateSoundServer::log() const

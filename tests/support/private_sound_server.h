@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class QProcess;
+class ChildProgram;
 
 class PrivateSoundServer
 {
@@ -45,10 +45,16 @@ public:
     // Stops the server as SIGSTOP does: it is there, and answers nothing, until resume().
     void pause();
     void resume();
+    // Ends the server as SIGKILL does: its socket is left behind, and refuses connections.
+    void kill();
+    // Starts it again on the same socket, after kill(); returns once it answers.
+    void restart();
     // The server's own log, for a failure message.
     QString log() const;
 
 private:
+    // Starts the server and waits for it to answer.
+    void start_server();
     // Runs one of the server's commands against it; its exit code, or -1.
     int control(const QStringList &args, QByteArray *out = nullptr) const;
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -57,6 +63,6 @@ private:
     QString why_;
     QByteArray previousServer_;
     bool hadServer_ = false;
-    std::unique_ptr<QProcess> server_;
-    std::unique_ptr<QProcess> recorder_;
+    std::unique_ptr<ChildProgram> server_;
+    std::unique_ptr<ChildProgram> recorder_;
 };

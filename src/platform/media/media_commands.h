@@ -8,8 +8,9 @@
 //     close <name>
 //
 // send_command() gives 0 for success or an error number whose text error_text() gives. The
-// commands are carried out by the installed interface: the program's plays through Qt
-// Multimedia; tests install a RecordingMedia (recording_media.h) and look at what was sent.
+// commands are carried out by the installed interface: the program's plays on the sound server
+// (qt_media_interface.h); tests install a RecordingMedia (recording_media.h) and look at what
+// was sent.
 
 #include <QString>
 #include <memory>
@@ -55,7 +56,7 @@ int send_command(const QString &command, QString *reply = nullptr);
 // The text of an error number of send_command.
 QString error_text(int error);
 
-// Installs m (nullptr puts the Qt Multimedia interface back) and hands back the one it
+// Installs m (nullptr puts the program's own interface back) and hands back the one it
 // replaces. Devices still open on the old interface are closed with it.
 std::unique_ptr<MediaInterface> install_media_interface(std::unique_ptr<MediaInterface> m);
 

@@ -2,6 +2,7 @@
 
 #include "media/avi_sound.h"
 #include "media/midi_synth.h"
+#include "media/song_thread.h"
 #include "media/sound_output.h"
 #include "media/wave_song.h"
 
@@ -21,6 +22,7 @@ public:
     // ErrNone, or ErrCannotPlay when the device gives no sound.
     virtual int play() = 0;
     virtual bool playing() const = 0;
+    virtual std::shared_ptr<SongSamples> song() const = 0;
 };
 
 namespace {
@@ -31,8 +33,8 @@ class SongDevice : public MediaDevice
 {
 public:
     SongDevice(std::shared_ptr<SongSamples> song, const std::optional<QAudioFormat> &deviceFormat,
-               std::function<bool()> complete, std::function<qint64()> lengthMs)
-        : output_(std::move(song), deviceFormat), complete_(std::move(complete)),
+               int deviceWaitMs, std::function<bool()> complete, std::function<qint64()> lengthMs)
+        : song_(song), output_(std::move(song), deviceFormat, deviceWaitMs), complete_(std::move(complete)),
           lengthMs_(std::move(lengthMs))
     {
     }
@@ -52,20 +54,37 @@ public:
         return clock_.isValid() && (!complete_() || output_.sounding(clock_.elapsed(), lengthMs_()));
     }
 
+    std::shared_ptr<SongSamples> song() const override { return song_; }
+
 private:
+    std::shared_ptr<SongSamples> song_;
     SoundOutput output_;
     std::function<bool()> complete_;
     std::function<qint64()> lengthMs_;
     QElapsedTimer clock_; // from play
 };
 
+// Songs' threads end at once when let go of, unless a song's file holds one.
+constexpr int kSongThreadsEndMs = 1000;
+
 } // namespace
 
-QtMediaInterface::QtMediaInterface(QString soundFont, std::optional<QAudioFormat> deviceFormat)
-    : soundFont_(std::move(soundFont)), deviceFormat_(std::move(deviceFormat))
+QtMediaInterface::QtMediaInterface(QString soundFont, std::optional<QAudioFormat> deviceFormat, int deviceWaitMs)
+    : soundFont_(std::move(soundFont)), deviceFormat_(std::move(deviceFormat)), deviceWaitMs_(deviceWaitMs)
 {
 }
-QtMediaInterface::~QtMediaInterface() = default;
+
+QtMediaInterface::~QtMediaInterface()
+{
+    devices_.clear();
+    wait_for_song_threads(kSongThreadsEndMs);
+}
+
+std::shared_ptr<SongSamples> QtMediaInterface::song(const QString &alias) const
+{
+    const auto it = devices_.find(alias.toLower());
+    return it == devices_.end() ? nullptr : it->second->song();
+}
 
 int QtMediaInterface::send(const QString &command, QString &reply)
 {
@@ -90,7 +109,8 @@ int QtMediaInterface::send(const QString &command, QString &reply)
             if (const int error = song->open(c.path, soundFont_))
                 return error;
             devices_[alias] = std::make_unique<SongDevice>(
-                song, deviceFormat_, [song] { return song->finished(); }, [song] { return song->lengthMs(); });
+                song, deviceFormat_, deviceWaitMs_, [song] { return song->finished(); },
+                [song] { return song->lengthMs(); });
             return ErrNone;
         }
         // A recording, or the sound of a video taken out of it as one.
@@ -101,7 +121,7 @@ int QtMediaInterface::send(const QString &command, QString &reply)
             return error;
         const qint64 length = song->lengthMs();
         devices_[alias] = std::make_unique<SongDevice>(
-            std::move(song), deviceFormat_, [] { return true; }, [length] { return length; });
+            std::move(song), deviceFormat_, deviceWaitMs_, [] { return true; }, [length] { return length; });
         return ErrNone;
     }
     case Command::Play:

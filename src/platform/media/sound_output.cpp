@@ -1,118 +1,57 @@
 #include "media/sound_output.h"
 
+#include "media/song_thread.h"
 #include "sys/outside_wait.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QMediaDevices>
-#include <QThread>
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/introspect.h>
+#include <pulse/stream.h>
 
-#include <atomic>
 #include <cstring>
-#include <functional>
-#include <mutex>
 
 namespace media {
 
 namespace {
 
-// The sink is fed from the sound thread's event loop; half a second ahead covers any pause of
-// it, so the sound server never skips what came late.
+// What the server holds ahead of what it plays: half a second covers any pause of the song's
+// thread, so the server never skips what came late.
 constexpr qint64 kBufferMicroseconds = 500000;
-// What is still to be heard when the clock reaches a song's length: the sink's buffer and what
-// the sound server holds.
+// What is still to be heard when the clock reaches a song's length: the server's buffer and
+// its device's.
 constexpr qint64 kTailMs = kBufferMicroseconds / 1000 + 250;
-// Frames converted at a time as the sink pulls.
+// Frames converted at a time as the server asks for them.
 constexpr qint64 kBlockFrames = 2048;
 
-// The thread every call into Qt Multimedia runs on, for the program's life. The sound server
-// it talks to may stop answering (stopped, swapped out, hung): then a call waits on it, here,
-// for as long as it takes, and the window gives up on it after a few seconds. Jobs are run
-// one after the other, so what the window gave up on still happens in order, later.
-class SoundThread
+// Whether a sound server has answered in this run. A connection refused after that is a server
+// gone away, and its songs are reported; one refused before is a machine without sound, where
+// songs play silently.
+std::atomic<bool> serverReached{false};
+
+pa_sample_format_t sample_format(QAudioFormat::SampleFormat format)
 {
-public:
-    static SoundThread &instance()
-    {
-        // Never deleted: a thread held by a sound server that does not answer cannot be
-        // waited for at exit.
-        static SoundThread *const thread = new SoundThread;
-        return *thread;
+    switch (format) {
+    case QAudioFormat::UInt8:
+        return PA_SAMPLE_U8;
+    case QAudioFormat::Int16:
+        return PA_SAMPLE_S16NE;
+    case QAudioFormat::Int32:
+        return PA_SAMPLE_S32NE;
+    case QAudioFormat::Float:
+        return PA_SAMPLE_FLOAT32NE;
+    default:
+        return PA_SAMPLE_INVALID;
     }
+}
 
-    // Runs job on the sound thread and waits for it, at most waitMs (sys::Completion::wait).
-    // False when it did not finish in time, or a job given up on earlier still holds the thread
-    // (the job runs later all the same).
-    bool run(std::function<void()> job, int waitMs)
-    {
-        if (held_) {
-            post(std::move(job));
-            return false;
-        }
-        struct Watch
-        {
-            sys::Completion completion;
-            std::mutex mutex;
-            bool done = false;
-            bool givenUp = false;
-        };
-        const auto watch = std::make_shared<Watch>();
-        post([this, job = std::move(job), watch] {
-            job();
-            {
-                const std::lock_guard<std::mutex> lock(watch->mutex);
-                watch->done = true;
-                if (watch->givenUp)
-                    held_ = false;
-            }
-            watch->completion.finish();
-        });
-        if (watch->completion.wait(waitMs))
-            return true;
-        const std::lock_guard<std::mutex> lock(watch->mutex);
-        if (watch->done)
-            return true;
-        watch->givenUp = true;
-        held_ = true;
-        return false;
-    }
-
-    // Runs job on the sound thread; does not wait. Once the thread has ended (the program
-    // exits), here.
-    void post(std::function<void()> job)
-    {
-        if (!thread_.isRunning()) {
-            job();
-            return;
-        }
-        QMetaObject::invokeMethod(context_, std::move(job));
-    }
-
-private:
-    SoundThread()
-    {
-        thread_.setObjectName(QStringLiteral("sound"));
-        context_ = new QObject;
-        context_->moveToThread(&thread_);
-        QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
-        thread_.start();
-        // Ended with the application, before Qt Multimedia's own objects are destroyed at exit:
-        // they must not be in use on this thread (a reconnection to the sound server, a sink
-        // let go of) while they are. One the sound server holds is left to it.
-        qAddPostRoutine([] {
-            QThread &t = instance().thread_;
-            t.quit();
-            t.wait(QDeadlineTimer(kDeviceWaitMs));
-        });
-    }
-
-    QThread thread_;
-    QObject *context_;
-    // A job the window gave up on has not finished: the sound server holds the thread.
-    std::atomic<bool> held_{false};
-};
+// An operation libpulse handed back, let go of: it hands back none for a stream or connection
+// the server has dropped, and none is ever waited for.
+void forget(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
 
 } // namespace
 
@@ -125,7 +64,13 @@ SongStream::SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &fo
 
 bool SongStream::atEnd() const
 {
-    return ended_ && readyAt_ >= ready_.size();
+    // What is available was told before the end was: once the end is seen, so is what is left.
+    return ended_.load(std::memory_order_acquire) && available_.load(std::memory_order_acquire) == 0;
+}
+
+qint64 SongStream::bytesAvailable() const
+{
+    return available_.load(std::memory_order_acquire) + QIODevice::bytesAvailable();
 }
 
 void SongStream::rewind()
@@ -134,8 +79,9 @@ void SongStream::rewind()
     converter_.reset();
     ready_.clear();
     readyAt_ = 0;
-    ended_ = false;
     made_ = 0;
+    available_.store(0, std::memory_order_release);
+    ended_.store(false, std::memory_order_release);
 }
 
 qint64 SongStream::readData(char *data, qint64 maxSize)
@@ -147,13 +93,14 @@ qint64 SongStream::readData(char *data, qint64 maxSize)
         readyAt_ = 0;
     }
     block_.resize(size_t(kBlockFrames) * size_t(song_->channels()));
-    while (ready_.size() - readyAt_ < wanted && !ended_) {
+    bool ended = ended_.load(std::memory_order_relaxed);
+    while (ready_.size() - readyAt_ < wanted && !ended) {
         const qint64 frames = song_->readFrames(block_.data(), kBlockFrames);
-        ended_ = frames <= 0;
+        ended = frames <= 0;
         const qsizetype before = ready_.size();
-        converter_.convert(block_.data(), size_t(std::max<qint64>(frames, 0)), ended_, ready_);
+        converter_.convert(block_.data(), size_t(std::max<qint64>(frames, 0)), ended, ready_);
         made_ += ready_.size() - before;
-        if (ended_ && made_ < leastBytes_) {
+        if (ended && made_ < leastBytes_) {
             const qint64 silence = (leastBytes_ - made_ + frameBytes - 1) / frameBytes * frameBytes;
             ready_.append(qsizetype(silence),
                           converter_.format().sampleFormat() == QAudioFormat::UInt8 ? '\x80' : '\0');
@@ -163,107 +110,282 @@ qint64 SongStream::readData(char *data, qint64 maxSize)
     const qint64 n = std::min<qint64>(wanted, ready_.size() - readyAt_);
     std::memcpy(data, ready_.constData() + readyAt_, size_t(n));
     readyAt_ += qsizetype(n);
+    available_.store(ready_.size() - readyAt_, std::memory_order_release);
+    ended_.store(ended, std::memory_order_release);
     return n;
 }
 
-QAudioFormat output_format(int rate, int channels)
+QAudioFormat output_format(int rate, int channels, int deviceRate)
 {
     QAudioFormat format;
-    format.setSampleRate(rate);
+    format.setSampleRate(pa_sample_rate_valid(uint32_t(rate)) ? rate : deviceRate);
     format.setChannelCount(std::min(channels, 2));
     format.setSampleFormat(QAudioFormat::Float);
-    const QAudioDevice out = QMediaDevices::defaultAudioOutput();
-    if (out.isNull())
-        return format;
-    for (const QAudioFormat::SampleFormat f : {QAudioFormat::Float, QAudioFormat::Int32, QAudioFormat::Int16}) {
-        format.setSampleFormat(f);
-        if (out.isFormatSupported(format))
-            return format;
-    }
-    return out.preferredFormat();
+    return format;
 }
 
-// What plays a song, made, used and let go of on the sound thread.
-struct SoundOutput::Playback
-{
-    std::unique_ptr<SongStream> stream;
-    std::unique_ptr<QAudioSink> sink; // none without a sound device
+namespace {
 
-    // The PulseAudio sink handles pending events while it stops and may then feed the stream
-    // it has just let go of, which aborts; suspended first, it feeds nothing.
-    void halt()
+enum class Outcome { Pending, Playing, NoDevice, Failed, GivenUp };
+
+// One start of a song, which the window waits for, and how it went.
+struct Start
+{
+    sys::Completion known;
+    std::atomic<Outcome> outcome{Outcome::Pending};
+
+    // Tells how it went, unless that is told already (the window gave up on it, say); whether
+    // it was this.
+    bool settle(Outcome o)
     {
-        if (!sink || sink->state() == QAudio::StoppedState)
-            return;
-        sink->suspend();
-        sink->stop();
+        Outcome pending = Outcome::Pending;
+        if (!outcome.compare_exchange_strong(pending, o))
+            return false;
+        known.finish();
+        return true;
     }
 };
 
-SoundOutput::SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat)
-    : playback_(std::make_shared<Playback>())
+} // namespace
+
+// A song's connection to the sound server and its stream on it, made, used and let go of on the
+// song's thread, in libpulse's callbacks and the jobs the window gives.
+struct SoundOutput::Playback
 {
-    // Filled in on the sound thread; where the device does not answer in time it is filled in
-    // when it does, and start() finds the thread still held.
-    const auto made = std::make_shared<std::atomic<bool>>(true);
-    const bool answered = SoundThread::instance().run(
-        [p = playback_, song = std::move(song), deviceFormat, made] {
-            const QAudioDevice out = QMediaDevices::defaultAudioOutput();
-            const QAudioFormat format = deviceFormat ? *deviceFormat
-                                                     : output_format(song->sampleRate(), song->channels());
-            p->stream = std::make_unique<SongStream>(song, format,
-                                                     format.bytesForDuration(kBufferMicroseconds));
-            if (out.isNull() || !out.isFormatSupported(format)) {
-                *made = false;
-                return;
-            }
-            p->sink = std::make_unique<QAudioSink>(out, format);
-            p->sink->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
-        },
-        kDeviceWaitMs);
-    hasDevice_ = !answered || *made;
+    std::shared_ptr<SongThread> thread;
+    std::shared_ptr<SongSamples> song;
+    std::optional<QAudioFormat> deviceFormat;
+
+    pa_context *context = nullptr;
+    pa_operation *lookup = nullptr; // the device asked for
+    pa_stream *stream = nullptr;
+    std::unique_ptr<SongStream> samples;
+    std::shared_ptr<Start> starting; // the last start
+    bool playing = false;            // the stream is the window's to hear: it is fed
+    bool triggered = false;          // the end is written, and played whether or not it fills the buffer
+
+    // Stops what plays, and starts the song anew on the connection, made first where there is
+    // none that works.
+    void begin(std::shared_ptr<Start> start)
+    {
+        halt();
+        starting = std::move(start);
+        if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
+            ask_for_device();
+        else
+            connect();
+    }
+
+    void connect()
+    {
+        drop_connection();
+        const QByteArray name = QCoreApplication::applicationName().toUtf8();
+        context = pa_context_new(thread->api(), name.isEmpty() ? "songs" : name.constData());
+        if (!context) {
+            settle(Outcome::Failed);
+            return;
+        }
+        pa_context_set_state_callback(context, &Playback::connection_changed, this);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+            connection_failed();
+    }
+
+    static void connection_changed(pa_context *c, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        switch (pa_context_get_state(c)) {
+        case PA_CONTEXT_READY:
+            serverReached = true;
+            p->ask_for_device();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            p->connection_failed();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The connection is not used again: the next start makes another.
+    void connection_failed()
+    {
+        const bool refused = pa_context_errno(context) == PA_ERR_CONNECTIONREFUSED;
+        settle(refused && !serverReached ? Outcome::NoDevice : Outcome::Failed);
+    }
+
+    // The default device, for its rate; none is no device.
+    void ask_for_device()
+    {
+        if (!starting || lookup || stream)
+            return;
+        lookup = pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", &Playback::device_found, this);
+        if (!lookup)
+            settle(Outcome::Failed);
+    }
+
+    static void device_found(pa_context *c, const pa_sink_info *info, int last, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        if (info) {
+            p->play_on(int(info->sample_spec.rate));
+            return;
+        }
+        forget(p->lookup);
+        p->lookup = nullptr;
+        if (!p->stream)
+            p->settle(last < 0 && pa_context_errno(c) != PA_ERR_NOENTITY ? Outcome::Failed : Outcome::NoDevice);
+    }
+
+    void play_on(int deviceRate)
+    {
+        if (stream)
+            return;
+        const QAudioFormat format = deviceFormat
+                                        ? *deviceFormat
+                                        : output_format(song->sampleRate(), song->channels(), deviceRate);
+        pa_sample_spec spec;
+        spec.format = sample_format(format.sampleFormat());
+        spec.rate = uint32_t(format.sampleRate());
+        spec.channels = uint8_t(format.channelCount());
+        if (!pa_sample_spec_valid(&spec)) {
+            settle(Outcome::Failed);
+            return;
+        }
+        samples = std::make_unique<SongStream>(song, format, format.bytesForDuration(kBufferMicroseconds));
+        samples->rewind();
+        stream = pa_stream_new(context, "Song", &spec, nullptr);
+        if (!stream) {
+            settle(Outcome::Failed);
+            return;
+        }
+        pa_stream_set_state_callback(stream, &Playback::stream_changed, this);
+        pa_stream_set_write_callback(stream, &Playback::wanted, this);
+        pa_buffer_attr buffer;
+        std::memset(&buffer, 0xff, sizeof buffer); // the server's choice, but for:
+        buffer.tlength = uint32_t(format.bytesForDuration(kBufferMicroseconds));
+        if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            settle(Outcome::Failed);
+    }
+
+    static void stream_changed(pa_stream *s, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        switch (pa_stream_get_state(s)) {
+        case PA_STREAM_READY:
+            p->playing = p->settle(Outcome::Playing);
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            p->playing = false;
+            p->settle(Outcome::Failed);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The server has room for bytes more of the song.
+    static void wanted(pa_stream *s, size_t bytes, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        if (!p->playing)
+            return;
+        const QByteArray part = p->samples->read(qint64(bytes));
+        if (!part.isEmpty())
+            pa_stream_write(s, part.constData(), size_t(part.size()), nullptr, 0, PA_SEEK_RELATIVE);
+        if (p->samples->atEnd() && !p->triggered) {
+            p->triggered = true;
+            forget(pa_stream_trigger(s, nullptr, nullptr));
+        }
+    }
+
+    // Whether it was this, for the last start.
+    bool settle(Outcome o) { return starting && starting->settle(o); }
+
+    // What plays stops; the connection stays.
+    void halt()
+    {
+        playing = false;
+        triggered = false;
+        if (lookup) {
+            pa_operation_cancel(lookup);
+            forget(lookup);
+            lookup = nullptr;
+        }
+        if (stream) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+            stream = nullptr;
+        }
+    }
+
+    void drop_connection()
+    {
+        halt();
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+            context = nullptr;
+        }
+    }
+};
+
+SoundOutput::SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat,
+                         int deviceWaitMs)
+    : playback_(std::make_shared<Playback>()), deviceWaitMs_(deviceWaitMs)
+{
+    playback_->thread = SongThread::start();
+    playback_->song = std::move(song);
+    playback_->deviceFormat = std::move(deviceFormat);
 }
 
 SoundOutput::~SoundOutput()
 {
-    // The last hold on the sink is let go of on its own thread.
-    SoundThread::instance().post([p = std::move(playback_)]() mutable {
-        p->halt();
+    // The song and its connection are let go of on the song's thread, which then ends.
+    const std::shared_ptr<SongThread> thread = playback_->thread;
+    thread->post([p = std::move(playback_)]() mutable {
+        p->drop_connection();
         p.reset();
     });
+    thread->end();
 }
 
 bool SoundOutput::start()
 {
-    const auto started = std::make_shared<std::atomic<bool>>(false);
-    const bool answered = SoundThread::instance().run(
-        [p = playback_, started] {
-            p->halt();
-            p->stream->rewind();
-            if (!p->sink) {
-                *started = true;
-                return;
-            }
-            p->sink->start(p->stream.get());
-            *started = p->sink->state() != QAudio::StoppedState && p->sink->error() == QAudio::NoError;
-        },
-        kDeviceWaitMs);
-    if (answered && *started)
+    const auto start = std::make_shared<Start>();
+    playback_->thread->post([p = playback_, start] { p->begin(start); });
+    start->known.wait(deviceWaitMs_);
+    // Told for good now: an answer that comes later changes nothing.
+    Outcome outcome = Outcome::Pending;
+    if (start->outcome.compare_exchange_strong(outcome, Outcome::GivenUp))
+        outcome = Outcome::GivenUp;
+    switch (outcome) {
+    case Outcome::Playing:
+        hasDevice_ = true;
         return true;
-    halt();
-    return false;
+    case Outcome::NoDevice:
+        hasDevice_ = false;
+        return true;
+    default:
+        // What was started is let go of, and the next start reaches the server afresh.
+        playback_->thread->post([p = playback_] { p->drop_connection(); });
+        return false;
+    }
 }
 
 void SoundOutput::halt()
 {
-    SoundThread::instance().post([p = playback_] { p->halt(); });
+    playback_->thread->post([p = playback_] { p->halt(); });
 }
 
 bool SoundOutput::sounding(qint64 elapsedMs, qint64 lengthMs) const
 {
-    // The last samples are still in the sink's buffer and the server's when the clock reaches
-    // the length. (The sink's own count of what it has processed lags by seconds on some
-    // servers, so it cannot tell the end.)
+    // The last samples are still in the server's buffer and its device's when the clock
+    // reaches the length.
     return elapsedMs < lengthMs + (hasDevice_ ? kTailMs : 0);
 }
 

@@ -1,16 +1,20 @@
 #pragma once
-// Songs played on the default sound device through a QAudioSink, which pulls them from their
-// first sample on. Recordings and rendered songs take this one path: the song's floats are
-// put in the format the device takes as they are pulled (sample_converter.h).
+// Songs played on the sound server's default device, which pulls them from their first sample
+// on. Recordings and rendered songs take this one path: the song's floats are put in the format
+// agreed with the device as they are pulled (sample_converter.h).
 //
-// Everything of Qt Multimedia runs on a sound thread of its own: a sound server that does not
-// answer holds that thread, never the window's. The window waits for the device a few seconds
-// at most. Where the machine has no sound device there is no sink and nothing is heard.
+// The server is reached through libpulse (PulseAudio's protocol, which PipeWire serves too), by
+// a connection of the song's own on a thread of its own (song_thread.h), made when the song
+// starts and let go of with it: a server stopped, killed or restarted meanwhile is reached
+// afresh by the next song. The window waits for the device a bounded time at most. Where no
+// sound server has answered since the program started, or the server has no device, the song
+// is silent.
 
 #include "media/sample_converter.h"
 
 #include <QAudioFormat>
 #include <QIODevice>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,11 +30,11 @@ constexpr bool playable_rate(int rate)
     return rate >= kMinSongRate && rate <= kMaxSongRate;
 }
 
-// How long the window waits for the sound device to answer.
+// How long the window waits for the sound device to answer, unless told otherwise.
 constexpr int kDeviceWaitMs = 3000;
 
 // A song as the sound output reads it: its frames as floats (interleaved, full scale 1), from
-// its start on. Read on the sound thread only, once the song is handed over.
+// its start on. Read on the song's thread only, once the song is handed over.
 class SongSamples
 {
 public:
@@ -47,12 +51,15 @@ public:
 // A song's samples in a device's format, converted as they are read, in whole frames. A song
 // shorter than leastBytes is followed by silence up to it: a device waits for its buffer to
 // fill before it plays, and would never play a song that cannot fill it.
+// Read on one thread; whether it is at its end, and what it holds converted, may be asked from
+// any.
 class SongStream : public QIODevice
 {
 public:
     SongStream(std::shared_ptr<SongSamples> song, const QAudioFormat &format, qint64 leastBytes = 0);
     bool isSequential() const override { return true; }
     bool atEnd() const override;
+    qint64 bytesAvailable() const override;
     // Back to the song's start.
     void rewind();
 
@@ -65,32 +72,37 @@ private:
     SampleConverter converter_;
     QByteArray ready_; // converted and not yet read, from readyAt_
     qsizetype readyAt_ = 0;
-    bool ended_ = false;
+    // What other threads may ask: the song read to its end, and the bytes converted and not
+    // yet read.
+    std::atomic<bool> ended_{false};
+    std::atomic<qint64> available_{0};
     qint64 leastBytes_;
     qint64 made_ = 0; // bytes converted since the start
     std::vector<float> block_;
 };
 
-// The format a song of rate and channels is played in on the default device: its own rate
-// and at most two channels (more are mixed down), as floats where the device takes them,
-// else as whole numbers; failing all of those, the device's own format, to which the song is
-// converted. Without a device, the song's own format as floats. Call on the sound thread.
-QAudioFormat output_format(int rate, int channels);
+// The format a song of rate and channels is played in on a device whose own rate is
+// deviceRate: the song's own rate where the sound server takes it, else the device's, and at
+// most two channels (more are mixed down), as floats.
+QAudioFormat output_format(int rate, int channels, int deviceRate);
 
 class SoundOutput
 {
 public:
     // song is played on the default device in the format agreed with it, or, where
-    // deviceFormat is given, in that one. Waits for the device a few seconds at most.
-    explicit SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat = {});
+    // deviceFormat is given, in that one. The window waits for the device deviceWaitMs at most.
+    explicit SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat = {},
+                         int deviceWaitMs = kDeviceWaitMs);
     // Lets go of the device without waiting for it.
     ~SoundOutput();
     SoundOutput(const SoundOutput &) = delete;
     SoundOutput &operator=(const SoundOutput &) = delete;
 
+    // Whether the last start found a device to play on.
     bool hasDevice() const { return hasDevice_; }
     // Stops what plays and starts the song anew. False when the device did not start, or did
-    // not answer within a few seconds; true without a device (nothing is heard).
+    // not answer in time: what was started then is let go of, and the next start reaches the
+    // server afresh. True without a device (nothing is heard).
     bool start();
     void halt();
     // Whether a song of lengthMs, started elapsedMs ago, may still be heard: for its length
@@ -99,7 +111,8 @@ public:
 
 private:
     struct Playback;
-    std::shared_ptr<Playback> playback_; // on the sound thread
+    std::shared_ptr<Playback> playback_; // used on the song's thread
+    int deviceWaitMs_;
     bool hasDevice_ = true;
 };
 

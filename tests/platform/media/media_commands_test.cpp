@@ -1,4 +1,4 @@
-// The media commands: how command texts are taken apart, and the Qt Multimedia interface
+// The media commands: how command texts are taken apart, and the program's media interface
 // opening, playing, polling and closing real files, with the refusals a window must report.
 
 #include "media_files_fixture.h"
