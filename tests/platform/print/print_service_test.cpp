@@ -428,8 +428,14 @@ TEST_F(PrintServiceTest, AJobLeftWhenItsDocumentIsCancelledIsCancelledOnceTheSer
         {"the document never reached the service, which then went silent",
          [](auto &, auto &p) { p.hold_requests(IPP_OP_SEND_DOCUMENT); },
          [](auto &, auto &p) { p.hold_requests(); }, [](auto &, auto &p) { p.pass(); }},
+        // The job is left to cancel as soon as its number fails to come: nothing but its making
+        // reaches the service until the service is frozen, so the job is still there then.
         {"the job's number never came, and the service was frozen",
-         [](auto &, auto &p) { p.hold_answers(IPP_OP_CREATE_JOB); }, [](auto &c, auto &) { c.freeze(); },
+         [](auto &, auto &p) {
+             p.hold_requests();
+             p.hold_answers(IPP_OP_CREATE_JOB);
+         },
+         [](auto &c, auto &) { c.freeze(); },
          [](auto &c, auto &p) {
              p.pass();
              c.thaw();
