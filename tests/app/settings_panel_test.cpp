@@ -6,6 +6,7 @@
 #include "ui/bound_label.h"
 #include "ui/tab_strip.h"
 #include "case_name.h"
+#include "typed_over.h"
 #include "unwritable_store.h"
 
 #include <QAction>
@@ -310,6 +311,32 @@ TEST_F(SettingsPanelTest, IdentityBoxesKeyRules)
     EXPECT_TRUE(ok_enabled(m));
     QTest::keyClicks(m.TXTDOC[2], "(555) x-1");
     EXPECT_EQ(m.TXTDOC[2]->text(), "(555) x-1");
+}
+
+// Each identity box counts its whole text against its limit, selected or not: full, it takes
+// no character over a selection (gaining the focus selects the whole text) until Backspace
+// makes room; a character short, a character replaces the selection.
+TEST_F(SettingsPanelTest, AFullIdentityBoxRefusesACharacterTypedOverASelection)
+{
+    FRMMAINMENU &m = open_panel();
+    m.TABSETTINGS->setSelectedItem(2);
+    const QString name(50, QLatin1Char('a'));
+    const QString address(255, QLatin1Char('s'));
+    const QString phone(15, QLatin1Char('5'));
+    const QString email(60, QLatin1Char('e'));
+    const TypedOver cases[] = {
+        {m.TXTDOC[0], name, Selected::Last, "bc", name, 2},
+        {m.TXTDOC[0], name, Selected::Last, "\bbc", name.chopped(1) + "b", 1},
+        {m.TXTDOC[0], name, Selected::None, "b", name, 1},
+        {m.TXTDOC[1], address, Selected::All, "4 M", address, 3},
+        {m.TXTDOC[1], address.chopped(1), Selected::All, "4 Marsh Lane", "4 Marsh Lane", 0},
+        {m.TXTDOC[2], phone, Selected::First, "(1", phone, 2},
+        {m.TXTDOC[2], phone.chopped(1), Selected::First, "(1", "(1" + phone.mid(2), 0},
+        {m.TXTDOC[3], email.chopped(1), Selected::None, "xy", email.chopped(1) + "x", 1},
+        {m.TXTDOC[3], email, Selected::All, "r", email, 1},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
 }
 
 // The darkest grey a widget is drawn with: a black caption reaches black, a greyed one does

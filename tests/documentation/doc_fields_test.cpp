@@ -7,6 +7,7 @@
 #include "documentation/doc_fields.h"
 #include "documentation/frmdocfieldeditor.h"
 #include "documentation/frmdocumentation.h"
+#include "typed_over.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
 
@@ -134,6 +135,59 @@ TEST_F(DocFieldsTest, ALongBoxTakesItsLimitAndBeepsAtOneMore)
         EXPECT_TRUE(memo->text().endsWith(QStringLiteral("xa"))) << name;
         EXPECT_EQ(dlg_->beeps(), before + 1) << name;
     }
+}
+
+// A box counts its whole text against its limit, selected or not, a line break of a long
+// field as two characters: full, it takes no character over a selection until Backspace makes
+// room; a character short, what the box's key set lets through replaces the selection.
+TEST_F(DocFieldsTest, AFullBoxRefusesACharacterTypedOverASelection)
+{
+    const QString full = QString(253, QLatin1Char('x')) + QStringLiteral("\r\n");
+    const QString name(50, QLatin1Char('a'));
+    const TypedOver cases[] = {
+        {d->TXTDATE, "12/25/2025", Selected::All, "5", "12/25/2025", 1},
+        {d->TXTDATE, "12/25/2025", Selected::First, "3", "12/25/2025", 1},
+        {d->TXTDATE, "1/25/2025", Selected::None, "55", "1/25/20255", 1},
+        {d->TXTDATE, "1/25/2025", Selected::First, "12", "12/25/2025", 0},
+        {d->TXTAOU, "12345678", Selected::All, "315", "12345678", 3},
+        {d->TXTAOU, "12345678", Selected::Last, "90", "12345678", 2},
+        {d->TXTAOU, "12345678", Selected::Last, "\b9", "12345679", 0},
+        {d->TXTAOU, "1234567", Selected::All, "315", "315", 0},
+        {d->TXTPHONE, "555-0100-123456", Selected::All, "555", "555-0100-123456", 3},
+        {d->TXTNAME, name, Selected::All, "R", name, 1},
+        {d->TXTNAME, name.chopped(1), Selected::All, "Robin", "Robin", 0},
+        {d->TXTLOCATION, full, Selected::All, "Cape", full, 4},
+        {d->TXTLOCATION, full, Selected::Last, "ab", full, 2},
+        {d->TXTLOCATION, full, Selected::Last, "\babc", QString(253, QLatin1Char('x')) + "ab", 1},
+        {d->TXTLOCATION, QString(254, QLatin1Char('x')), Selected::First, "abc",
+         "ab" + QString(253, QLatin1Char('x')), 1},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
+}
+
+// The larger editor counts the whole field too: over a selection, a full field takes neither
+// a character nor a line break (Ctrl+Enter, two characters), and a line break wants two free
+// characters even where the selection would give one back.
+TEST_F(DocFieldsTest, AFullEditorRefusesACharacterOrLineBreakTypedOverASelection)
+{
+    const QString full(255, QLatin1Char('x'));
+    const QString fullWithBreak = QString(253, QLatin1Char('x')) + QStringLiteral("\r\n");
+    ASSERT_TRUE(press_in(d->TXTLOCATION, Qt::Key_F12, Qt::NoModifier, [&](FRMDOCFIELDEDITOR *e) {
+        const TypedOver cases[] = {
+            {e->TXTEDITOR, full, Selected::All, "a\n", full, 2},
+            {e->TXTEDITOR, full, Selected::Last, "a", full, 1},
+            {e->TXTEDITOR, full, Selected::Last, "\n", full, 1},
+            {e->TXTEDITOR, fullWithBreak, Selected::Last, "\n", fullWithBreak, 1},
+            {e->TXTEDITOR, full, Selected::Last, "\ba", full.chopped(1) + "a", 0},
+            {e->TXTEDITOR, full.chopped(1), Selected::Last, "\n", full.chopped(1), 1},
+            {e->TXTEDITOR, full.chopped(1), Selected::Last, "abc", full.chopped(2) + "ab", 1},
+            {e->TXTEDITOR, full.chopped(2), Selected::All, "\nab", "\r\nab", 0},
+        };
+        for (const TypedOver &c : cases)
+            expect_typed_over(c, *dlg_);
+        e->CMDOK_Click();
+    }));
 }
 
 TEST_F(DocFieldsTest, EnterMovesDownTheFormAndWrapsFromTheEMailToTheSpecies)

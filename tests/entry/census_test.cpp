@@ -6,6 +6,7 @@
 #include "data/brelmond.h"
 #include "entry/frmcensusdata.h"
 #include "entry/frmsightingdata.h"
+#include "typed_over.h"
 #include "ui/bound_text_box.h"
 #include "ui/data_control.h"
 #include "ui/two_column_combo.h"
@@ -135,6 +136,41 @@ TEST_F(CensusTest, DateBoxTakesDigitsAndSlashesUpToTenCharacters)
     // Weather and observers stop at 50 characters.
     type(w->TXTWEATHER, QString(51, QLatin1Char('w')));
     EXPECT_EQ(w->TXTWEATHER->text().size(), 50);
+}
+
+// A saved census's date is full: selected whole, it takes no digit until Backspace clears it,
+// and the date then typed is saved. The boxes count their whole text, selected or not; a
+// character short, a character replaces the selection.
+TEST_F(CensusTest, AFullBoxRefusesACharacterTypedOverASelection)
+{
+    add_census(QStringLiteral("ONE"), QStringLiteral("2023-12-25"));
+    FRMCENSUSDATA *w = open_census();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->TXTDATE->text(), QStringLiteral("12/25/2023"));
+    w->TXTDATE->setFocus();
+    w->TXTDATE->selectAll();
+    QTest::keyClick(w->TXTDATE, Qt::Key_5);
+    EXPECT_EQ(w->TXTDATE->text(), QStringLiteral("12/25/2023"));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    QTest::keyClick(w->TXTDATE, Qt::Key_Backspace);
+    QTest::keyClicks(w->TXTDATE, QStringLiteral("5/10/2024"));
+    EXPECT_EQ(dlg_->beeps(), 1);
+    press(w, Qt::Key_F3);
+    EXPECT_EQ(value(QStringLiteral("SELECT DATE FROM CENSUS")).toDate(), QDate(2024, 5, 10));
+
+    const QString weather(50, QLatin1Char('w'));
+    const TypedOver cases[] = {
+        {w->TXTDATE, "12/25/2023", Selected::Last, "4x", "12/25/2023", 2},
+        {w->TXTDATE, "12/25/2023", Selected::Last, "\b4", "12/25/2024", 0},
+        {w->TXTDATE, "1/25/2023", Selected::None, "45", "1/25/20234", 1},
+        {w->TXTDATE, "1/25/2023", Selected::First, "12", "12/25/2023", 0},
+        {w->TXTWEATHER, weather, Selected::All, "Rain", weather, 4},
+        {w->TXTOBSERVERS, weather, Selected::First, "a", weather, 1},
+        {w->TXTOBSERVERS, weather.chopped(1), Selected::First, "abc", "ab" + weather.chopped(2), 1},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
+    w->MNUABANDON_Click();
 }
 
 TEST_F(CensusTest, MissingSiteOrDateIsRefusedBeforeTheDate)

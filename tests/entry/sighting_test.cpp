@@ -10,6 +10,7 @@
 #include "entry/frmcensusdata.h"
 #include "entry/frmpicklist.h"
 #include "entry/frmsightingdata.h"
+#include "typed_over.h"
 #include "ui/bound_label.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
@@ -192,6 +193,31 @@ TEST_F(SightingTest, CodeAndNumberBoxesTakeAtMostEightDigits)
         EXPECT_EQ(box->text(), QStringLiteral("12345678"));
         EXPECT_EQ(dlg_->beeps(), before + 3);
     }
+}
+
+// The digit boxes and the remarks count their whole text, selected or not: full, they take no
+// character over a selection until Backspace makes room; a character short, a character
+// replaces the selection.
+TEST_F(SightingTest, AFullDigitOrRemarksBoxRefusesACharacterTypedOverASelection)
+{
+    const int census = add_census(QStringLiteral("ONE"), QStringLiteral("2023-04-01"));
+    FRMSIGHTINGDATA *s = open_on(census);
+    ASSERT_NE(s, nullptr);
+    const QString remarks(160, QLatin1Char('n'));
+    const TypedOver cases[] = {
+        {s->TXTNUMBER, "99999999", Selected::First, "1x", "99999999", 2},
+        {s->TXTNUMBER, "99999999", Selected::Last, "1\b1", "99999991", 1},
+        {s->TXTNUMBER, "1234567", Selected::None, "89", "12345678", 1},
+        {s->TXTNUMBER, "1234567", Selected::All, "12", "12", 0},
+        {s->TXTSPECIES_ID, "12345678", Selected::None, "9", "12345678", 1},
+        {s->TXTSPECIES_ID, "12345678", Selected::Last, "90", "12345678", 2},
+        {s->TXTNOTES, remarks, Selected::All, "Fly", remarks, 3},
+        {s->TXTNOTES, remarks, Selected::None, "x", remarks, 1},
+        {s->TXTNOTES, remarks, Selected::First, "\bab", "a" + remarks.mid(1), 1},
+        {s->TXTNOTES, remarks.chopped(1), Selected::Last, "abc", remarks.chopped(2) + "ab", 1},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
 }
 
 // A letter typed with a modifier is still not a digit: Alt+Q once showed "4q", and the row

@@ -3,6 +3,8 @@
 
 #include "refdata_fixture.h"
 
+#include "typed_over.h"
+
 #include "data/brelmond.h"
 #include "ui/bound_label.h"
 #include "ui/bound_text_box.h"
@@ -54,6 +56,32 @@ TEST_F(RefDataTest, CodeBoxesTypeUpperCaseAndRefusePastTheirLength)
         EXPECT_EQ(w.TXT1->text(), "");
         w.MNUABANDON_Click();
     }
+}
+
+// The boxes of a species count their whole text, selected or not: full, they take no
+// character over a selection until Backspace makes room; a character short, what the box's
+// rules let through replaces the selection.
+TEST_F(RefDataTest, AFullSpeciesBoxRefusesACharacterTypedOverASelection)
+{
+    FRMREFDATA &w = open_editor();
+    w.open_table("SPECIES");
+    start_new_row();
+    const QString name(35, QLatin1Char('n'));
+    const QString latin(36, QLatin1Char('l'));
+    const TypedOver cases[] = {
+        {w.TXT1, "1234.567", Selected::All, "315", "1234.567", 3},
+        {w.TXT1, "1234.567", Selected::Last, "8.", "1234.567", 2},
+        {w.TXT1, "1234.567", Selected::Last, "\b8", "1234.568", 0},
+        {w.TXT1, "1234567", Selected::None, ".55", "1234567.", 2},
+        {w.TXT3, name, Selected::All, "Mute", name, 4},
+        {w.TXT3, name.chopped(1), Selected::First, "Mute", "Mu" + name.chopped(2), 2},
+        {w.TXT4, latin, Selected::None, "x", latin, 1},
+        {w.TXT4, latin, Selected::Last, "us", latin, 2},
+        {w.TXT4, latin.chopped(1), Selected::All, "Cygnus", "Cygnus", 0},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
+    w.MNUABANDON_Click();
 }
 
 TEST_F(RefDataTest, AnAsteriskIsRefusedInEveryBox)

@@ -2,6 +2,8 @@
 // chooser, the Enter chains, Esc, Home and End, and the lists that open on focus.
 #include "reports_window_fixture.h"
 
+#include "typed_over.h"
+
 using namespace BRELMOND;
 using reports::FRMREPORTSMENU;
 
@@ -84,6 +86,46 @@ TEST_F(PanelKeys, TypingIntoTheDateBoxesAndTheDateChooser)
     QTest::keyClick(w->CBODATE, Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(w->CBODATE->Text(), "7/4/1999");
     EXPECT_EQ(dialogs().beeps(), 8);
+    close_popups();
+}
+
+// The date and year boxes and the date chooser count their whole text, selected or not: full,
+// they take no character over a selection until Backspace makes room; a character short, a
+// character replaces the selection.
+TEST_F(PanelKeys, AFullDateOrYearBoxRefusesACharacterTypedOverASelection)
+{
+    open_shown();
+    choose("MNUPERIOD1");
+    const TypedOver dates[] = {
+        {w->TXTDATE1, "12/31/1999", Selected::Last, "8x", "12/31/1999", 2},
+        {w->TXTDATE1, "12/31/1999", Selected::Last, "\b8", "12/31/1998", 0},
+        {w->TXTDATE2, "12/31/1999", Selected::First, "1", "12/31/1999", 1},
+        {w->TXTDATE2, "1/31/1999", Selected::None, "99", "1/31/19999", 1},
+        {w->TXTDATE2, "1/31/1999", Selected::First, "12", "12/31/1999", 0},
+    };
+    for (const TypedOver &c : dates)
+        expect_typed_over(c, dialogs());
+    w->CMDCANCEL_Click();
+
+    choose("MNUBIRDRECYEARS");
+    const TypedOver years[] = {
+        {w->TXTDATE1, "2024", Selected::All, "1999", "2024", 4},
+        {w->TXTDATE1, "2024", Selected::Last, "35", "2024", 2},
+        {w->TXTDATE2, "202", Selected::None, "45", "2024", 1},
+        {w->TXTDATE2, "202", Selected::All, "1999", "1999", 0},
+    };
+    for (const TypedOver &c : years)
+        expect_typed_over(c, dialogs());
+    w->CMDCANCEL_Click();
+
+    choose("MNUSPECMAJ2");
+    const TypedOver chooser[] = {
+        {w->CBODATE, "12/31/1999", Selected::All, "7", "12/31/1999", 1},
+        {w->CBODATE, "12/31/1999", Selected::None, "1", "12/31/1999", 1},
+        {w->CBODATE, "12/31/199", Selected::All, "7/4/1999", "7/4/1999", 0},
+    };
+    for (const TypedOver &c : chooser)
+        expect_typed_over(c, dialogs());
     close_popups();
 }
 

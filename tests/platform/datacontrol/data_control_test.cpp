@@ -4,6 +4,7 @@
 
 #include "program_folder.h"
 #include "scripted_dialogs.h"
+#include "typed_over.h"
 #include "ui/bound_label.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
@@ -487,6 +488,40 @@ TEST_F(DataControlTest, KeyPressMayReplaceOrSwallowAndALimitBeeps)
     EXPECT_EQ(memo.text(), QStringLiteral("abc")); // no line break typed
     EXPECT_EQ(lineFeeds, 1);
     EXPECT_TRUE(memo.DataChanged());
+}
+
+// The whole text counts against the limit, selected or not, a line break of a long-field box
+// as two characters: a full box takes nothing until Backspace makes room, and a box short of
+// its limit takes a character in place of the selection.
+TEST_F(DataControlTest, AFullBoxRefusesACharacterTypedOverASelection)
+{
+    window_->show();
+    code->setObjectName(QStringLiteral("code"));
+    code->setTypedLimit(4);
+    ui::BoundMemoBox memo(window_.get());
+    memo.setObjectName(QStringLiteral("memo"));
+    memo.setTypedLimit(6);
+    memo.show();
+    const TypedOver cases[] = {
+        // Full.
+        {code, "ABCD", Selected::First, "z", "ABCD", 1},
+        {code, "ABCD", Selected::Last, "yz", "ABCD", 2},
+        {code, "ABCD", Selected::Last, "y\bz", "ABCz", 1},
+        {&memo, "ab\r\ncd", Selected::All, "x", "ab\r\ncd", 1},
+        {&memo, "ab\r\ncd", Selected::First, "xy", "ab\r\ncd", 2},
+        {&memo, "abcd\r\n", Selected::Last, "xy", "abcd\r\n", 2},
+        {&memo, "abcd\r\n", Selected::Last, "\bxyz", "abcdxy", 1},
+        {&memo, "ab\r\ncd", Selected::None, "x", "ab\r\ncd", 1},
+        // One short of full.
+        {code, "ABC", Selected::None, "de", "ABCd", 1},
+        {code, "ABC", Selected::All, "wxyzq", "wxyz", 1},
+        {code, "ABC", Selected::Last, "de", "ABde", 0},
+        {&memo, "ab\r\nc", Selected::None, "xy", "ab\r\ncx", 1},
+        {&memo, "ab\r\nc", Selected::First, "xyz", "xyb\r\nc", 1},
+        {&memo, "abc\r\n", Selected::Last, "xyzq", "abcxyz", 1},
+    };
+    for (const TypedOver &c : cases)
+        expect_typed_over(c, *dlg_);
 }
 
 TEST_F(DataControlTest, APastePastTheLimitOrTheRuleIsRefusedWholeByKeyAndByMenu)
