@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 cd build
-# As many tests at once as the machine has processors: each starts its own print service,
-# sound server and window system, so none waits for another.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# Two tests for each processor: each starts its own print service, sound server and window
+# system, so none waits for another, and most of a test's time is spent waiting on them.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(( $(nproc) * 2 ))"
