@@ -135,21 +135,28 @@ QString job_text(const MadeJob &job)
 
 QString said(const MadeJob &job, Fate fate)
 {
+    const char *what = "";
     switch (fate) {
     case Fate::NotThere:
-        return job_text(job) + QStringLiteral(": no longer on the service");
+        what = ": no longer on the service";
+        break;
     case Fate::NotOurs:
-        return job_text(job) + QStringLiteral(": not the job this program made, left as it is");
+        what = ": not the job this program made, left as it is";
+        break;
     case Fate::Unfinished:
-        return job_text(job) + QStringLiteral(": its document never came whole");
+        what = ": its document never came whole";
+        break;
     case Fate::Whole:
-        return job_text(job) + QStringLiteral(": it holds the whole document");
+        what = ": it holds the whole document";
+        break;
     case Fate::Printed:
-        return job_text(job) + QStringLiteral(": printed");
+        what = ": printed";
+        break;
     case Fate::Ended:
-        return job_text(job) + QStringLiteral(": cancelled or aborted already");
+        what = ": cancelled or aborted already";
+        break;
     }
-    return job_text(job);
+    return job_text(job) + QLatin1String(what);
 }
 
 namespace {
