@@ -9,10 +9,13 @@
 #include "data/brelmond.h"
 #include "data/user_settings.h"
 #include "documentation/frmdocumentation.h"
+#include "read_only_file.h"
 #include "refused_settings_write.h"
 #include "sys/settings_store.h"
 #include "ui/bound_memo_box.h"
 #include "ui/bound_text_box.h"
+
+#include <QFile>
 
 #include <optional>
 #include <ostream>
@@ -201,3 +204,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedIdentityTest,
                              return std::string(std::get<0>(info.param).what) + "_on_"
                                     + case_name(std::get<1>(info.param).what);
                          });
+
+// Another copy of the program saves a name after this copy's identity was refused: F4 opens
+// the documentation window on that name, and neither the new window nor Cancel on the name
+// prompt writes the settings file (line ends, order and all).
+TEST_F(DocumentationTest, ARefusedIdentityLeavesAnotherCopysNameToTheNextWindow)
+{
+    save_identity(QStringLiteral("Old Name"), QStringLiteral("4 Marsh Lane"), QStringLiteral("NONE"),
+                  QStringLiteral("NONE"));
+    const int species = undocumented_species(KiteDate);
+    entry::FRMSIGHTINGDATA *s = observations(KiteDate, species);
+    ASSERT_NE(s, nullptr);
+    FRMDOCUMENTATION *d = f4(s);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->TXTNAME->text(), QStringLiteral("Old Name"));
+    const QString file = sys::settings_file(QStringLiteral("TORBRM"));
+    {
+        std::optional<ReadOnlyFile> readOnly;
+        dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes)
+            .expect_input(kNamePrompt, QStringLiteral("A Name"))
+            .expect_input(kAddressPrompt, QStringLiteral("9 Dune Road"))
+            .answer_input(QString())
+            .answer_input(QString())
+            .answer(ui::vbOK);
+        BoxWatch::during_inputs(
+            [&](const QString &prompt) {
+                if (prompt == kAddressPrompt)
+                    readOnly.emplace(file);
+            },
+            [&] { d->MNUUSERSETTINGS_Click(); });
+        ASSERT_TRUE(readOnly.has_value());
+        if (!readOnly->ok())
+            GTEST_SKIP() << "cannot make the settings file read-only";
+        EXPECT_EQ(dlg_->last().title, QStringLiteral("Settings Not Saved -- ZUD1"));
+    }
+    // The other copy's save.
+    const QByteArray elsewhere("[USER]\r\nSPECID=C\r\n[DOCUMENT]\r\nNAME=B Name\r\nADDRESS=4 Marsh Lane\r\n"
+                               "PHONE=NONE\r\nEMAIL=NONE\r\n");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(elsewhere), elsewhere.size());
+    }
+    const auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // Closed (its new record given up) and opened again by F4.
+    dlg_->expect(
+        QStringLiteral("The current record has not yet been saved.  Do you still wish to exit the form?"),
+        QStringLiteral("ABANDON RECORD?"), ui::vbYes);
+    d->CMDEXIT_Click();
+    d = f4(s);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("B Name"));
+    EXPECT_EQ(bytes(), elsewhere);
+    dlg_->expect(kChange, QStringLiteral("CHANGE SETTINGS"), ui::vbYes).cancel_input();
+    d->MNUUSERSETTINGS_Click();
+    EXPECT_EQ(d->TXTNAME->text(), QStringLiteral("B Name"));
+    EXPECT_EQ(bytes(), elsewhere);
+    EXPECT_EQ(setting("NAME"), QStringLiteral("B Name"));
+}

@@ -88,10 +88,23 @@ void RefusedSettingsWrite::lift_and_expect_nothing_kept()
 {
     fault_.reset();
     EXPECT_EQ(bytes_of(file_), bytes_);
-    EXPECT_EQ(store_now(), stored_);
+    // Another writer then saves in the file, CR LF line ends and all: the store reads what it
+    // saved, and reading it writes nothing.
+    QByteArray elsewhere = bytes_;
+    elsewhere.replace("\r\n", "\n").replace("\n", "\r\n");
+    elsewhere.prepend("[ELSEWHERE]\r\nSAVED=1\r\n");
+    {
+        QFile f(file_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(elsewhere), elsewhere.size());
+    }
+    QStringList expected = stored_;
+    expected << QStringLiteral("ELSEWHERE/SAVED=1");
+    expected.sort();
+    EXPECT_EQ(store_now(), expected);
+    EXPECT_EQ(bytes_of(file_), elsewhere);
     // A later save that succeeds writes itself and nothing of the refused write.
     sys::SaveSetting(kApp, QStringLiteral("LATER"), QStringLiteral("SAVE"), QStringLiteral("1"));
-    QStringList expected = stored_;
     expected << QStringLiteral("LATER/SAVE=1");
     expected.sort();
     EXPECT_EQ(file_values(bytes_of(file_)), expected);

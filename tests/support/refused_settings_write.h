@@ -12,7 +12,8 @@
 //     refused.lift_and_expect_nothing_kept();
 //
 // Nothing kept: the settings file holds what it held, the store reads what it read (no value
-// waits in Qt's copy of it), and a later save that succeeds writes only itself.
+// waits in Qt's copy of it), what another writer then saves is read as it saved it and not
+// written over, and a later save that succeeds writes only itself.
 
 #include "case_name.h"
 #include "scripted_dialogs.h"

@@ -11,7 +11,7 @@
 namespace sys {
 
 // The stored text, or defaultValue ("" unless given) when the key does not exist. A store
-// that cannot be read gives the defaults.
+// that cannot be read gives the defaults. Reading never writes the file.
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &defaultValue = {});
 

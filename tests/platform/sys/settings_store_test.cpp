@@ -6,12 +6,17 @@
 #include "qstring_print.h"
 #include "refused_settings_write.h"
 #include "sys/settings_store.h"
+#include "sys/whole_file.h"
+#include "unprivileged.h"
 #include "unwritable_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,3 +239,141 @@ TEST_P(SingleSave, TheDiskRefusingItRaisesTheFileErrorAndKeepsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SingleSave, ::testing::ValuesIn(UnwritableStore::kKinds),
                          [](const auto &info) { return case_name(info.param.what); });
+
+namespace {
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A save refused in the middle of the program's use of the store; what another writer then
+// saved must be what the program reads.
+struct RefusedThenElsewhere
+{
+    const char *what;
+    std::function<void()> refused; // the program's save, refused
+    const char *section;
+    const char *key;
+    const char *stored;    // before the refusal
+    const char *elsewhere; // what the other writer saves
+};
+
+void PrintTo(const RefusedThenElsewhere &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const RefusedThenElsewhere kRefusedThenElsewhere[] = {
+    {"the identity",
+     [] {
+         sys::SaveSettings(kApp, QStringLiteral("DOCUMENT"),
+                           {{QStringLiteral("NAME"), QStringLiteral("New Name")},
+                            {QStringLiteral("ADDRESS"), QStringLiteral("2 New Road")},
+                            {QStringLiteral("PHONE"), QStringLiteral("NONE")},
+                            {QStringLiteral("EMAIL"), QStringLiteral("NONE")}});
+     },
+     "DOCUMENT", "NAME", "Old Name", "B Name"},
+    {"the species entry mode",
+     [] { sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("SPECID"), QStringLiteral("S")); },
+     "USER", "SPECID", "C", "L"},
+};
+
+class RefusedThenSavedElsewhere : public SettingsStore,
+                                  public ::testing::WithParamInterface<RefusedThenElsewhere>
+{
+};
+
+QByteArray store_text(const char *specid, const char *name)
+{
+    // A hand-kept file: CR LF line ends, its sections in no order Qt would write.
+    return QByteArray("[USER]\r\nSPECID=") + specid + "\r\nLIST=NA\r\n[DOCUMENT]\r\nNAME=" + name
+           + "\r\nADDRESS=1 Old Road\r\n";
+}
+
+} // namespace
+
+// The settings file made read-only by its owner, who is not the superuser; a save refused;
+// the file writable again and another writer (another copy of the program, a hand edit)
+// saving in it: the program reads that writer's values, and reading writes nothing, nor does
+// the program write anything of its own until it saves.
+TEST_P(RefusedThenSavedElsewhere, TheProgramReadsTheOtherWritersValuesAndWritesNothing)
+{
+    const RefusedThenElsewhere &c = GetParam();
+    const Unprivileged user;
+    if (!user.ok())
+        GTEST_SKIP() << user.why();
+    const QString file = sys::settings_file(kApp);
+    const bool name = QByteArray(c.key) == "NAME";
+    write_file(file, store_text("C", "Old Name"));
+    user.hand_over(dir_.path());
+    user.run([&] {
+        const auto read = [&] {
+            return sys::GetSetting(kApp, QString::fromLatin1(c.section), QString::fromLatin1(c.key));
+        };
+        ASSERT_EQ(read(), c.stored);
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther));
+        EXPECT_EQ(error_of(c.refused), 70);
+        EXPECT_EQ(read(), c.stored);
+        EXPECT_EQ(file_bytes(file), store_text("C", "Old Name"));
+
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QByteArray elsewhere = name ? store_text("C", c.elsewhere) : store_text(c.elsewhere, "Old Name");
+        write_file(file, elsewhere);
+        // Another time than the file read before, which the same size would not tell apart
+        // when both fall in the same tick of the clock.
+        const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), later, 0), 0);
+        EXPECT_EQ(read(), c.elsewhere);
+        EXPECT_EQ(sys::GetSetting(kApp, QStringLiteral("DOCUMENT"), QStringLiteral("ADDRESS")), "1 Old Road");
+        EXPECT_EQ(file_bytes(file), elsewhere);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("TORBRM.ini")});
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, RefusedThenSavedElsewhere, ::testing::ValuesIn(kRefusedThenElsewhere),
+                         [](const auto &info) { return case_name(info.param.what); });
+
+// A save reads the file as it stands: what another writer saved since the program last read
+// it stays beside the saved value.
+TEST_F(SettingsStore, ASaveKeepsWhatAnotherWriterSavedSince)
+{
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("NA"));
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "NA");
+    write_file(sys::settings_file(kApp), "[USER]\r\nLIST=WA\r\nSPECID=L\r\n");
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("LIST")), "WA");
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("SPECID")), "L");
+    EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), "E");
+}
+
+// A save of a value of the same size within the same tick of the clock as the file it
+// replaces (the new file given the old one's time to the nanosecond): the store reads the
+// new value, though Qt takes a file of the same size and time for the one it read.
+TEST_F(SettingsStore, ASaveInTheSameTickOfTheClockIsReadBack)
+{
+    const QString file = sys::settings_file(kApp);
+    timespec replaced = {};
+    const sys::WholeFileWatch before = sys::set_whole_file_watch(
+        [&](sys::WholeFileStep step, const sys::WholeFile &) {
+            if (step == sys::WholeFileStep::AfterRename) {
+                const timespec times[2] = {{0, UTIME_OMIT}, replaced};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+            }
+        });
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("D"));
+    for (const char *drive : {"E", "F"}) {
+        ASSERT_NE(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), drive);
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        replaced = st.st_mtim;
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QString::fromLatin1(drive));
+        EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), drive);
+    }
+    sys::set_whole_file_watch(before);
+}
