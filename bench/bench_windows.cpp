@@ -23,7 +23,7 @@
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "media/avi_sound.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 #include "refdata/frmrefdata.h"
 #include "program_forms.h"
@@ -90,7 +90,7 @@ void report(const char *name, const Timing &t)
 // The time the program takes to open a song as the book does, ready to play.
 double song_open_ms(const QString &path, const char *type, std::optional<QAudioFormat> deviceFormat = {})
 {
-    media::QtMediaInterface player(media::default_sound_font(), std::move(deviceFormat));
+    media::SoundServerMedia player(media::default_sound_font(), std::move(deviceFormat));
     QString reply;
     const auto t0 = Clock::now();
     if (player.send(QStringLiteral("open \"") + path + QStringLiteral("\" type ") + QLatin1String(type)

@@ -11,7 +11,7 @@
 
 #include "data/brelmond.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "refbook/quiz.h"
 #include "refbook/songs.h"
 #include "ui/bound_memo_box.h"
@@ -452,7 +452,7 @@ protected:
     }
     void use_program_media(const QString &soundFont = media::default_sound_font())
     {
-        auto previous = media::install_media_interface(std::make_unique<media::QtMediaInterface>(soundFont));
+        auto previous = media::install_media_interface(std::make_unique<media::SoundServerMedia>(soundFont));
         if (!recording_)
             recording_ = std::move(previous);
     }

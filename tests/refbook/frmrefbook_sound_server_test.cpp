@@ -12,7 +12,7 @@
 #include "sound_file.h"
 
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 
 #include <QElapsedTimer>
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(server_->ok()) << server_->why();
         recording_ = media::install_media_interface(
-            std::make_unique<media::QtMediaInterface>(media::default_sound_font(), std::nullopt, kWaitMs));
+            std::make_unique<media::SoundServerMedia>(media::default_sound_font(), std::nullopt, kWaitMs));
     }
     void TearDown() override
     {

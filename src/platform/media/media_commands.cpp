@@ -1,6 +1,6 @@
 #include "media/media_commands.h"
 
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 
 #include <QStringList>
 
@@ -78,7 +78,7 @@ Command parse_command(const QString &text)
 int send_command(const QString &command, QString *reply)
 {
     if (!installed())
-        installed() = std::make_unique<QtMediaInterface>();
+        installed() = std::make_unique<SoundServerMedia>();
     QString ignored;
     QString &out = reply ? *reply : ignored;
     out.clear();

@@ -9,7 +9,7 @@
 //
 // send_command() gives 0 for success or an error number whose text error_text() gives. The
 // commands are carried out by the installed interface: the program's plays on the sound server
-// (qt_media_interface.h); tests install a RecordingMedia (recording_media.h) and look at what
+// (sound_server_media.h); tests install a RecordingMedia (recording_media.h) and look at what
 // was sent.
 
 #include <QString>

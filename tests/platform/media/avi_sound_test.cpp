@@ -10,7 +10,7 @@
 
 #include "media/avi_sound.h"
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 
 #include <QElapsedTimer>
@@ -187,7 +187,7 @@ protected:
     int send(const QString &command)
     {
         QString reply;
-        return qt_.send(command, reply);
+        return media_.send(command, reply);
     }
     static QString open_command(const QString &path)
     {
@@ -221,7 +221,7 @@ protected:
         return {riff_chunk_body(wave, "fmt "), riff_chunk_body(wave, "data")};
     }
 
-    QtMediaInterface qt_;
+    SoundServerMedia media_;
 };
 
 } // namespace

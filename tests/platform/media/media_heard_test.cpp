@@ -14,7 +14,7 @@
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 #include "refbook/songs.h"
 
@@ -204,7 +204,7 @@ TEST_F(HeardTest, ASoundServerThatDoesNotAnswerGivesTheDeviceErrorAtTheBoundAndS
     // The device's wait made short, as the bound is for a test.
     constexpr int kWaitMs = 400;
     std::unique_ptr<MediaInterface> previous = install_media_interface(
-        std::make_unique<QtMediaInterface>(default_sound_font(), std::nullopt, kWaitMs));
+        std::make_unique<SoundServerMedia>(default_sound_font(), std::nullopt, kWaitMs));
     const auto level = [](int) { return 0.5f; };
     const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                                      beeps(22050, 1, 2, level));

@@ -10,7 +10,7 @@
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 
 #include <QElapsedTimer>
@@ -162,7 +162,7 @@ TEST_F(ServerTest, AServerStoppedFortySecondsIsReportedAtTheBoundAndAfterwardsSo
     constexpr int kWaitMs = 500;
     constexpr int kStopMs = 40000;
     std::unique_ptr<MediaInterface> previous = install_media_interface(
-        std::make_unique<QtMediaInterface>(default_sound_font(), std::nullopt, kWaitMs));
+        std::make_unique<SoundServerMedia>(default_sound_font(), std::nullopt, kWaitMs));
     ASSERT_TRUE(server().ok()) << server().why();
     expect_heard();
     QElapsedTimer stopped;

@@ -6,7 +6,7 @@
 #include "riff_bytes.h"
 
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 
 #include <QtEndian>
@@ -159,11 +159,11 @@ protected:
     int send(const QString &command)
     {
         QString reply;
-        return qt_.send(command, reply);
+        return media_.send(command, reply);
     }
     QString open_command(const QString &path) { return "open \"" + path + "\" type waveaudio alias LDevice"; }
 
-    QtMediaInterface qt_;
+    SoundServerMedia media_;
 };
 
 } // namespace

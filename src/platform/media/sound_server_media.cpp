@@ -1,4 +1,4 @@
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 
 #include "media/avi_sound.h"
 #include "media/midi_synth.h"
@@ -69,24 +69,24 @@ constexpr int kSongThreadsEndMs = 1000;
 
 } // namespace
 
-QtMediaInterface::QtMediaInterface(QString soundFont, std::optional<QAudioFormat> deviceFormat, int deviceWaitMs)
+SoundServerMedia::SoundServerMedia(QString soundFont, std::optional<QAudioFormat> deviceFormat, int deviceWaitMs)
     : soundFont_(std::move(soundFont)), deviceFormat_(std::move(deviceFormat)), deviceWaitMs_(deviceWaitMs)
 {
 }
 
-QtMediaInterface::~QtMediaInterface()
+SoundServerMedia::~SoundServerMedia()
 {
     devices_.clear();
     wait_for_song_threads(kSongThreadsEndMs);
 }
 
-std::shared_ptr<SongSamples> QtMediaInterface::song(const QString &alias) const
+std::shared_ptr<SongSamples> SoundServerMedia::song(const QString &alias) const
 {
     const auto it = devices_.find(alias.toLower());
     return it == devices_.end() ? nullptr : it->second->song();
 }
 
-int QtMediaInterface::send(const QString &command, QString &reply)
+int SoundServerMedia::send(const QString &command, QString &reply)
 {
     const Command c = parse_command(command);
     const QString alias = c.alias.toLower();

@@ -22,18 +22,18 @@ namespace media {
 
 class MediaDevice;
 
-class QtMediaInterface : public MediaInterface
+class SoundServerMedia : public MediaInterface
 {
 public:
     // soundFont: the General MIDI sound font MIDI songs are played with. deviceFormat: the
     // format songs are put in for the sound device, where it is not to be agreed with the
     // device (a device that wants another rate, for a test). deviceWaitMs: how long play waits
     // for the device to start.
-    explicit QtMediaInterface(QString soundFont = default_sound_font(),
+    explicit SoundServerMedia(QString soundFont = default_sound_font(),
                               std::optional<QAudioFormat> deviceFormat = {}, int deviceWaitMs = kDeviceWaitMs);
     // Closes what is open, and waits a moment for the songs' threads to end: at exit, nothing
     // of a song may run on once the libraries it uses are let go of.
-    ~QtMediaInterface() override;
+    ~SoundServerMedia() override;
     int send(const QString &command, QString &reply) override;
     // The song open under alias, as the sound server would pull it (none where nothing is
     // open under it): a test reads it through a SongStream, in place of playing it.
