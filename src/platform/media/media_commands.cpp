@@ -104,6 +104,14 @@ QString error_text(int error)
         return QStringLiteral("The device could not play the file.");
     case ErrNoSoundFont:
         return QStringLiteral("The MIDI sound font is missing or could not be loaded.");
+    case ErrFileNotReady:
+        return QStringLiteral("The file could not be read in time.");
+    case ErrNoDevice:
+        return QStringLiteral("No sound device is available.");
+    case ErrNoAnswer:
+        return QStringLiteral("The sound device did not answer in time.");
+    case ErrDeviceLost:
+        return QStringLiteral("The sound device stopped while playing the file.");
     default:
         return QStringLiteral("Unknown media error.");
     }

@@ -6,62 +6,61 @@
 #include "media/sound_output.h"
 #include "media/wave_song.h"
 
+#include "sys/outside_wait.h"
+
 #include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <functional>
+#include <algorithm>
 
 namespace media {
 
-// An open device: started by play, asked whether it still plays, ended by close.
+// An open device: started by play, asked how it plays, ended by close.
 class MediaDevice
 {
 public:
     virtual ~MediaDevice() = default;
     // ErrNone, or ErrCannotPlay when the device gives no sound.
     virtual int play() = 0;
-    virtual bool playing() const = 0;
+    // The status command's answer: "playing" until the song is played out; ErrDeviceLost
+    // where the server lost it.
+    virtual int mode(QString &reply) const = 0;
     virtual std::shared_ptr<SongSamples> song() const = 0;
 };
 
 namespace {
 
 // A song's samples streamed to the sound device from its first one, converted as they go.
-// complete tells whether the song's length is known yet; lengthMs gives it.
 class SongDevice : public MediaDevice
 {
 public:
-    SongDevice(std::shared_ptr<SongSamples> song, const std::optional<QAudioFormat> &deviceFormat,
-               int deviceWaitMs, std::function<bool()> complete, std::function<qint64()> lengthMs)
-        : song_(song), output_(std::move(song), deviceFormat, deviceWaitMs), complete_(std::move(complete)),
-          lengthMs_(std::move(lengthMs))
+    SongDevice(std::shared_ptr<SongSamples> song, std::unique_ptr<SoundOutput> output)
+        : song_(std::move(song)), output_(std::move(output))
     {
     }
 
-    int play() override
-    {
-        clock_.invalidate();
-        if (!output_.start())
-            return ErrCannotPlay;
-        clock_.start();
-        return ErrNone;
-    }
+    int play() override { return output_->start(song_) ? ErrNone : ErrCannotPlay; }
 
-    // A song still being rendered always plays on.
-    bool playing() const override
+    int mode(QString &reply) const override
     {
-        return clock_.isValid() && (!complete_() || output_.sounding(clock_.elapsed(), lengthMs_()));
+        switch (output_->state()) {
+        case SoundOutput::State::Playing:
+            reply = QStringLiteral("playing");
+            return ErrNone;
+        case SoundOutput::State::Lost:
+            return ErrDeviceLost;
+        default:
+            reply = QStringLiteral("stopped");
+            return ErrNone;
+        }
     }
 
     std::shared_ptr<SongSamples> song() const override { return song_; }
 
 private:
     std::shared_ptr<SongSamples> song_;
-    SoundOutput output_;
-    std::function<bool()> complete_;
-    std::function<qint64()> lengthMs_;
-    QElapsedTimer clock_; // from play
+    std::unique_ptr<SoundOutput> output_;
 };
 
 // Songs' threads end at once when let go of, unless a song's file holds one.
@@ -86,6 +85,54 @@ std::shared_ptr<SongSamples> SoundServerMedia::song(const QString &alias) const
     return it == devices_.end() ? nullptr : it->second->song();
 }
 
+OpenedSong open_song(const QString &path, const QString &type, const QString &soundFont)
+{
+    // Anything but a folder is read as the device reads it: a special file may hold a song too.
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return {ErrFileNotFound, nullptr};
+    if (type == QLatin1String("sequencer")) {
+        // The song's own instruments, rendered from here on while it plays.
+        auto song = std::make_shared<MidiSong>();
+        return {song->open(path, soundFont), song};
+    }
+    // A recording, or the sound of a video taken out of it as one.
+    auto song = std::make_shared<WaveSong>();
+    return {type == QLatin1String("waveaudio") ? song->open(path) : song->open_image(AviSound::open(path)),
+            song};
+}
+
+int SoundServerMedia::open(const Command &c)
+{
+    if (c.type != QLatin1String("waveaudio") && c.type != QLatin1String("avivideo")
+        && c.type != QLatin1String("sequencer"))
+        return ErrUnknownCommand;
+    QElapsedTimer clock;
+    clock.start();
+    // The device is reached while the file is read, and both are waited for the device's wait.
+    auto output = std::make_unique<SoundOutput>(deviceFormat_, deviceWaitMs_);
+    output->reach();
+    // The job owns what it fills: once given up on, it may end long after.
+    const auto opened = std::make_shared<OpenedSong>();
+    const bool read = sys::run_off_window(
+        [opened, path = c.path, type = c.type, font = soundFont_] { *opened = open_song(path, type, font); },
+        deviceWaitMs_);
+    if (!read)
+        return ErrFileNotReady;
+    if (opened->error != ErrNone)
+        return opened->error;
+    switch (output->reached(int(std::max<qint64>(0, deviceWaitMs_ - clock.elapsed())))) {
+    case SoundOutput::Reach::NoDevice:
+        return ErrNoDevice;
+    case SoundOutput::Reach::NoAnswer:
+        return ErrNoAnswer;
+    case SoundOutput::Reach::Reached:
+        break;
+    }
+    devices_[c.alias.toLower()] = std::make_unique<SongDevice>(opened->song, std::move(output));
+    return ErrNone;
+}
+
 int SoundServerMedia::send(const QString &command, QString &reply)
 {
     const Command c = parse_command(command);
@@ -95,35 +142,8 @@ int SoundServerMedia::send(const QString &command, QString &reply)
     switch (c.verb) {
     case Command::Invalid:
         return ErrUnknownCommand;
-    case Command::Open: {
-        if (device)
-            return ErrAliasInUse;
-        if (c.type != QLatin1String("waveaudio") && c.type != QLatin1String("avivideo")
-            && c.type != QLatin1String("sequencer"))
-            return ErrUnknownCommand;
-        if (!QFileInfo(c.path).isFile())
-            return ErrFileNotFound;
-        if (c.type == QLatin1String("sequencer")) {
-            // The song's own instruments, rendered from here on while it plays.
-            auto song = std::make_shared<MidiSong>();
-            if (const int error = song->open(c.path, soundFont_))
-                return error;
-            devices_[alias] = std::make_unique<SongDevice>(
-                song, deviceFormat_, deviceWaitMs_, [song] { return song->finished(); },
-                [song] { return song->lengthMs(); });
-            return ErrNone;
-        }
-        // A recording, or the sound of a video taken out of it as one.
-        auto song = std::make_shared<WaveSong>();
-        const int error = c.type == QLatin1String("waveaudio") ? song->open(c.path)
-                                                               : song->open_image(AviSound::open(c.path));
-        if (error)
-            return error;
-        const qint64 length = song->lengthMs();
-        devices_[alias] = std::make_unique<SongDevice>(
-            std::move(song), deviceFormat_, deviceWaitMs_, [] { return true; }, [length] { return length; });
-        return ErrNone;
-    }
+    case Command::Open:
+        return device ? ErrAliasInUse : open(c);
     case Command::Play:
         if (!device)
             return ErrNotOpen;
@@ -133,8 +153,7 @@ int SoundServerMedia::send(const QString &command, QString &reply)
             return ErrNotOpen;
         if (c.item != QLatin1String("mode"))
             return ErrUnknownCommand;
-        reply = device->playing() ? QStringLiteral("playing") : QStringLiteral("stopped");
-        return ErrNone;
+        return device->mode(reply);
     case Command::Close:
         if (!device)
             return ErrNotOpen;

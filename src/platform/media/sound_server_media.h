@@ -1,13 +1,16 @@
 #pragma once
-// The program's media interface: WAVE recordings decoded with libsndfile (wave_song.h), the
-// sound of AVI files read from them as such recordings (avi_sound.h; their pictures are not
-// shown), and MIDI songs rendered with their own instruments (midi_synth.h), all streamed to the
-// sound device from their first sample (sound_output.h). One device per alias.
+// The program's media interface, which plays songs on the sound server through libpulse: WAVE
+// recordings decoded with libsndfile (wave_song.h), the sound of AVI files read from them as
+// such recordings (avi_sound.h; their pictures are not shown), and MIDI songs rendered with
+// their own instruments (midi_synth.h), all streamed to the server's default device from their
+// first sample (sound_output.h). One device per alias.
 //
-// A file is checked when it is opened: a recording, a video's sound or a MIDI file the
-// libraries cannot read, or a video without sound, fails at open, as the windows expect. Where
-// the machine has no sound device, a song "plays" silently for its length, so it always runs
-// its course and ends.
+// Open reads the song's file off the window's thread, since the drive it lies on may be slow or
+// hung, while the song's connection reaches the sound server; the window waits for both the
+// device wait at most. A file the libraries cannot read, a video without sound, no server that
+// takes the connection (or no device on it) and one that does not answer in time fail at open,
+// as the windows expect. A song plays until the server has played it; one the server loses
+// meanwhile answers the status command with ErrDeviceLost.
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
@@ -22,13 +25,23 @@ namespace media {
 
 class MediaDevice;
 
+// A song file opened as the device type (waveaudio, avivideo, sequencer) plays it, soundFont
+// for MIDI songs: ErrNone and its samples, or the error open gives for it. Reads the file: off
+// the window's thread.
+struct OpenedSong
+{
+    int error = ErrNone;
+    std::shared_ptr<SongSamples> song;
+};
+OpenedSong open_song(const QString &path, const QString &type, const QString &soundFont);
+
 class SoundServerMedia : public MediaInterface
 {
 public:
     // soundFont: the General MIDI sound font MIDI songs are played with. deviceFormat: the
     // format songs are put in for the sound device, where it is not to be agreed with the
-    // device (a device that wants another rate, for a test). deviceWaitMs: how long play waits
-    // for the device to start.
+    // device (a device that wants another rate, for a test). deviceWaitMs: how long open and
+    // play wait for the song's file and the device.
     explicit SoundServerMedia(QString soundFont = default_sound_font(),
                               std::optional<QAudioFormat> deviceFormat = {}, int deviceWaitMs = kDeviceWaitMs);
     // Closes what is open, and waits a moment for the songs' threads to end: at exit, nothing
@@ -40,6 +53,8 @@ public:
     std::shared_ptr<SongSamples> song(const QString &alias) const;
 
 private:
+    int open(const Command &c);
+
     QString soundFont_;
     std::optional<QAudioFormat> deviceFormat_;
     int deviceWaitMs_;

@@ -2,6 +2,7 @@
 // opening, playing, polling and closing real files, with the refusals a window must report.
 
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/media_commands.h"
 #include "media/sound_server_media.h"
@@ -22,6 +23,7 @@ class ServerMediaTest : public MediaFilesTest
 protected:
     int send(const QString &command, QString *reply = nullptr)
     {
+        shared_sound_server(); // a song opens only where a server takes it
         QString ignored;
         return media_.send(command, reply ? *reply : ignored);
     }

@@ -4,6 +4,7 @@
 // files and a missing sound font refused at open, and nothing of FluidSynth's on the console.
 
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/midi_synth.h"
 #include "media/sound_server_media.h"
@@ -294,6 +295,7 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
     EXPECT_EQ(song.read(tail.data(), qint64(all.size()) + 10, 1000), 0);
 
     // Closed while it is still rendering: its thread stops with it.
+    shared_sound_server(); // a song opens only where a server takes it
     SoundServerMedia player;
     QString ignored;
     ASSERT_EQ(player.send("open \"" + path + "\" type sequencer alias LDevice", ignored), ErrNone);
@@ -358,6 +360,7 @@ TEST_F(MidiSynthTest, AFileFluidSynthRefusesFailsAtOpenAndTheNextSongStillPlays)
         {"time-code division", midi_file({note}, 0, 0xE728), ErrInvalidFile},
         {"no music at all", midi_file({kEnd}), ErrInvalidFile},
     };
+    shared_sound_server(); // a song opens only where a server takes it
     SoundServerMedia player;
     QString ignored;
     for (const Case &c : cases) {
@@ -375,6 +378,7 @@ TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
     const QString notAFont = write("NOTAFONT.SF2", QByteArray("sfbk, or so it says"));
     for (const QString &font : {dir_.filePath("NONE.SF2"), notAFont, dir_.path()}) {
         SCOPED_TRACE(font.toStdString());
+        shared_sound_server(); // a song opens only where a server takes it
         SoundServerMedia player(font);
         QString ignored;
         EXPECT_EQ(player.send(open_command(kTune), ignored), ErrNoSoundFont);

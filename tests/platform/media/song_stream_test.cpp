@@ -8,6 +8,7 @@
 #include "avi_file.h"
 #include "heard_sounds.h"
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/media_commands.h"
 #include "media/sound_server_media.h"
@@ -44,6 +45,7 @@ protected:
     // the format agreed with the server's device.
     Pulled pulled(const QString &path, const QString &type, const std::optional<QAudioFormat> &format = {})
     {
+        shared_sound_server(); // a song opens only where a server takes it
         SoundServerMedia player;
         QString ignored;
         EXPECT_EQ(player.send("open \"" + path + "\" type " + type + " alias LDevice", ignored), ErrNone);
@@ -200,6 +202,7 @@ TEST_F(PulledSongTest, ARateNoRecordingIsMadeAtIsRefusedAtOpenAndTheOthersAreGiv
         {"1 Hz stereo", 2, 1},   {"8 Hz stereo", 2, 8},         {"16 Hz mono", 1, 16},
         {"32 Hz mono", 1, 32},   {"49 Hz stereo", 2, 49},       {"50 Hz stereo", 2, 50},
         {"999 Hz mono", 1, 999}, {"768001 Hz mono", 1, 768001}, {"2147483647 Hz stereo", 2, INT_MAX}};
+    shared_sound_server(); // a song opens only where a server takes it
     SoundServerMedia player;
     QString ignored;
     for (const Case &c : refused) {
@@ -289,6 +292,7 @@ TEST_F(PulledSongTest, WhetherTheStreamIsAtItsEndAndWhatItHoldsMayBeAskedWhileAn
     // ThreadSanitizer, a stream whose answers are no atomic reads is a race here.)
     const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                                      beeps(22050, 1, 6, [](int) { return 0.5f; }));
+    shared_sound_server(); // a song opens only where a server takes it
     SoundServerMedia player;
     QString ignored;
     ASSERT_EQ(player.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrNone);
