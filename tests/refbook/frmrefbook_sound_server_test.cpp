@@ -104,8 +104,20 @@ private:
     std::unique_ptr<media::MediaInterface> recording_;
 };
 
-// Before any server: the tests' PULSE_SERVER names a socket no server listens on.
-using RefBookWithoutSoundTest = RefBookHeardTest;
+// Before any server: the tests' PULSE_SERVER names a socket no server listens on. The device's
+// wait is long here, so that a box at once is told apart from one at the wait.
+class RefBookWithoutSoundTest : public RefBookHeardTest
+{
+protected:
+    static constexpr int kLongWaitMs = 6000;
+
+    void SetUp() override
+    {
+        RefBookHeardTest::SetUp();
+        media::install_media_interface(std::make_unique<media::SoundServerMedia>(media::default_sound_font(),
+                                                                                 std::nullopt, kLongWaitMs));
+    }
+};
 
 // On the tests' own server, which each case may stop, kill and start again.
 class RefBookSoundServerTest : public RefBookHeardTest
@@ -165,7 +177,7 @@ TEST_F(RefBookWithoutSoundTest, PlaySongGivesTheOpenBoxAtOnceAndAServerStartedLa
         clock.start();
         press(3);
         // A refused connection: at once, not at the device's wait nor after the song's length.
-        EXPECT_LT(clock.elapsed(), kWaitMs);
+        EXPECT_LT(clock.elapsed(), kLongWaitMs / 2);
         EXPECT_EQ(dlg_->shown().size(), 1u);
         EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
         EXPECT_TRUE(book_free());
