@@ -23,7 +23,7 @@
 #include "refdata/frmlinkdata.h"
 #include "refdata/frmplacedata.h"
 #include "media/avi_sound.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 #include "refdata/frmrefdata.h"
 #include "program_forms.h"
@@ -87,20 +87,15 @@ void report(const char *name, const Timing &t)
                 t.program / t.plain);
 }
 
-// The time the program takes to open a song as the book does, ready to play.
-double song_open_ms(const QString &path, const char *type, std::optional<QAudioFormat> deviceFormat = {})
+// The time the program takes to read a song's file as the book's open does, ready to play (the
+// sound server is reached meanwhile, and not timed here).
+double song_open_ms(const QString &path, const char *type)
 {
-    media::QtMediaInterface player(media::default_sound_font(), std::move(deviceFormat));
-    QString reply;
     const auto t0 = Clock::now();
-    if (player.send(QStringLiteral("open \"") + path + QStringLiteral("\" type ") + QLatin1String(type)
-                        + QStringLiteral(" alias LDevice"),
-                    reply)
-        != media::ErrNone)
+    const media::OpenedSong opened = media::open_song(path, QLatin1String(type), media::default_sound_font());
+    if (opened.error != media::ErrNone)
         raw::die("a three-minute song did not open");
-    const double ms = bench::ms_since(t0);
-    player.send(QStringLiteral("close LDevice"), reply);
-    return ms;
+    return bench::ms_since(t0);
 }
 
 // A MIDI file of three minutes at 120 quarter notes a minute, as a song in a book might be
@@ -443,7 +438,7 @@ int main(int argc, char **argv)
                               Case{"WAV song of 3:00 at 48k", at48, "decoded and resampled"}}) {
             double ready = 1e300, whole = 1e300;
             for (int r = 0; r < reps; ++r) {
-                ready = std::min(ready, song_open_ms(path, "waveaudio", c.device));
+                ready = std::min(ready, song_open_ms(path, "waveaudio"));
                 const auto t0 = Clock::now();
                 auto song = std::make_shared<media::WaveSong>();
                 if (song->open(path) != media::ErrNone)
@@ -488,7 +483,7 @@ int main(int argc, char **argv)
             }
             double ready = 1e300, whole = 1e300;
             for (int r = 0; r < reps; ++r) {
-                ready = std::min(ready, song_open_ms(avi, "avivideo", asItIs));
+                ready = std::min(ready, song_open_ms(avi, "avivideo"));
                 const auto t0 = Clock::now();
                 auto song = std::make_shared<media::WaveSong>();
                 if (song->open_image(media::AviSound::open(avi)) != media::ErrNone)

@@ -78,10 +78,13 @@ void close_song()
 void poll_song(int &ticks, const std::function<void()> &finish)
 {
     QString reply;
-    // The command's own result is not looked at: any reply but "playing" ends the song.
-    media::send_command(song_status_command(), &reply);
+    // Any reply but "playing" ends the song. A device lost under the song is told besides: a
+    // song cut short in silence would pass for one that played.
+    const int error = media::send_command(song_status_command(), &reply);
     if (reply.left(7) != QLatin1String("playing")) {
         finish();
+        if (error != 0)
+            show_device_error(QStringLiteral("Error playing device: "), error);
         return;
     }
     if (++ticks < kSongPollCap)

@@ -28,7 +28,8 @@ QString choose_song_device(const QString &path);
 bool open_and_play_song(const QString &path, const QString &type);
 void close_song();
 
-// One poll of a playing song. When the device no longer says "playing", finish runs; at the
+// One poll of a playing song. When the device no longer says "playing", finish runs, and where
+// the device answered with an error (it lost the song) "Error playing device: " follows; at the
 // kSongPollCap-th poll that finds it still playing (ticks counts those polls), finish runs and
 // the "POSSIBLE CD-ROM INCOMPATIBILITY" message follows.
 void poll_song(int &ticks, const std::function<void()> &finish);

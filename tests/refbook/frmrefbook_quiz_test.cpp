@@ -163,6 +163,26 @@ TEST_F(RefBookQuizTest, AtTheCapTheAnswerComesBeforeTheWarning)
     EXPECT_FALSE(b.song_playing());
 }
 
+TEST_F(RefBookQuizTest, ASongTheDeviceLosesStillNamesTheBirdThenTellsTheLoss)
+{
+    refbook::FRMREFBOOK &b = open_book();
+    media_->setPlayingPolls(1);
+    media_->loseSong(media::ErrDeviceLost);
+    r_ = 0;
+    press(7);
+    b.TMRSOUND_Timer();
+    dlg_->answer(ui::vbOK).answer(ui::vbOK);
+    b.TMRSOUND_Timer();
+    ASSERT_EQ(dlg_->shown().size(), 2u);
+    EXPECT_EQ(dlg_->shown()[0].text, "This species is Canada Goose");
+    EXPECT_EQ(dlg_->shown()[0].title, "WHAT WAS THAT BIRD SONG?");
+    EXPECT_EQ(dlg_->shown()[1].text, "Error playing device: " + media::error_text(media::ErrDeviceLost));
+    EXPECT_EQ(dlg_->shown()[1].title, "REQUEST CANCELLED");
+    EXPECT_FALSE(b.song_playing());
+    EXPECT_FALSE(QUIZ_MODE);
+    EXPECT_FALSE(media_->isOpen("LDevice"));
+}
+
 TEST_F(RefBookQuizTest, AQuizThatCannotGoOnEndsWithNothingLeftBehind)
 {
     refbook::FRMREFBOOK &b = open_book();

@@ -6,12 +6,13 @@
 // sound font; recordings in other codings played, and damaged ones refused.
 
 #include "media_fixture.h"
+#include "private_sound_server.h"
 #include "queued_input.h"
 #include "sound_file.h"
 
 #include "data/brelmond.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "refbook/quiz.h"
 #include "refbook/songs.h"
 #include "ui/bound_memo_box.h"
@@ -437,11 +438,54 @@ TEST_F(RefBookSongTest, AViewerSongThatFailsWithdrawsTheSongButtonAndTheCapWarns
     });
 }
 
+TEST_F(RefBookSongTest, ASongTheDeviceLosesIsClosedTheControlsComeBackAndTheLossIsTold)
+{
+    // The poll whose status gives an error in place of "playing" ends the song as any other
+    // reply does, then tells the loss: in the book and in the viewer.
+    const QString lost = "Error playing device: " + media::error_text(media::ErrDeviceLost);
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Canada Goose"); // one picture and a song
+    const std::vector<bool> before = control_states();
+    media_->setPlayingPolls(2);
+    media_->loseSong(media::ErrDeviceLost);
+    press(3);
+    poll(2);
+    EXPECT_TRUE(b.song_playing());
+    EXPECT_TRUE(dlg_->showed_nothing());
+    dlg_->expect(lost, "REQUEST CANCELLED", ui::vbOK);
+    poll(1);
+    EXPECT_EQ(dlg_->shown().size(), 1u);
+    EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+    EXPECT_FALSE(b.song_playing());
+    EXPECT_FALSE(media_->isOpen("LDevice"));
+    EXPECT_EQ(b.LBLSONG->text(), "");
+    EXPECT_EQ(control_states(), before);
+
+    dlg_->forget();
+    media_->loseSong(media::ErrDeviceLost);
+    press(4, [&](FRMFIELDVIEWER &v) {
+        const QString caption = v.LBLEDITOR->text();
+        v.CMDPLAYSONG_Click();
+        v.TMRSOUND_Timer();
+        v.TMRSOUND_Timer();
+        EXPECT_TRUE(dlg_->showed_nothing());
+        dlg_->expect(lost, "REQUEST CANCELLED", ui::vbOK);
+        v.TMRSOUND_Timer();
+        EXPECT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_FALSE(v.TMRSOUND->isActive());
+        EXPECT_FALSE(media_->isOpen("LDevice"));
+        EXPECT_EQ(v.LBLEDITOR->text(), caption);
+        // As after a song that ended: it may be played again.
+        EXPECT_TRUE(v.CMDPLAYSONG->isEnabled());
+        EXPECT_TRUE(v.CMDOK->isEnabled());
+        v.CMDOK_Click();
+    });
+}
+
 namespace {
 
 // The book over the program's own media interface: a MIDI song rendered by FluidSynth, a
-// recording decoded by libsndfile, played (silently where there is no sound device, for the
-// song's length).
+// recording decoded by libsndfile, played on a sound server of the test's own.
 class RefBookMidiSongTest : public RefBookSongTest
 {
 protected:
@@ -452,7 +496,8 @@ protected:
     }
     void use_program_media(const QString &soundFont = media::default_sound_font())
     {
-        auto previous = media::install_media_interface(std::make_unique<media::QtMediaInterface>(soundFont));
+        ASSERT_TRUE(shared_sound_server().ok()) << shared_sound_server().why();
+        auto previous = media::install_media_interface(std::make_unique<media::SoundServerMedia>(soundFont));
         if (!recording_)
             recording_ = std::move(previous);
     }

@@ -1,8 +1,11 @@
 // Songs of the reference book through the program's own media interface on a sound server of
-// the test's own: a recording whose header gives a rate no recording is made at is refused
-// with the box at open; with the server stopped (SIGSTOP) PLAY SONG gives the device error
-// at the device's wait, the book is free, and what the user gave meanwhile is not acted on;
-// once the server answers again the song is heard to its end.
+// the test's own: without a server PLAY SONG gives the open box at once, and a server started
+// later is heard; a recording whose header gives a rate no recording is made at is refused
+// with the box at open; with the server stopped (SIGSTOP) PLAY SONG gives the device error at
+// the device's wait, the book is free, and what the user gave meanwhile is not acted on; once
+// the server answers again the song is heard to its end; a server killed during a song is told
+// within a few seconds, in the book and the viewer; a song file whose read is held gives the
+// open box at the bound while the window repaints.
 // A program of its own: it must reach this server and no other.
 
 #include "heard_sounds.h"
@@ -12,8 +15,10 @@
 #include "sound_file.h"
 
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
+#include "refbook/frmfieldviewer.h"
+#include "ui/layout.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,33 +28,31 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-class RefBookSoundServerTest : public MediaDriveTest
+const QString kCancelled = QStringLiteral("REQUEST CANCELLED");
+
+// The book over the program's own media interface, its device's wait made short as it is for a
+// test.
+class RefBookHeardTest : public MediaDriveTest
 {
 protected:
-    static void SetUpTestSuite() { server_ = new PrivateSoundServer; }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    // The device's wait, made short as it is for a test.
     static constexpr int kWaitMs = 600;
 
     void SetUp() override
     {
-        ASSERT_TRUE(server_->ok()) << server_->why();
         recording_ = media::install_media_interface(
-            std::make_unique<media::QtMediaInterface>(media::default_sound_font(), std::nullopt, kWaitMs));
+            std::make_unique<media::SoundServerMedia>(media::default_sound_font(), std::nullopt, kWaitMs));
     }
-    void TearDown() override
-    {
-        server_->resume();
-        media::install_media_interface(std::move(recording_));
-    }
+    void TearDown() override { media::install_media_interface(std::move(recording_)); }
 
     // Whether the book's command buttons and navigation are as a free book has them.
     bool book_free()
@@ -64,28 +67,131 @@ protected:
         return !b.song_playing() && b.LBLSONG->text().isEmpty();
     }
 
-    // The killdeer's song: a whistle of 1 kHz at half of full scale, two seconds long.
-    void write_whistle()
+    // A whistle of 1 kHz at half of full scale, seconds long, as the song file name.
+    void write_whistle(const QString &name = QStringLiteral("KILL.WAV"), int seconds = 2)
     {
-        std::vector<float> whistle(8000 * 2);
+        std::vector<float> whistle(size_t(8000 * seconds));
         for (size_t i = 0; i < whistle.size(); ++i)
             whistle[i] = float(0.5 * std::sin(2 * 3.14159265 * 1000.0 * double(i) / 8000));
-        write_sound_file(song(QStringLiteral("KILL.WAV")), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, whistle);
+        write_sound_file(song(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, whistle);
     }
 
-    static PrivateSoundServer *server_;
+    // PLAY SONG on the whistle of two seconds, recorded from server: it plays with no box, the
+    // book is free once it ends, and the whole whistle was heard.
+    void expect_whistle_heard(PrivateSoundServer &server)
+    {
+        refbook::FRMREFBOOK &b = book();
+        dlg_->forget();
+        server.start_recording();
+        press(3);
+        EXPECT_TRUE(dlg_->showed_nothing());
+        EXPECT_TRUE(b.song_playing());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
+        EXPECT_TRUE(book_free());
+        QTest::qWait(300);
+        const std::vector<Sound> heard = sounds_in(server.stop_recording(), PrivateSoundServer::kRate);
+        ASSERT_EQ(heard.size(), 1u) << describe(heard);
+        EXPECT_NEAR(heard[0].lengthMs, 2000, 10);
+        EXPECT_NEAR(heard[0].level, 0.5f, 0.03f);
+    }
+
+    static QString device_error(const char *lead, int error)
+    {
+        return QLatin1String(lead) + media::error_text(error);
+    }
 
 private:
     std::unique_ptr<media::MediaInterface> recording_;
 };
 
+// Before any server: the tests' PULSE_SERVER names a socket no server listens on. The device's
+// wait is long here, so that a box at once is told apart from one at the wait.
+class RefBookWithoutSoundTest : public RefBookHeardTest
+{
+protected:
+    static constexpr int kLongWaitMs = 6000;
+
+    void SetUp() override
+    {
+        RefBookHeardTest::SetUp();
+        media::install_media_interface(std::make_unique<media::SoundServerMedia>(media::default_sound_font(),
+                                                                                 std::nullopt, kLongWaitMs));
+    }
+};
+
+// On the tests' own server, which each case may stop, kill and start again.
+class RefBookSoundServerTest : public RefBookHeardTest
+{
+protected:
+    static void SetUpTestSuite() { server_ = new PrivateSoundServer; }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server_->ok()) << server_->why();
+        RefBookHeardTest::SetUp();
+    }
+    void TearDown() override
+    {
+        server_->resume();
+        server_->restart();
+        RefBookHeardTest::TearDown();
+    }
+
+    static PrivateSoundServer *server_;
+};
+
 PrivateSoundServer *RefBookSoundServerTest::server_ = nullptr;
+
+// Counts the paints of a widget.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
+TEST_F(RefBookWithoutSoundTest, PlaySongGivesTheOpenBoxAtOnceAndAServerStartedLaterIsHeard)
+{
+    open_book();
+    show_account("Killdeer");
+    write_whistle();
+    const QString none = device_error("Error opening device: ", media::ErrNoDevice);
+    for (const char *attempt : {"the first song", "the next song"}) {
+        SCOPED_TRACE(attempt);
+        dlg_->forget();
+        dlg_->expect(none, kCancelled, ui::vbOK);
+        QElapsedTimer clock;
+        clock.start();
+        press(3);
+        // A refused connection: at once, not at the device's wait nor after the song's length.
+        EXPECT_LT(clock.elapsed(), kLongWaitMs / 2);
+        EXPECT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+        EXPECT_TRUE(book_free());
+    }
+
+    // A server started since is used by the next song, which is heard whole.
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.ok()) << server.why();
+    expect_whistle_heard(server);
+}
+
 TEST_F(RefBookSoundServerTest, ALyingRateIsRefusedAtOpenAServerThatDoesNotAnswerIsReportedAndTheSongIsHeardAfter)
 {
-    refbook::FRMREFBOOK &b = open_book();
+    open_book();
     show_account("Killdeer");
     const QString killdeer = song(QStringLiteral("KILL.WAV"));
     write_whistle();
@@ -100,8 +206,7 @@ TEST_F(RefBookSoundServerTest, ALyingRateIsRefusedAtOpenAServerThatDoesNotAnswer
     f.seek(0);
     f.write(bytes);
     f.close();
-    dlg_->expect("Error opening device: " + media::error_text(media::ErrInvalidFile), "REQUEST CANCELLED",
-                 ui::vbOK);
+    dlg_->expect(device_error("Error opening device: ", media::ErrInvalidFile), kCancelled, ui::vbOK);
     press(3);
     EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
     EXPECT_TRUE(book_free());
@@ -111,8 +216,7 @@ TEST_F(RefBookSoundServerTest, ALyingRateIsRefusedAtOpenAServerThatDoesNotAnswer
     write_whistle();
     server_->pause();
     dlg_->forget();
-    dlg_->expect("Error playing device: " + media::error_text(media::ErrCannotPlay), "REQUEST CANCELLED",
-                 ui::vbOK);
+    dlg_->expect(device_error("Error opening device: ", media::ErrNoAnswer), kCancelled, ui::vbOK);
     QElapsedTimer clock;
     clock.start();
     press(3);
@@ -123,18 +227,7 @@ TEST_F(RefBookSoundServerTest, ALyingRateIsRefusedAtOpenAServerThatDoesNotAnswer
 
     // Answering again, it plays the song to its end, and the whole whistle is heard.
     server_->resume();
-    dlg_->forget();
-    server_->start_recording();
-    press(3);
-    EXPECT_TRUE(dlg_->showed_nothing());
-    EXPECT_TRUE(b.song_playing());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
-    EXPECT_TRUE(book_free());
-    QTest::qWait(300);
-    const std::vector<Sound> heard = sounds_in(server_->stop_recording(), PrivateSoundServer::kRate);
-    ASSERT_EQ(heard.size(), 1u) << describe(heard);
-    EXPECT_NEAR(heard[0].lengthMs, 2000, 10);
-    EXPECT_NEAR(heard[0].level, 0.5f, 0.03f);
+    expect_whistle_heard(*server_);
 }
 
 TEST_F(RefBookSoundServerTest, WhatIsGivenWhileTheDeviceIsAwaitedIsNotActedOnAfterwards)
@@ -145,8 +238,7 @@ TEST_F(RefBookSoundServerTest, WhatIsGivenWhileTheDeviceIsAwaitedIsNotActedOnAft
     show_account("Killdeer");
     write_whistle();
     server_->pause();
-    dlg_->expect("Error playing device: " + media::error_text(media::ErrCannotPlay), "REQUEST CANCELLED",
-                 ui::vbOK);
+    dlg_->expect(device_error("Error opening device: ", media::ErrNoAnswer), kCancelled, ui::vbOK);
     // While the book waits for the device: a click on Next, Ctrl+G, a click on PLAY SONG and
     // the book closed from its title bar, as the window system gives them.
     bool given = false;
@@ -175,4 +267,90 @@ TEST_F(RefBookSoundServerTest, WhatIsGivenWhileTheDeviceIsAwaitedIsNotActedOnAft
     EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
     EXPECT_TRUE(dlg_->showed_nothing());
     EXPECT_EQ(shown_name(), "Killdeer");
+}
+
+TEST_F(RefBookSoundServerTest, AServerKilledDuringASongIsToldWithinSecondsAndTheControlsComeBack)
+{
+    // A song of ten seconds, the server killed two seconds in: the loss is told at the next
+    // poll or the one after, long before the song's length, in the book and in the viewer.
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Canada Goose"); // one picture and a song
+    write_whistle(QStringLiteral("CANG.WAV"), 10);
+    const QString lost = device_error("Error playing device: ", media::ErrDeviceLost);
+    press(3);
+    ASSERT_TRUE(b.song_playing());
+    QTest::qWait(2000);
+    dlg_->expect(lost, kCancelled, ui::vbOK);
+    server_->kill();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.song_playing(); }, 8000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(dlg_->shown().size(), 1u);
+    EXPECT_EQ(dlg_->last().icon(), ui::vbCritical);
+    EXPECT_TRUE(book_free());
+
+    server_->restart();
+    dlg_->forget();
+    press(4, [&](refbook::FRMFIELDVIEWER &v) {
+        v.CMDPLAYSONG_Click();
+        ASSERT_TRUE(v.TMRSOUND->isActive());
+        QTest::qWait(2000);
+        dlg_->expect(lost, kCancelled, ui::vbOK);
+        server_->kill();
+        QElapsedTimer viewerClock;
+        viewerClock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.TMRSOUND->isActive(); }, 8000));
+        EXPECT_LT(viewerClock.elapsed(), 3000);
+        EXPECT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_TRUE(v.CMDPLAYSONG->isEnabled());
+        EXPECT_TRUE(v.CMDOK->isEnabled());
+        v.CMDOK_Click();
+    });
+}
+
+TEST_F(RefBookSoundServerTest, ASongFileWhoseReadIsHeldGivesTheOpenBoxAtTheBoundWhileTheWindowRepaints)
+{
+    // The heron's video is a pipe no one writes to: reading it waits as a hung drive does. The
+    // viewer plays the file where it is, without looking it up first.
+    open_book();
+    show_account("Great Blue Heron");
+    const QString held = song(QStringLiteral("GBHE.AVI"));
+    ASSERT_TRUE(QFile::remove(held));
+    ASSERT_EQ(mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+    // Let go of in the end, or after five seconds where the read held the window itself.
+    std::atomic<bool> done{false};
+    std::thread releaser([&] {
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    press(4, [&](refbook::FRMFIELDVIEWER &v) {
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        PaintCount count;
+        v.LBLEDITOR->installEventFilter(&count);
+        QCoreApplication::processEvents();
+        const int before = count.paints;
+        int meanwhile = -1;
+        QTimer::singleShot(kWaitMs / 4, [&] { v.LBLEDITOR->update(); });
+        QTimer::singleShot(kWaitMs * 3 / 4, [&] { meanwhile = count.paints; });
+        dlg_->expect(device_error("Error opening device: ", media::ErrFileNotReady), kCancelled, ui::vbOK);
+        QElapsedTimer clock;
+        clock.start();
+        v.CMDPLAYSONG_Click();
+        EXPECT_GE(clock.elapsed(), kWaitMs);
+        EXPECT_LT(clock.elapsed(), kWaitMs + 2000);
+        EXPECT_EQ(dlg_->shown().size(), 1u);
+        EXPECT_GT(meanwhile, before);
+        // The song is withdrawn, as after any failed open; the viewer is left as usual.
+        EXPECT_FALSE(ui::visible(v.CMDPLAYSONG));
+        EXPECT_TRUE(v.CMDOK->isEnabled());
+        v.LBLEDITOR->removeEventFilter(&count);
+        v.CMDOK_Click();
+    });
+    done = true;
+    releaser.join();
 }

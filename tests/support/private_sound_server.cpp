@@ -187,6 +187,12 @@ void PrivateSoundServer::resume()
         server_->signal(SIGCONT);
 }
 
+void PrivateSoundServer::hold_sink(bool held)
+{
+    control({QStringLiteral("suspend-sink"), QStringLiteral("rec"),
+             held ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
 void PrivateSoundServer::kill()
 {
     if (!server_)
@@ -208,4 +214,10 @@ QString PrivateSoundServer::log() const
 {
     QFile f(path(QStringLiteral("server.log")));
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+PrivateSoundServer &shared_sound_server()
+{
+    static PrivateSoundServer server;
+    return server;
 }

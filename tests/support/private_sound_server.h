@@ -45,6 +45,9 @@ public:
     // Stops the server as SIGSTOP does: it is there, and answers nothing, until resume().
     void pause();
     void resume();
+    // Holds the sink (suspends it: it plays nothing, and what is given it waits), or lets it
+    // play on from where it was.
+    void hold_sink(bool held);
     // Ends the server as SIGKILL does: its socket is left behind, and refuses connections.
     void kill();
     // Starts it again on the same socket, after kill(); returns once it answers.
@@ -66,3 +69,7 @@ private:
     std::unique_ptr<ChildProgram> server_;
     std::unique_ptr<ChildProgram> recorder_;
 };
+
+// One server for the whole test program, started at the first call, for the tests that open
+// songs without listening to them: a song opens only where a sound server takes it.
+PrivateSoundServer &shared_sound_server();

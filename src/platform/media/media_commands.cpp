@@ -1,6 +1,6 @@
 #include "media/media_commands.h"
 
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 
 #include <QStringList>
 
@@ -78,7 +78,7 @@ Command parse_command(const QString &text)
 int send_command(const QString &command, QString *reply)
 {
     if (!installed())
-        installed() = std::make_unique<QtMediaInterface>();
+        installed() = std::make_unique<SoundServerMedia>();
     QString ignored;
     QString &out = reply ? *reply : ignored;
     out.clear();
@@ -104,6 +104,14 @@ QString error_text(int error)
         return QStringLiteral("The device could not play the file.");
     case ErrNoSoundFont:
         return QStringLiteral("The MIDI sound font is missing or could not be loaded.");
+    case ErrFileNotReady:
+        return QStringLiteral("The file could not be read in time.");
+    case ErrNoDevice:
+        return QStringLiteral("No sound device is available.");
+    case ErrNoAnswer:
+        return QStringLiteral("The sound device did not answer in time.");
+    case ErrDeviceLost:
+        return QStringLiteral("The sound device stopped while playing the file.");
     default:
         return QStringLiteral("Unknown media error.");
     }

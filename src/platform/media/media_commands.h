@@ -4,12 +4,13 @@
 //
 //     open "<full path>" type waveaudio|avivideo|sequencer alias <name>
 //     play <name>
-//     status <name> mode          reply "playing" while it plays, else "stopped"
+//     status <name> mode          reply "playing" while it plays, else "stopped" (nothing, and
+//                                 an error, where the device was lost while it played)
 //     close <name>
 //
 // send_command() gives 0 for success or an error number whose text error_text() gives. The
 // commands are carried out by the installed interface: the program's plays on the sound server
-// (qt_media_interface.h); tests install a RecordingMedia (recording_media.h) and look at what
+// (sound_server_media.h); tests install a RecordingMedia (recording_media.h) and look at what
 // was sent.
 
 #include <QString>
@@ -26,6 +27,10 @@ enum Error : int {
     ErrNotOpen = 6,        // no device is open under the alias
     ErrCannotPlay = 7,     // the device would not start
     ErrNoSoundFont = 8,    // open: the sequencer's sound font is missing or will not load
+    ErrFileNotReady = 9,   // open: the file was not read within the device's wait
+    ErrNoDevice = 10,      // open: no sound server takes the connection, or it has no device
+    ErrNoAnswer = 11,      // open: the sound server did not answer within the device's wait
+    ErrDeviceLost = 12,    // status: the sound server went away or stopped answering mid-song
 };
 
 // One command taken apart.

@@ -32,8 +32,11 @@ int RecordingMedia::send(const QString &command, QString &reply)
         if (!open_.contains(alias))
             return ErrNotOpen;
         ++polls_;
-        if (playing_ && playingPolls_ != kAlwaysPlaying && polls_ > playingPolls_)
+        if (playing_ && playingPolls_ != kAlwaysPlaying && polls_ > playingPolls_) {
             playing_ = false;
+            if (lostError_ != 0)
+                return std::exchange(lostError_, 0);
+        }
         reply = playing_ ? QStringLiteral("playing") : QStringLiteral("stopped");
         return ErrNone;
     case Command::Close:

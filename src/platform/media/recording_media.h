@@ -1,7 +1,8 @@
 #pragma once
 // A media interface for tests: records every command text sent, keeps track of which aliases
 // are open, and answers as a test sets it up: an open or a play that fails with a chosen
-// error, and a status that says "playing" for a chosen number of polls after a play.
+// error, and a status that says "playing" for a chosen number of polls after a play, then
+// "stopped" or the error of a song lost.
 //
 //     auto *rec = new media::RecordingMedia;
 //     auto previous = media::install_media_interface(std::unique_ptr<media::MediaInterface>(rec));
@@ -31,6 +32,9 @@ public:
     // After each play, this many status polls reply "playing", then "stopped"; kAlwaysPlaying
     // never stops.
     void setPlayingPolls(int polls) { playingPolls_ = polls; }
+    // The next song is lost in place of stopping: the poll that would say "stopped" gives
+    // this error, and no reply.
+    void loseSong(int error) { lostError_ = error; }
 
     const QStringList &commands() const { return commands_; }
     // Status polls answered since the last play.
@@ -43,6 +47,7 @@ private:
     QSet<QString> open_;
     int openError_ = 0;
     int playError_ = 0;
+    int lostError_ = 0;
     int playingPolls_ = 2;
     int polls_ = 0;
     bool playing_ = false;

@@ -8,8 +8,11 @@
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
+#include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace media {
 
@@ -18,16 +21,11 @@ namespace {
 // What the server holds ahead of what it plays: half a second covers any pause of the song's
 // thread, so the server never skips what came late.
 constexpr qint64 kBufferMicroseconds = 500000;
-// What is still to be heard when the clock reaches a song's length: the server's buffer and
-// its device's.
-constexpr qint64 kTailMs = kBufferMicroseconds / 1000 + 250;
+// How often a playing song asks the server for word of it: a server that stops answering is
+// noticed within the device's wait.
+constexpr pa_usec_t kAskMicroseconds = 200000;
 // Frames converted at a time as the server asks for them.
 constexpr qint64 kBlockFrames = 2048;
-
-// Whether a sound server has answered in this run. A connection refused after that is a server
-// gone away, and its songs are reported; one refused before is a machine without sound, where
-// songs play silently.
-std::atomic<bool> serverReached{false};
 
 pa_sample_format_t sample_format(QAudioFormat::SampleFormat format)
 {
@@ -126,10 +124,18 @@ QAudioFormat output_format(int rate, int channels, int deviceRate)
 
 namespace {
 
-enum class Outcome { Pending, Playing, NoDevice, Failed, GivenUp };
+enum class Outcome { Pending, Reached, Playing, NoDevice, Failed, GivenUp };
 
-// One start of a song, which the window waits for, and how it went.
-struct Start
+std::chrono::steady_clock::time_point now()
+{
+    return std::chrono::steady_clock::now();
+}
+
+} // namespace
+
+// One wait of the window's on the song's thread (reaching the device, starting the song), and
+// how it went.
+struct SoundOutput::Start
 {
     sys::Completion known;
     std::atomic<Outcome> outcome{Outcome::Pending};
@@ -144,36 +150,65 @@ struct Start
         known.finish();
         return true;
     }
-};
 
-} // namespace
+    // Waits for the answer, waitMs at most; after that it is told for good, and an answer that
+    // comes later changes nothing.
+    Outcome wait(int waitMs)
+    {
+        known.wait(waitMs);
+        Outcome o = Outcome::Pending;
+        return outcome.compare_exchange_strong(o, Outcome::GivenUp) ? Outcome::GivenUp : o;
+    }
+};
 
 // A song's connection to the sound server and its stream on it, made, used and let go of on the
 // song's thread, in libpulse's callbacks and the jobs the window gives.
 struct SoundOutput::Playback
 {
     std::shared_ptr<SongThread> thread;
-    std::shared_ptr<SongSamples> song;
     std::optional<QAudioFormat> deviceFormat;
+    int deviceWaitMs = kDeviceWaitMs;
 
     pa_context *context = nullptr;
     pa_operation *lookup = nullptr; // the device asked for
+    int deviceRate = 0;             // the device's, once found
     pa_stream *stream = nullptr;
+    std::shared_ptr<SongSamples> song;
     std::unique_ptr<SongStream> samples;
-    std::shared_ptr<Start> starting; // the last start
+    std::shared_ptr<Start> starting; // the last wait of the window's
+    bool wantsSong = false;          // the wait is for the song to start, not only for the device
     bool playing = false;            // the stream is the window's to hear: it is fed
     bool triggered = false;          // the end is written, and played whether or not it fills the buffer
+    bool asking = false;             // word of the stream is asked for
+    pa_time_event *ask = nullptr;    // the next time word is asked for
+    pa_time_event *ending = nullptr; // the end, once the device's latency is past
+    std::chrono::steady_clock::time_point lastWord;
+    std::atomic<State> state{State::Idle};
 
-    // Stops what plays, and starts the song anew on the connection, made first where there is
-    // none that works.
-    void begin(std::shared_ptr<Start> start)
+    // Reaches the device, over the connection where it works, else a new one.
+    void reach(std::shared_ptr<Start> start)
     {
-        halt();
         starting = std::move(start);
+        wantsSong = false;
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
             ask_for_device();
         else
             connect();
+    }
+
+    // Stops what plays, and starts the song anew on the device, reached first where it is not.
+    void begin(std::shared_ptr<Start> start, std::shared_ptr<SongSamples> s)
+    {
+        halt();
+        song = std::move(s);
+        starting = std::move(start);
+        wantsSong = true;
+        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
+            connect();
+        else if (deviceRate > 0)
+            play_on(deviceRate);
+        else
+            ask_for_device();
     }
 
     void connect()
@@ -195,7 +230,6 @@ struct SoundOutput::Playback
         auto *p = static_cast<Playback *>(self);
         switch (pa_context_get_state(c)) {
         case PA_CONTEXT_READY:
-            serverReached = true;
             p->ask_for_device();
             break;
         case PA_CONTEXT_FAILED:
@@ -207,11 +241,13 @@ struct SoundOutput::Playback
         }
     }
 
-    // The connection is not used again: the next start makes another.
+    // The connection is not used again: the next start makes another. A song playing on it is
+    // lost.
     void connection_failed()
     {
-        const bool refused = pa_context_errno(context) == PA_ERR_CONNECTIONREFUSED;
-        settle(refused && !serverReached ? Outcome::NoDevice : Outcome::Failed);
+        deviceRate = 0;
+        lose();
+        settle(pa_context_errno(context) == PA_ERR_CONNECTIONREFUSED ? Outcome::NoDevice : Outcome::Failed);
     }
 
     // The default device, for its rate; none is no device.
@@ -228,22 +264,25 @@ struct SoundOutput::Playback
     {
         auto *p = static_cast<Playback *>(self);
         if (info) {
-            p->play_on(int(info->sample_spec.rate));
+            p->deviceRate = int(info->sample_spec.rate);
             return;
         }
         forget(p->lookup);
         p->lookup = nullptr;
-        if (!p->stream)
+        if (p->deviceRate <= 0)
             p->settle(last < 0 && pa_context_errno(c) != PA_ERR_NOENTITY ? Outcome::Failed : Outcome::NoDevice);
+        else if (p->wantsSong)
+            p->play_on(p->deviceRate);
+        else
+            p->settle(Outcome::Reached);
     }
 
-    void play_on(int deviceRate)
+    void play_on(int rate)
     {
-        if (stream)
+        if (stream || !song)
             return;
-        const QAudioFormat format = deviceFormat
-                                        ? *deviceFormat
-                                        : output_format(song->sampleRate(), song->channels(), deviceRate);
+        const QAudioFormat format = deviceFormat ? *deviceFormat
+                                                 : output_format(song->sampleRate(), song->channels(), rate);
         pa_sample_spec spec;
         spec.format = sample_format(format.sampleFormat());
         spec.rate = uint32_t(format.sampleRate());
@@ -273,11 +312,20 @@ struct SoundOutput::Playback
         auto *p = static_cast<Playback *>(self);
         switch (pa_stream_get_state(s)) {
         case PA_STREAM_READY:
+            // Playing before the window is told, so that it finds it so.
+            p->state = State::Playing;
             p->playing = p->settle(Outcome::Playing);
+            if (!p->playing) {
+                p->state = State::Idle;
+                break;
+            }
+            p->lastWord = now();
+            p->ask = p->thread->api()->time_new(p->thread->api(), nullptr, &Playback::time_to_ask, p);
+            p->ask_later();
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            p->playing = false;
+            p->lose();
             p->settle(Outcome::Failed);
             break;
         default:
@@ -291,16 +339,118 @@ struct SoundOutput::Playback
         auto *p = static_cast<Playback *>(self);
         if (!p->playing)
             return;
+        p->lastWord = now();
         const QByteArray part = p->samples->read(qint64(bytes));
         if (!part.isEmpty())
             pa_stream_write(s, part.constData(), size_t(part.size()), nullptr, 0, PA_SEEK_RELATIVE);
         if (p->samples->atEnd() && !p->triggered) {
+            // All of it is written: played out whether or not it fills the buffer, and the song
+            // ends once the server has played it.
             p->triggered = true;
             forget(pa_stream_trigger(s, nullptr, nullptr));
+            if (pa_operation *o = pa_stream_drain(s, &Playback::drained, p))
+                pa_operation_unref(o);
+            else
+                p->lose();
         }
     }
 
-    // Whether it was this, for the last start.
+    // The server has taken the last of the song; what its device holds is heard within its
+    // latency, which is asked for.
+    static void drained(pa_stream *s, int success, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        if (!success || !p->playing)
+            return;
+        p->lastWord = now();
+        if (pa_operation *o = pa_stream_update_timing_info(s, &Playback::latency_known, p))
+            pa_operation_unref(o);
+        else
+            p->lose();
+    }
+
+    static void latency_known(pa_stream *s, int success, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        if (!p->playing || p->ending)
+            return;
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (!success || pa_stream_get_latency(s, &latency, &negative) < 0 || negative)
+            latency = 0;
+        // A device that says it holds more than the wait is not waited for longer.
+        latency = std::min<pa_usec_t>(latency, pa_usec_t(p->deviceWaitMs) * 1000);
+        timeval at;
+        pa_timeval_add(pa_gettimeofday(&at), latency);
+        p->ending = p->thread->api()->time_new(p->thread->api(), &at, &Playback::played, p);
+    }
+
+    static void played(pa_mainloop_api *, pa_time_event *, const timeval *, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        p->stop_asking();
+        p->playing = false;
+        p->state = State::Played;
+    }
+
+    // Word of the stream is asked for now and then; a server that gives none for the device's
+    // wait has stopped answering, and the song is lost.
+    void ask_later()
+    {
+        timeval at;
+        pa_timeval_add(pa_gettimeofday(&at), kAskMicroseconds);
+        thread->api()->time_restart(ask, &at);
+    }
+
+    static void time_to_ask(pa_mainloop_api *, pa_time_event *, const timeval *, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        if (!p->playing || !p->stream)
+            return;
+        if (now() - p->lastWord > std::chrono::milliseconds(p->deviceWaitMs)) {
+            p->lose();
+            return;
+        }
+        if (!p->asking) {
+            pa_operation *o = pa_stream_update_timing_info(p->stream, &Playback::word_given, p);
+            if (!o) {
+                p->lose();
+                return;
+            }
+            pa_operation_unref(o);
+            p->asking = true;
+        }
+        p->ask_later();
+    }
+
+    static void word_given(pa_stream *, int, void *self)
+    {
+        auto *p = static_cast<Playback *>(self);
+        p->asking = false;
+        p->lastWord = now();
+    }
+
+    // A song playing is lost: the window is told when it next asks.
+    void lose()
+    {
+        if (!playing)
+            return;
+        playing = false;
+        stop_asking();
+        state = State::Lost;
+    }
+
+    void stop_asking()
+    {
+        for (pa_time_event **event : {&ask, &ending})
+            if (*event) {
+                thread->api()->time_free(*event);
+                *event = nullptr;
+            }
+        asking = false;
+    }
+
+    // Whether it was this, for the last wait.
     bool settle(Outcome o) { return starting && starting->settle(o); }
 
     // What plays stops; the connection stays.
@@ -308,6 +458,8 @@ struct SoundOutput::Playback
     {
         playing = false;
         triggered = false;
+        stop_asking();
+        state = State::Idle;
         if (lookup) {
             pa_operation_cancel(lookup);
             forget(lookup);
@@ -325,6 +477,7 @@ struct SoundOutput::Playback
     void drop_connection()
     {
         halt();
+        deviceRate = 0;
         if (context) {
             pa_context_set_state_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
@@ -334,13 +487,12 @@ struct SoundOutput::Playback
     }
 };
 
-SoundOutput::SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat,
-                         int deviceWaitMs)
+SoundOutput::SoundOutput(std::optional<QAudioFormat> deviceFormat, int deviceWaitMs)
     : playback_(std::make_shared<Playback>()), deviceWaitMs_(deviceWaitMs)
 {
     playback_->thread = SongThread::start();
-    playback_->song = std::move(song);
     playback_->deviceFormat = std::move(deviceFormat);
+    playback_->deviceWaitMs = deviceWaitMs;
 }
 
 SoundOutput::~SoundOutput()
@@ -354,27 +506,33 @@ SoundOutput::~SoundOutput()
     thread->end();
 }
 
-bool SoundOutput::start()
+void SoundOutput::reach()
+{
+    reaching_ = std::make_shared<Start>();
+    playback_->thread->post([p = playback_, start = reaching_] { p->reach(start); });
+}
+
+SoundOutput::Reach SoundOutput::reached(int waitMs)
+{
+    if (!reaching_)
+        reach();
+    const Outcome outcome = std::exchange(reaching_, nullptr)->wait(waitMs);
+    if (outcome == Outcome::Reached)
+        return Reach::Reached;
+    // What was started is let go of, and the next song reaches the server afresh.
+    playback_->thread->post([p = playback_] { p->drop_connection(); });
+    return outcome == Outcome::GivenUp ? Reach::NoAnswer : Reach::NoDevice;
+}
+
+bool SoundOutput::start(std::shared_ptr<SongSamples> song)
 {
     const auto start = std::make_shared<Start>();
-    playback_->thread->post([p = playback_, start] { p->begin(start); });
-    start->known.wait(deviceWaitMs_);
-    // Told for good now: an answer that comes later changes nothing.
-    Outcome outcome = Outcome::Pending;
-    if (start->outcome.compare_exchange_strong(outcome, Outcome::GivenUp))
-        outcome = Outcome::GivenUp;
-    switch (outcome) {
-    case Outcome::Playing:
-        hasDevice_ = true;
+    playback_->thread->post([p = playback_, start, song = std::move(song)] { p->begin(start, song); });
+    if (start->wait(deviceWaitMs_) == Outcome::Playing)
         return true;
-    case Outcome::NoDevice:
-        hasDevice_ = false;
-        return true;
-    default:
-        // What was started is let go of, and the next start reaches the server afresh.
-        playback_->thread->post([p = playback_] { p->drop_connection(); });
-        return false;
-    }
+    // What was started is let go of, and the next start reaches the server afresh.
+    playback_->thread->post([p = playback_] { p->drop_connection(); });
+    return false;
 }
 
 void SoundOutput::halt()
@@ -382,11 +540,9 @@ void SoundOutput::halt()
     playback_->thread->post([p = playback_] { p->halt(); });
 }
 
-bool SoundOutput::sounding(qint64 elapsedMs, qint64 lengthMs) const
+SoundOutput::State SoundOutput::state() const
 {
-    // The last samples are still in the server's buffer and its device's when the clock
-    // reaches the length.
-    return elapsedMs < lengthMs + (hasDevice_ ? kTailMs : 0);
+    return playback_->state.load();
 }
 
 } // namespace media

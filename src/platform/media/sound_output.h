@@ -4,11 +4,11 @@
 // agreed with the device as they are pulled (sample_converter.h).
 //
 // The server is reached through libpulse (PulseAudio's protocol, which PipeWire serves too), by
-// a connection of the song's own on a thread of its own (song_thread.h), made when the song
-// starts and let go of with it: a server stopped, killed or restarted meanwhile is reached
-// afresh by the next song. The window waits for the device a bounded time at most. Where no
-// sound server has answered since the program started, or the server has no device, the song
-// is silent.
+// a connection of the song's own on a thread of its own (song_thread.h), made when the song is
+// opened and let go of with it: a server stopped, killed or restarted meanwhile is reached
+// afresh by the next song. The window waits for the server a bounded time at most. A song is
+// played until the server has played it (drained, and its device's latency past); a server
+// that goes away or stops answering during a song loses it, and the window is told.
 
 #include "media/sample_converter.h"
 
@@ -89,31 +89,40 @@ QAudioFormat output_format(int rate, int channels, int deviceRate);
 class SoundOutput
 {
 public:
-    // song is played on the default device in the format agreed with it, or, where
-    // deviceFormat is given, in that one. The window waits for the device deviceWaitMs at most.
-    explicit SoundOutput(std::shared_ptr<SongSamples> song, std::optional<QAudioFormat> deviceFormat = {},
-                         int deviceWaitMs = kDeviceWaitMs);
+    // Songs are played on the default device in the format agreed with it, or, where
+    // deviceFormat is given, in that one. The window waits for the server deviceWaitMs at most,
+    // and a song whose server gives no word for as long is lost.
+    explicit SoundOutput(std::optional<QAudioFormat> deviceFormat = {}, int deviceWaitMs = kDeviceWaitMs);
     // Lets go of the device without waiting for it.
     ~SoundOutput();
     SoundOutput(const SoundOutput &) = delete;
     SoundOutput &operator=(const SoundOutput &) = delete;
 
-    // Whether the last start found a device to play on.
-    bool hasDevice() const { return hasDevice_; }
-    // Stops what plays and starts the song anew. False when the device did not start, or did
-    // not answer in time: what was started then is let go of, and the next start reaches the
-    // server afresh. True without a device (nothing is heard).
-    bool start();
+    enum class Reach { Reached, NoDevice, NoAnswer };
+    // Starts reaching the server and its default device; does not wait.
+    void reach();
+    // Waits for what reach() started, waitMs at most: Reached, NoDevice where no server takes
+    // the connection or it has no device, NoAnswer where it did not answer in time (what was
+    // started is let go of then).
+    Reach reached(int waitMs);
+
+    // Stops what plays and plays song from its start, on the device reached (reached afresh
+    // where it was lost). False when it did not start, or not in time: what was started then
+    // is let go of, and the next start reaches the server afresh.
+    bool start(std::shared_ptr<SongSamples> song);
     void halt();
-    // Whether a song of lengthMs, started elapsedMs ago, may still be heard: for its length
-    // from the start, and on while the device still holds the last of it.
-    bool sounding(qint64 elapsedMs, qint64 lengthMs) const;
+
+    // Where the last start is: Idle before it, Playing until the server has played the song,
+    // then Played; Lost when the server went away or gave no word for the device's wait.
+    enum class State { Idle, Playing, Played, Lost };
+    State state() const;
 
 private:
+    struct Start;
     struct Playback;
     std::shared_ptr<Playback> playback_; // used on the song's thread
     int deviceWaitMs_;
-    bool hasDevice_ = true;
+    std::shared_ptr<Start> reaching_; // what reach() started
 };
 
 } // namespace media

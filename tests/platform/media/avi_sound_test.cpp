@@ -7,10 +7,11 @@
 
 #include "avi_file.h"
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/avi_sound.h"
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 
 #include <QElapsedTimer>
@@ -187,7 +188,7 @@ protected:
     int send(const QString &command)
     {
         QString reply;
-        return qt_.send(command, reply);
+        return media_.send(command, reply);
     }
     static QString open_command(const QString &path)
     {
@@ -221,7 +222,7 @@ protected:
         return {riff_chunk_body(wave, "fmt "), riff_chunk_body(wave, "data")};
     }
 
-    QtMediaInterface qt_;
+    SoundServerMedia media_;
 };
 
 } // namespace
@@ -246,7 +247,8 @@ TEST_F(AviSoundTest, AVideosSoundIsTheRecordingItHoldsInEveryCodingAndLayout)
             recording.rewind();
             EXPECT_TRUE(read_all(video) == read_all(recording)) << "not the same from the start again";
 
-            // The program's device opens and plays it.
+            // The program's device opens and plays it, on the tests' own sound server.
+            shared_sound_server();
             EXPECT_EQ(send(open_command(avi)), ErrNone);
             EXPECT_EQ(send("play LDevice"), ErrNone);
             EXPECT_EQ(send("close LDevice"), ErrNone);
@@ -497,7 +499,8 @@ TEST_F(AviSoundTest, AVideoWithoutSoundToPlayIsRefusedAtOpenAtOnce)
         EXPECT_EQ(send("close LDevice"), ErrNotOpen);
     }
     EXPECT_EQ(send(open_command(dir_.filePath(QStringLiteral("NONE.AVI")))), ErrFileNotFound);
-    // The video they were made from plays.
+    // The video they were made from plays, on the tests' own sound server.
+    shared_sound_server();
     EXPECT_EQ(send(open_command(write(QStringLiteral("WHOLE.AVI"), whole))), ErrNone);
     EXPECT_EQ(send("close LDevice"), ErrNone);
 }

@@ -2,9 +2,10 @@
 // opening, playing, polling and closing real files, with the refusals a window must report.
 
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,13 +18,14 @@ namespace {
 
 const QString kSongs = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/");
 
-class QtMediaTest : public MediaFilesTest
+class ServerMediaTest : public MediaFilesTest
 {
 protected:
     int send(const QString &command, QString *reply = nullptr)
     {
+        shared_sound_server(); // a song opens only where a server takes it
         QString ignored;
-        return qt_.send(command, reply ? *reply : ignored);
+        return media_.send(command, reply ? *reply : ignored);
     }
     // A WAVE file of ms milliseconds of silence, 16-bit mono at 8 kHz.
     QString wave(const QString &name, int ms)
@@ -38,7 +40,7 @@ protected:
         return reply;
     }
 
-    QtMediaInterface qt_;
+    SoundServerMedia media_;
 };
 
 } // namespace
@@ -83,7 +85,7 @@ TEST(MediaCommandParse, CommandsAreTakenApartAndAnythingElseIsRefused)
     }
 }
 
-TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
+TEST_F(ServerMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
 {
     ASSERT_EQ(send("open \"" + kSongs + "EABL.MID\" type sequencer alias LDevice"), ErrNone);
     EXPECT_EQ(status(), "stopped");
@@ -100,7 +102,7 @@ TEST_F(QtMediaTest, AMidiSongPlaysForTheLengthOfItsMusic)
     EXPECT_EQ(send("close LDevice"), ErrNone);
 }
 
-TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
+TEST_F(ServerMediaTest, ASongPlaysItsCourseAndStops)
 {
     // A recording plays for its length, then stops, and may be played again; so does the
     // sound of a video (2 s).
@@ -134,7 +136,7 @@ TEST_F(QtMediaTest, ASongPlaysItsCourseAndStops)
     }
 }
 
-TEST_F(QtMediaTest, OpenRefusesWhatItCannotPlay)
+TEST_F(ServerMediaTest, OpenRefusesWhatItCannotPlay)
 {
     const QString wav = wave("A.WAV", 100);
     const QString notWave = write("B.WAV", QByteArray("this is no sound at all, only some text"));

@@ -1,7 +1,7 @@
 // Songs played through the media commands on a sound server of the test's own, and recorded
 // from its sink: what a listener hears of a recording, a video's sound and a MIDI song, from
-// the first sample to the last, when the song says it has stopped, and a server that does not
-// answer. What the server is given of every kind of song is checked without playing it, in
+// the first sample to the last, when the song says it has stopped (on a device that plays
+// behind, too), and a server that does not answer. What the server is given of every kind of song is checked without playing it, in
 // song_stream_test.cpp; a server that comes back after it was stopped or killed, in
 // media_server_test.cpp.
 
@@ -14,7 +14,7 @@
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 #include "refbook/songs.h"
 
@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 using namespace media;
 
@@ -204,7 +207,7 @@ TEST_F(HeardTest, ASoundServerThatDoesNotAnswerGivesTheDeviceErrorAtTheBoundAndS
     // The device's wait made short, as the bound is for a test.
     constexpr int kWaitMs = 400;
     std::unique_ptr<MediaInterface> previous = install_media_interface(
-        std::make_unique<QtMediaInterface>(default_sound_font(), std::nullopt, kWaitMs));
+        std::make_unique<SoundServerMedia>(default_sound_font(), std::nullopt, kWaitMs));
     const auto level = [](int) { return 0.5f; };
     const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                                      beeps(22050, 1, 2, level));
@@ -216,20 +219,17 @@ TEST_F(HeardTest, ASoundServerThatDoesNotAnswerGivesTheDeviceErrorAtTheBoundAndS
     server_->pause();
     for (const char *attempt : {"the first song", "the next song"}) {
         SCOPED_TRACE(attempt);
-        EXPECT_EQ(send_command(open), ErrNone);
         QTimer::singleShot(kWaitMs / 4, [&] {
             queue_click(window);
             queue_key(window, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         });
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(send_command(QStringLiteral("play LDevice")), ErrCannotPlay);
+        EXPECT_EQ(send_command(open), ErrNoAnswer);
         // Given up on at the bound, not before.
         EXPECT_GE(clock.elapsed(), kWaitMs);
         EXPECT_LT(clock.elapsed(), kWaitMs + kRoomMs);
-        EXPECT_EQ(status(), "stopped");
-        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
-        EXPECT_LT(clock.elapsed(), kWaitMs + kRoomMs);
+        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNotOpen);
         // What was given meanwhile was thrown away, not acted on now.
         QTest::qWait(50);
         EXPECT_EQ(window.clicks, 0);
@@ -246,4 +246,40 @@ TEST_F(HeardTest, ASoundServerThatDoesNotAnswerGivesTheDeviceErrorAtTheBoundAndS
     qint64 stoppedMs = 0;
     expect_beeps(sounds_heard(play_through(path, "waveaudio", stoppedMs)), 2, level);
     install_media_interface(std::move(previous));
+}
+
+TEST_F(HeardTest, ASongOnADeviceThatPlaysTwoSecondsBehindIsHeardToItsLastTone)
+{
+    // A second and a half of silence, then a tone of a second and a half that ends the song.
+    // The sink is held for two seconds in the silence, so that it plays all of it two seconds
+    // behind: the song says it plays until the server has played the tone, and the recording
+    // holds it whole.
+    constexpr int kRate = 22050;
+    constexpr int kSilenceMs = 1500;
+    constexpr int kToneMs = 1500;
+    constexpr int kBehindMs = 2000;
+    std::vector<float> samples(size_t(kRate) * (kSilenceMs + kToneMs) / 1000, 0.0f);
+    for (size_t i = size_t(kRate) * kSilenceMs / 1000; i < samples.size(); ++i)
+        samples[i] = 0.5f * float(std::sin(2 * std::numbers::pi * 1000.0 * double(i) / kRate));
+    const QString path = write_sound("TONE.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, samples);
+    server_->start_recording();
+    ASSERT_EQ(send_command("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
+    ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(300);
+    server_->hold_sink(true);
+    QTest::qWait(kBehindMs);
+    server_->hold_sink(false);
+    while (status() == QLatin1String("playing") && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    const qint64 stoppedMs = clock.elapsed();
+    EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
+    QTest::qWait(300);
+    const std::vector<Sound> heard = sounds_heard(server_->stop_recording());
+    ASSERT_EQ(heard.size(), 1u) << describe(heard);
+    EXPECT_NEAR(heard[0].lengthMs, kToneMs, 5);
+    EXPECT_NEAR(heard[0].level, 0.5f, 0.02f);
+    EXPECT_GE(stoppedMs, kSilenceMs + kToneMs + kBehindMs);
+    EXPECT_LT(stoppedMs, kSilenceMs + kToneMs + kBehindMs + kTailMs + kRoomMs);
 }

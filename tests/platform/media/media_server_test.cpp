@@ -1,6 +1,7 @@
 // A sound server that comes and goes under a program that plays songs through the media
 // commands: none at the program's start, one killed between songs or during one and started
-// again, one stopped for longer than libpulse waits for an answer (30 s). Songs are heard
+// again, one stopped during a song, or for longer than libpulse waits for an answer (30 s).
+// Each is told (at open, or by the status of the song it lost), within a bound; songs are heard
 // again, from their first beep, once the server answers. A program of its own: the first case
 // needs a program that has never reached a sound server.
 
@@ -10,7 +11,7 @@
 
 #include "media/media_commands.h"
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 
 #include <QElapsedTimer>
@@ -21,9 +22,7 @@ using namespace media;
 
 namespace {
 
-// What a song still says it plays after its length where there is a device; the room a loaded
-// machine may take beyond a bound.
-constexpr qint64 kTailMs = 750;
+// The room a loaded machine may take beyond a bound.
 constexpr qint64 kRoomMs = 2000;
 
 constexpr int kBeeps = 4;
@@ -48,32 +47,36 @@ protected:
         return *server_;
     }
 
-    static QString status()
+    // Opens the beeps; what open gave, and in openMs how long it took.
+    int open(qint64 &openMs)
     {
-        QString reply;
-        EXPECT_EQ(send_command(QStringLiteral("status LDevice mode"), &reply), ErrNone);
-        return reply;
-    }
-
-    // Opens and plays the beeps; what play gave, and in playMs how long it took.
-    int play(qint64 &playMs)
-    {
-        EXPECT_EQ(send_command("open \"" + song_ + "\" type waveaudio alias LDevice"), ErrNone);
         QElapsedTimer clock;
         clock.start();
-        const int error = send_command(QStringLiteral("play LDevice"));
-        playMs = clock.elapsed();
+        const int error = send_command("open \"" + song_ + "\" type waveaudio alias LDevice");
+        openMs = clock.elapsed();
         return error;
     }
 
-    // Polls the song until it says it has stopped, 20 s at most, and closes it; how long that took.
-    static qint64 play_out()
+    // The status of a song until it no longer says "playing", 20 s at most: what it said then
+    // (its error, or ErrNone), and in ms how long that took.
+    static int play_until_stopped(qint64 &ms)
     {
         QElapsedTimer clock;
         clock.start();
-        while (status() == QLatin1String("playing") && clock.elapsed() < 20000)
+        QString reply;
+        int error = ErrNone;
+        while ((error = send_command(QStringLiteral("status LDevice mode"), &reply)) == ErrNone
+               && reply == QLatin1String("playing") && clock.elapsed() < 20000)
             QTest::qWait(10);
-        const qint64 ms = clock.elapsed();
+        ms = clock.elapsed();
+        return error;
+    }
+
+    // Polls the song until it says it has stopped, and closes it; how long that took.
+    static qint64 play_out()
+    {
+        qint64 ms = 0;
+        EXPECT_EQ(play_until_stopped(ms), ErrNone);
         EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
         return ms;
     }
@@ -83,8 +86,9 @@ protected:
     {
         ASSERT_TRUE(server().ok()) << server().why();
         server().start_recording();
-        qint64 playMs = 0;
-        ASSERT_EQ(play(playMs), ErrNone);
+        qint64 openMs = 0;
+        ASSERT_EQ(open(openMs), ErrNone);
+        ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
         const qint64 ms = play_out();
         EXPECT_GE(ms, beeps_ms(kBeeps));
         QTest::qWait(300);
@@ -99,17 +103,19 @@ std::unique_ptr<PrivateSoundServer> ServerTest::server_;
 
 } // namespace
 
-TEST_F(ServerTest, WithoutAServerASongPlaysSilentlyForItsLengthAndOnceOneAnswersSongsAreHeard)
+TEST_F(ServerTest, WithoutAServerOpenIsRefusedAtOnceAndOnceOneAnswersSongsAreHeard)
 {
-    // The tests' PULSE_SERVER names a socket no server listens on: a machine without sound.
+    // The tests' PULSE_SERVER names a socket no server listens on: a machine without sound. No
+    // song plays in silence for its length; each open is refused at once, and nothing is left
+    // open.
     ASSERT_FALSE(server_);
-    qint64 playMs = 0;
-    EXPECT_EQ(play(playMs), ErrNone);
-    EXPECT_LT(playMs, kRoomMs);
-    EXPECT_EQ(status(), "playing");
-    const qint64 ms = play_out();
-    EXPECT_GE(ms, beeps_ms(kBeeps) - 20);
-    EXPECT_LT(ms, beeps_ms(kBeeps) + kRoomMs);
+    for (const char *attempt : {"the first song", "the next song"}) {
+        SCOPED_TRACE(attempt);
+        qint64 openMs = 0;
+        EXPECT_EQ(open(openMs), ErrNoDevice);
+        EXPECT_LT(openMs, kDeviceWaitMs / 2);
+        EXPECT_EQ(send_command(QStringLiteral("status LDevice mode")), ErrNotOpen);
+    }
 
     // A server started since is reached by the next song.
     expect_heard();
@@ -122,37 +128,57 @@ TEST_F(ServerTest, AServerKilledBetweenSongsIsReportedAtOnceAndOnceStartedAgainS
     server().kill();
     for (const char *attempt : {"the first song", "the next song"}) {
         SCOPED_TRACE(attempt);
-        qint64 playMs = 0;
-        EXPECT_EQ(play(playMs), ErrCannotPlay);
+        qint64 openMs = 0;
+        EXPECT_EQ(open(openMs), ErrNoDevice);
         // Refused at once, long before the device's wait is over.
-        EXPECT_LT(playMs, kDeviceWaitMs / 2);
-        EXPECT_EQ(status(), "stopped");
-        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
+        EXPECT_LT(openMs, kDeviceWaitMs / 2);
+        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNotOpen);
     }
     server().restart();
     expect_heard();
 }
 
-TEST_F(ServerTest, AServerKilledDuringASongLetsItRunItsCourseAndOnceStartedAgainSongsAreHeard)
+TEST_F(ServerTest, AServerLostDuringASongIsToldByItsStatusAndOnceBackSongsAreHeard)
 {
-    // A song of two seconds, the server killed a moment into it: it runs its course unheard,
-    // says it has stopped after its length, and is closed; the program goes on, and ends,
-    // without a fault.
-    song_ = write_sound("LONG.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
-                        std::vector<float>(22050 * 2, 0.25f));
+    // A song of six seconds, the server killed or stopped a moment into it: the song's status
+    // tells the loss, at once for a server gone, once the device's wait has passed without a
+    // word for one stopped; never at the song's length. The program goes on without a fault.
+    constexpr int kWaitMs = 600;
+    std::unique_ptr<MediaInterface> previous = install_media_interface(
+        std::make_unique<SoundServerMedia>(default_sound_font(), std::nullopt, kWaitMs));
+    struct Case
+    {
+        const char *name;
+        void (PrivateSoundServer::*lose)();
+        void (PrivateSoundServer::*bringBack)();
+        qint64 atLeastMs; // how long after the loss it is told, at least
+    };
+    const Case cases[] = {
+        {"killed", &PrivateSoundServer::kill, &PrivateSoundServer::restart, 0},
+        {"stopped", &PrivateSoundServer::pause, &PrivateSoundServer::resume, kWaitMs - 250},
+    };
     ASSERT_TRUE(server().ok()) << server().why();
-    qint64 playMs = 0;
-    ASSERT_EQ(play(playMs), ErrNone);
-    QTest::qWait(300);
-    server().kill();
-    const qint64 ms = play_out();
-    EXPECT_GE(ms, 2000 - 300);
-    EXPECT_LT(ms, 2000 + kTailMs + kRoomMs);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        song_ = write_sound("LONG.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                            std::vector<float>(22050 * 6, 0.25f));
+        qint64 openMs = 0;
+        ASSERT_EQ(open(openMs), ErrNone);
+        ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
+        QTest::qWait(300);
+        (server().*c.lose)();
+        qint64 ms = 0;
+        EXPECT_EQ(play_until_stopped(ms), ErrDeviceLost);
+        EXPECT_GE(ms, c.atLeastMs);
+        EXPECT_LT(ms, c.atLeastMs + kRoomMs);
+        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
 
-    song_ = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
-                        beeps(22050, 1, kBeeps, kLevel));
-    server().restart();
-    expect_heard();
+        (server().*c.bringBack)();
+        song_ = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                            beeps(22050, 1, kBeeps, kLevel));
+        expect_heard();
+    }
+    install_media_interface(std::move(previous));
 }
 
 TEST_F(ServerTest, AServerStoppedFortySecondsIsReportedAtTheBoundAndAfterwardsSongsAreHeard)
@@ -162,7 +188,7 @@ TEST_F(ServerTest, AServerStoppedFortySecondsIsReportedAtTheBoundAndAfterwardsSo
     constexpr int kWaitMs = 500;
     constexpr int kStopMs = 40000;
     std::unique_ptr<MediaInterface> previous = install_media_interface(
-        std::make_unique<QtMediaInterface>(default_sound_font(), std::nullopt, kWaitMs));
+        std::make_unique<SoundServerMedia>(default_sound_font(), std::nullopt, kWaitMs));
     ASSERT_TRUE(server().ok()) << server().why();
     expect_heard();
     QElapsedTimer stopped;
@@ -170,11 +196,11 @@ TEST_F(ServerTest, AServerStoppedFortySecondsIsReportedAtTheBoundAndAfterwardsSo
     server().pause();
     for (const char *attempt : {"at the stop", "half way"}) {
         SCOPED_TRACE(attempt);
-        qint64 playMs = 0;
-        EXPECT_EQ(play(playMs), ErrCannotPlay);
-        EXPECT_GE(playMs, kWaitMs);
-        EXPECT_LT(playMs, kWaitMs + kRoomMs);
-        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNone);
+        qint64 openMs = 0;
+        EXPECT_EQ(open(openMs), ErrNoAnswer);
+        EXPECT_GE(openMs, kWaitMs);
+        EXPECT_LT(openMs, kWaitMs + kRoomMs);
+        EXPECT_EQ(send_command(QStringLiteral("close LDevice")), ErrNotOpen);
         QTest::qWait(int(std::max<qint64>(0, kStopMs / 2 - stopped.elapsed())));
     }
     QTest::qWait(int(std::max<qint64>(0, kStopMs - stopped.elapsed())));

@@ -4,9 +4,10 @@
 // files and a missing sound font refused at open, and nothing of FluidSynth's on the console.
 
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/midi_synth.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -294,12 +295,13 @@ TEST_F(MidiSynthTest, ALongSongOpensWithItsStartRenderedAndTheRestFollows)
     EXPECT_EQ(song.read(tail.data(), qint64(all.size()) + 10, 1000), 0);
 
     // Closed while it is still rendering: its thread stops with it.
-    QtMediaInterface qt;
+    shared_sound_server(); // a song opens only where a server takes it
+    SoundServerMedia player;
     QString ignored;
-    ASSERT_EQ(qt.send("open \"" + path + "\" type sequencer alias LDevice", ignored), ErrNone);
-    EXPECT_EQ(qt.send("play LDevice", ignored), ErrNone);
-    EXPECT_EQ(qt.send("close LDevice", ignored), ErrNone);
-    EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
+    ASSERT_EQ(player.send("open \"" + path + "\" type sequencer alias LDevice", ignored), ErrNone);
+    EXPECT_EQ(player.send("play LDevice", ignored), ErrNone);
+    EXPECT_EQ(player.send("close LDevice", ignored), ErrNone);
+    EXPECT_EQ(player.send("status LDevice mode", ignored), ErrNotOpen);
 }
 
 TEST_F(MidiSynthTest, TheSoundDeviceReadsTheSongInWholeFramesFromItsStart)
@@ -358,16 +360,17 @@ TEST_F(MidiSynthTest, AFileFluidSynthRefusesFailsAtOpenAndTheNextSongStillPlays)
         {"time-code division", midi_file({note}, 0, 0xE728), ErrInvalidFile},
         {"no music at all", midi_file({kEnd}), ErrInvalidFile},
     };
-    QtMediaInterface qt;
+    shared_sound_server(); // a song opens only where a server takes it
+    SoundServerMedia player;
     QString ignored;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qt.send(open_command(write("BAD.MID", c.bytes)), ignored), c.error);
-        EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
-        ASSERT_EQ(qt.send(open_command(kTune), ignored), ErrNone);
-        EXPECT_EQ(qt.send("close LDevice", ignored), ErrNone);
+        EXPECT_EQ(player.send(open_command(write("BAD.MID", c.bytes)), ignored), c.error);
+        EXPECT_EQ(player.send("status LDevice mode", ignored), ErrNotOpen);
+        ASSERT_EQ(player.send(open_command(kTune), ignored), ErrNone);
+        EXPECT_EQ(player.send("close LDevice", ignored), ErrNone);
     }
-    EXPECT_EQ(qt.send(open_command(dir_.filePath("NONE.MID")), ignored), ErrFileNotFound);
+    EXPECT_EQ(player.send(open_command(dir_.filePath("NONE.MID")), ignored), ErrFileNotFound);
 }
 
 TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
@@ -375,12 +378,13 @@ TEST_F(MidiSynthTest, AMissingOrUnreadableSoundFontFailsAtOpen)
     const QString notAFont = write("NOTAFONT.SF2", QByteArray("sfbk, or so it says"));
     for (const QString &font : {dir_.filePath("NONE.SF2"), notAFont, dir_.path()}) {
         SCOPED_TRACE(font.toStdString());
-        QtMediaInterface qt(font);
+        shared_sound_server(); // a song opens only where a server takes it
+        SoundServerMedia player(font);
         QString ignored;
-        EXPECT_EQ(qt.send(open_command(kTune), ignored), ErrNoSoundFont);
-        EXPECT_EQ(qt.send("status LDevice mode", ignored), ErrNotOpen);
+        EXPECT_EQ(player.send(open_command(kTune), ignored), ErrNoSoundFont);
+        EXPECT_EQ(player.send("status LDevice mode", ignored), ErrNotOpen);
         // A recording needs no sound font.
-        EXPECT_EQ(qt.send("open \"" BRELMONDE_SHIPPED_DIR
+        EXPECT_EQ(player.send("open \"" BRELMONDE_SHIPPED_DIR
                           "/drives/D/SONGS/CANG.WAV\" type waveaudio alias LDevice",
                           ignored),
                   ErrNone);

@@ -8,9 +8,10 @@
 #include "avi_file.h"
 #include "heard_sounds.h"
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/sound_output.h"
 
 #include <QtEndian>
@@ -44,10 +45,11 @@ protected:
     // the format agreed with the server's device.
     Pulled pulled(const QString &path, const QString &type, const std::optional<QAudioFormat> &format = {})
     {
-        QtMediaInterface qt;
+        shared_sound_server(); // a song opens only where a server takes it
+        SoundServerMedia player;
         QString ignored;
-        EXPECT_EQ(qt.send("open \"" + path + "\" type " + type + " alias LDevice", ignored), ErrNone);
-        const std::shared_ptr<SongSamples> song = qt.song(QStringLiteral("LDevice"));
+        EXPECT_EQ(player.send("open \"" + path + "\" type " + type + " alias LDevice", ignored), ErrNone);
+        const std::shared_ptr<SongSamples> song = player.song(QStringLiteral("LDevice"));
         if (!song)
             return {};
         const QAudioFormat f = format ? *format
@@ -200,13 +202,14 @@ TEST_F(PulledSongTest, ARateNoRecordingIsMadeAtIsRefusedAtOpenAndTheOthersAreGiv
         {"1 Hz stereo", 2, 1},   {"8 Hz stereo", 2, 8},         {"16 Hz mono", 1, 16},
         {"32 Hz mono", 1, 32},   {"49 Hz stereo", 2, 49},       {"50 Hz stereo", 2, 50},
         {"999 Hz mono", 1, 999}, {"768001 Hz mono", 1, 768001}, {"2147483647 Hz stereo", 2, INT_MAX}};
-    QtMediaInterface qt;
+    shared_sound_server(); // a song opens only where a server takes it
+    SoundServerMedia player;
     QString ignored;
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
         const QString path = lying("LYING.WAV", c.channels, c.rate);
-        EXPECT_EQ(qt.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrInvalidFile);
-        EXPECT_EQ(qt.send(QStringLiteral("play LDevice"), ignored), ErrNotOpen);
+        EXPECT_EQ(player.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrInvalidFile);
+        EXPECT_EQ(player.send(QStringLiteral("play LDevice"), ignored), ErrNotOpen);
     }
 
     // The rates at the ends of what is played: the server takes the lowest at its own rate, the
@@ -289,10 +292,11 @@ TEST_F(PulledSongTest, WhetherTheStreamIsAtItsEndAndWhatItHoldsMayBeAskedWhileAn
     // ThreadSanitizer, a stream whose answers are no atomic reads is a race here.)
     const QString path = write_sound("BEEPS.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
                                      beeps(22050, 1, 6, [](int) { return 0.5f; }));
-    QtMediaInterface qt;
+    shared_sound_server(); // a song opens only where a server takes it
+    SoundServerMedia player;
     QString ignored;
-    ASSERT_EQ(qt.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrNone);
-    SongStream stream(qt.song(QStringLiteral("LDevice")), float_format(22050, 1));
+    ASSERT_EQ(player.send("open \"" + path + "\" type waveaudio alias LDevice", ignored), ErrNone);
+    SongStream stream(player.song(QStringLiteral("LDevice")), float_format(22050, 1));
     std::atomic<bool> read{false};
     std::atomic<qint64> bytesRead{0};
     std::thread reader([&] {

@@ -3,10 +3,11 @@
 // refused when it is opened. And the samples as the sound device takes them.
 
 #include "media_files_fixture.h"
+#include "private_sound_server.h"
 #include "riff_bytes.h"
 
 #include "media/media_commands.h"
-#include "media/qt_media_interface.h"
+#include "media/sound_server_media.h"
 #include "media/wave_song.h"
 
 #include <QtEndian>
@@ -159,11 +160,11 @@ protected:
     int send(const QString &command)
     {
         QString reply;
-        return qt_.send(command, reply);
+        return media_.send(command, reply);
     }
     QString open_command(const QString &path) { return "open \"" + path + "\" type waveaudio alias LDevice"; }
 
-    QtMediaInterface qt_;
+    SoundServerMedia media_;
 };
 
 } // namespace
@@ -208,7 +209,8 @@ TEST_F(WaveSongTest, EveryCodingDecodesToItsLengthAtItsOwnLevelFromItsFirstSampl
             EXPECT_EQ(qFromLittleEndian<qint16>(asInt16.constData() + 2 * c),
                       qint16(std::lround(samples[size_t(c)] * 32768.0)));
 
-        // The program's device opens and plays it.
+        // The program's device opens and plays it, on the tests' own sound server.
+        shared_sound_server();
         EXPECT_EQ(send(open_command(path)), ErrNone);
         EXPECT_EQ(send("play LDevice"), ErrNone);
         EXPECT_EQ(send("close LDevice"), ErrNone);
