@@ -13,7 +13,6 @@ namespace media {
 
 namespace {
 
-constexpr qint64 kMaxSeconds = 300;
 // The most sound a WAVE header can say it holds, in whole blocks of any coding.
 constexpr qint64 kMaxSoundBytes = qint64(0xFFF00000);
 // A stream's format is a few bytes; one that claims more is damaged.
@@ -128,7 +127,7 @@ bool find_sound_stream(RiffReader &file, const RiffChunk &headers, SoundStream &
             std::memcpy(stream.chunkId.c, id.constData(), 4);
             stream.format = format;
             const qint64 bytesPerSecond = riff_number(format.constData() + 8);
-            stream.maxBytes = bytesPerSecond > 0 ? std::min(bytesPerSecond * kMaxSeconds, kMaxSoundBytes)
+            stream.maxBytes = bytesPerSecond > 0 ? std::min(bytesPerSecond * kMaxSongSeconds, kMaxSoundBytes)
                                                  : kMaxSoundBytes;
             // Cut at a whole block: a coding of blocks decodes none of a part block.
             if (const qint64 block = qFromLittleEndian<quint16>(format.constData() + 12); block > 1)

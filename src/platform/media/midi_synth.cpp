@@ -14,9 +14,6 @@ namespace media {
 
 namespace {
 
-// Longer music than this is cut off: a song is never this long, and a damaged file must not
-// ask for unbounded memory.
-constexpr int kMaxSeconds = 300;
 // Rendered before open returns: enough for the sound device to start on while the song's
 // own thread, many times faster than the music, renders the rest.
 constexpr double kReadySeconds = 0.25;
@@ -172,7 +169,7 @@ int MidiSong::open(const QString &path, const QString &soundFont)
     // Room for the whole song, so the rendering need not copy what it has made into a larger
     // buffer while the song plays: the rest taken to go at the pace of the opening, and no
     // longer than the cut-off.
-    size_t frames = size_t(kMaxSeconds) * kMidiSampleRate;
+    size_t frames = size_t(kMaxSongSeconds) * kMidiSampleRate;
     if (const int tick = fluid_player_get_current_tick(synth_->player); more && tick > 0)
         frames = std::min(frames, renderedFrames_ * size_t(fluid_player_get_total_ticks(synth_->player))
                                       / size_t(tick));
@@ -199,7 +196,7 @@ bool MidiSong::renderBlock(std::vector<float> &into)
         // last event instead, and what still sounds then fades.
         if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING)
             return false;
-        if (renderedFrames_ >= size_t(kMaxSeconds) * kMidiSampleRate)
+        if (renderedFrames_ >= size_t(kMaxSongSeconds) * kMidiSampleRate)
             fadeLeft_ = fadeFrames_;
     }
     const size_t at = into.size();

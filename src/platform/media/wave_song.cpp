@@ -13,7 +13,6 @@ namespace media {
 
 namespace {
 
-constexpr qint64 kMaxSeconds = 300;
 // Decoded at open: enough to know the file holds sound, little enough to be ready at once.
 constexpr qint64 kFirstFrames = 4096;
 
@@ -94,7 +93,7 @@ int WaveSong::open(SNDFILE *file, const SF_INFO &info)
     }
     rate_ = info.samplerate;
     channels_ = info.channels;
-    frames_ = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
+    frames_ = std::min<sf_count_t>(info.frames, sf_count_t(kMaxSongSeconds) * info.samplerate);
     first_.resize(size_t(std::min(frames_, kFirstFrames)) * size_t(channels_));
     const sf_count_t got = sf_readf_float(file_.get(), first_.data(), sf_count_t(first_.size()) / channels_);
     // A file cut short plays what it has; one with nothing to hear is refused.
