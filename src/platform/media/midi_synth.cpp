@@ -140,22 +140,26 @@ int MidiSong::open(const QString &path, const QString &soundFont)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
-    const FluidSynthCall call;
-    const QByteArray file = QFile::encodeName(path);
-    if (!fluid_is_midifile(file.constData()))
+    // Read here and handed to FluidSynth, which would open it by name without close-on-exec:
+    // a program started meanwhile would inherit it. A MIDI file starts with its header chunk.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || in.peek(4) != "MThd")
         return ErrInvalidFile;
+    const QByteArray song = in.readAll();
+    in.close();
+    const FluidSynthCall call;
     synth_ = std::make_unique<Synth>();
     if (!synth_->synth || !QFileInfo(soundFont).isFile()
         || fluid_synth_sfload(synth_->synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
         return ErrNoSoundFont;
     const int errorsBefore = errorsReported;
     synth_->player = new_fluid_player(synth_->synth);
-    if (!synth_->player || fluid_player_add(synth_->player, file.constData()) != FLUID_OK
+    if (!synth_->player || fluid_player_add_mem(synth_->player, song.constData(), size_t(song.size())) != FLUID_OK
         || fluid_player_play(synth_->player) != FLUID_OK)
         return ErrInvalidFile;
     fadeFrames_ = int(kFadeSeconds * kMidiSampleRate);
 
-    // The player reads the file with the first block.
+    // The player reads the song with the first block.
     std::vector<float> opening;
     bool more = true;
     while (more && opening.size() < size_t(kReadySeconds * kMidiSampleRate) * kMidiChannels)

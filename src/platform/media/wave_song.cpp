@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace media {
 
@@ -64,8 +65,14 @@ int WaveSong::open(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
+    // Opened here rather than by libsndfile, which would leave the descriptor to every program
+    // started while the song is open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ErrInvalidFile;
     SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    // libsndfile closes it with the file, or at once where it refuses it.
+    SNDFILE *file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file)
         return ErrInvalidFile;
     return open(file, info);
