@@ -13,7 +13,6 @@ namespace media {
 
 namespace {
 
-constexpr qint64 kMaxSeconds = 300;
 // The most sound a WAVE header can say it holds, in whole blocks of any coding.
 constexpr qint64 kMaxSoundBytes = qint64(0xFFF00000);
 // A stream's format is a few bytes; one that claims more is damaged.
@@ -128,7 +127,7 @@ bool find_sound_stream(RiffReader &file, const RiffChunk &headers, SoundStream &
             std::memcpy(stream.chunkId.c, id.constData(), 4);
             stream.format = format;
             const qint64 bytesPerSecond = riff_number(format.constData() + 8);
-            stream.maxBytes = bytesPerSecond > 0 ? std::min(bytesPerSecond * kMaxSeconds, kMaxSoundBytes)
+            stream.maxBytes = bytesPerSecond > 0 ? std::min(bytesPerSecond * kMaxSongSeconds, kMaxSoundBytes)
                                                  : kMaxSoundBytes;
             // Cut at a whole block: a coding of blocks decodes none of a part block.
             if (const qint64 block = qFromLittleEndian<quint16>(format.constData() + 12); block > 1)
@@ -346,17 +345,22 @@ private:
     }
     bool in_movie(Entry &e) const
     {
-        for (const Movie &m : movies_) {
-            if (e.at - 8 < m.body || e.at > m.end)
-                continue;
-            if (e.at + e.size > m.end) {
-                if (!m.cutByFile)
-                    return false;
-                e.size = m.end - e.at;
-            }
-            return true;
+        // The movie lists lie in the file's order, one after another: the one that may hold the
+        // entry is the last to start at its header or before, found without walking them all (a
+        // damaged file may have a great many).
+        const auto after = std::upper_bound(movies_.begin(), movies_.end(), e.at - 8,
+                                            [](qint64 header, const Movie &m) { return header < m.body; });
+        if (after == movies_.begin())
+            return false;
+        const Movie &m = *(after - 1);
+        if (e.at > m.end)
+            return false;
+        if (e.at + e.size > m.end) {
+            if (!m.cutByFile)
+                return false;
+            e.size = m.end - e.at;
         }
-        return false;
+        return true;
     }
 
     std::span<const Movie> movies_;
@@ -435,6 +439,11 @@ IndexCheck read_part_indexes(RiffReader &file, const SoundStream &stream, const 
             continue;
         }
         const qint64 base = qint64(qFromLittleEndian<quint64>(partHead.constData() + 12) & 0x7FFFFFFFFFFFFFFF);
+        // Its chunks would lie past the file's end, where the places would not even add up.
+        if (base > file.size()) {
+            entries.missing();
+            continue;
+        }
         qint64 left = riff_number(partHead.constData() + 4);
         read_entries(file, chunk.body + 24, chunk.end, 8, [&](const char *e) {
             if (left-- <= 0)

@@ -14,9 +14,6 @@ namespace media {
 
 namespace {
 
-// Longer music than this is cut off: a song is never this long, and a damaged file must not
-// ask for unbounded memory.
-constexpr int kMaxSeconds = 300;
 // Rendered before open returns: enough for the sound device to start on while the song's
 // own thread, many times faster than the music, renders the rest.
 constexpr double kReadySeconds = 0.25;
@@ -143,22 +140,26 @@ int MidiSong::open(const QString &path, const QString &soundFont)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
-    const FluidSynthCall call;
-    const QByteArray file = QFile::encodeName(path);
-    if (!fluid_is_midifile(file.constData()))
+    // Read here and handed to FluidSynth, which would open it by name without close-on-exec:
+    // a program started meanwhile would inherit it. A MIDI file starts with its header chunk.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || in.peek(4) != "MThd")
         return ErrInvalidFile;
+    const QByteArray song = in.readAll();
+    in.close();
+    const FluidSynthCall call;
     synth_ = std::make_unique<Synth>();
     if (!synth_->synth || !QFileInfo(soundFont).isFile()
         || fluid_synth_sfload(synth_->synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
         return ErrNoSoundFont;
     const int errorsBefore = errorsReported;
     synth_->player = new_fluid_player(synth_->synth);
-    if (!synth_->player || fluid_player_add(synth_->player, file.constData()) != FLUID_OK
+    if (!synth_->player || fluid_player_add_mem(synth_->player, song.constData(), size_t(song.size())) != FLUID_OK
         || fluid_player_play(synth_->player) != FLUID_OK)
         return ErrInvalidFile;
     fadeFrames_ = int(kFadeSeconds * kMidiSampleRate);
 
-    // The player reads the file with the first block.
+    // The player reads the song with the first block.
     std::vector<float> opening;
     bool more = true;
     while (more && opening.size() < size_t(kReadySeconds * kMidiSampleRate) * kMidiChannels)
@@ -172,7 +173,7 @@ int MidiSong::open(const QString &path, const QString &soundFont)
     // Room for the whole song, so the rendering need not copy what it has made into a larger
     // buffer while the song plays: the rest taken to go at the pace of the opening, and no
     // longer than the cut-off.
-    size_t frames = size_t(kMaxSeconds) * kMidiSampleRate;
+    size_t frames = size_t(kMaxSongSeconds) * kMidiSampleRate;
     if (const int tick = fluid_player_get_current_tick(synth_->player); more && tick > 0)
         frames = std::min(frames, renderedFrames_ * size_t(fluid_player_get_total_ticks(synth_->player))
                                       / size_t(tick));
@@ -199,7 +200,7 @@ bool MidiSong::renderBlock(std::vector<float> &into)
         // last event instead, and what still sounds then fades.
         if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING)
             return false;
-        if (renderedFrames_ >= size_t(kMaxSeconds) * kMidiSampleRate)
+        if (renderedFrames_ >= size_t(kMaxSongSeconds) * kMidiSampleRate)
             fadeLeft_ = fadeFrames_;
     }
     const size_t at = into.size();

@@ -60,7 +60,8 @@ quint32 riff_number(const char *bytes)
 
 bool riff_chunk(RiffReader &file, qint64 at, qint64 end, RiffChunk &chunk)
 {
-    if (at < 0 || at + 8 > end)
+    // Compared without adding to at: an index may give a place near the largest number.
+    if (at < 0 || at > end - 8)
         return false;
     const QByteArrayView header = file.bytes(at, 12);
     if (header.size() < 8)

@@ -29,6 +29,9 @@ constexpr bool playable_rate(int rate)
 {
     return rate >= kMinSongRate && rate <= kMaxSongRate;
 }
+// The longest a song plays: a longer one is cut there. No song is that long, and a damaged
+// header must not ask for unbounded work.
+constexpr int kMaxSongSeconds = 300;
 
 // How long the window waits for the sound device to answer, unless told otherwise.
 constexpr int kDeviceWaitMs = 3000;

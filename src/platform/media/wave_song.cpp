@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace media {
 
 namespace {
 
-constexpr qint64 kMaxSeconds = 300;
 // Decoded at open: enough to know the file holds sound, little enough to be ready at once.
 constexpr qint64 kFirstFrames = 4096;
 
@@ -65,8 +65,14 @@ int WaveSong::open(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return ErrFileNotFound;
+    // Opened here rather than by libsndfile, which would leave the descriptor to every program
+    // started while the song is open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ErrInvalidFile;
     SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    // libsndfile closes it with the file, or at once where it refuses it.
+    SNDFILE *file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file)
         return ErrInvalidFile;
     return open(file, info);
@@ -94,7 +100,7 @@ int WaveSong::open(SNDFILE *file, const SF_INFO &info)
     }
     rate_ = info.samplerate;
     channels_ = info.channels;
-    frames_ = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
+    frames_ = std::min<sf_count_t>(info.frames, sf_count_t(kMaxSongSeconds) * info.samplerate);
     first_.resize(size_t(std::min(frames_, kFirstFrames)) * size_t(channels_));
     const sf_count_t got = sf_readf_float(file_.get(), first_.data(), sf_count_t(first_.size()) / channels_);
     // A file cut short plays what it has; one with nothing to hear is refused.

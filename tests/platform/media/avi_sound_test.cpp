@@ -182,6 +182,44 @@ struct TwoSeconds
     static std::pair<qsizetype, qsizetype> chunk(int n) { return {n * kChunkBytes, (n + 1) * kChunkBytes}; }
 };
 
+// A video of sound alone, its sound in one movie list followed by `empties` empty movie lists,
+// and an OpenDML index of one part, after them, whose `stray` entries lie in none of the lists
+// (half in the headers, half in the part itself).
+QByteArray many_empty_movies(const QByteArray &format, const QByteArray &sound, int empties, int stray)
+{
+    using avi_file_detail::put32;
+    using avi_file_detail::put64;
+    const auto headers = [&](qint64 partAt) {
+        QByteArray indx = QByteArray::fromHex("04000000");
+        put32(indx, 1);
+        indx += "00wb" + QByteArray(12, '\0');
+        put64(indx, quint64(partAt));
+        put32(indx, 0);
+        put32(indx, 0);
+        const QByteArray strl = "strl" + riff_chunk_of("strh", "auds" + QByteArray(52, '\0'))
+                                + riff_chunk_of("strf", format) + riff_chunk_of("indx", indx);
+        return riff_chunk_of("LIST", "hdrl" + riff_chunk_of("avih", QByteArray(56, '\0'))
+                                         + riff_chunk_of("LIST", strl));
+    };
+    QByteArray movie = "movi";
+    for (qsizetype at = 0; at < sound.size(); at += TwoSeconds::kChunkBytes)
+        movie += riff_chunk_of("00wb", sound.mid(at, TwoSeconds::kChunkBytes));
+    QByteArray body = riff_chunk_of("LIST", movie);
+    for (int i = 0; i < empties; ++i)
+        body += riff_chunk_of("LIST", "movi");
+    const qint64 partAt = 12 + headers(0).size() + body.size();
+    QByteArray part = QByteArray::fromHex("02000001");
+    put32(part, quint32(stray));
+    part += "00wb";
+    put64(part, 0);
+    put32(part, 0);
+    for (int i = 0; i < stray; ++i) {
+        put32(part, quint32(i % 2 ? partAt + 8 + 24 + 8 * i : 24 + i % 64));
+        put32(part, TwoSeconds::kChunkBytes);
+    }
+    return riff_chunk_of("RIFF", "AVI " + headers(partAt) + body + riff_chunk_of("ix00", part));
+}
+
 class AviSoundTest : public MediaFilesTest
 {
 protected:
@@ -503,4 +541,53 @@ TEST_F(AviSoundTest, AVideoWithoutSoundToPlayIsRefusedAtOpenAtOnce)
     shared_sound_server();
     EXPECT_EQ(send(open_command(write(QStringLiteral("WHOLE.AVI"), whole))), ErrNone);
     EXPECT_EQ(send("close LDevice"), ErrNone);
+}
+
+TEST_F(AviSoundTest, ManyEmptyMovieListsAndAStrayIndexOpenAtOnce)
+{
+    // 200,000 of each: a 4 MB file. The sound before them plays whole.
+    const TwoSeconds f = two_seconds();
+    constexpr int kMany = 200'000;
+    const QString path = write(QStringLiteral("EMPTIES.AVI"), many_empty_movies(f.format, f.sound, kMany, kMany));
+    QElapsedTimer clock;
+    clock.start();
+    WaveSong song;
+    ASSERT_EQ(song.open_image(AviSound::open(path)), ErrNone);
+    // Well under a second on a quiet machine; minutes where each entry is sought in every list.
+    EXPECT_LT(clock.elapsed(), 4000);
+    WaveSong recording;
+    ASSERT_EQ(recording.open(dir_.filePath(QStringLiteral("TWO.WAV"))), ErrNone);
+    EXPECT_TRUE(read_all(song) == read_all(recording));
+}
+
+TEST_F(AviSoundTest, AnIndexPlaceNearTheLargestNumberIsDamageAndTheSoundPlays)
+{
+    const TwoSeconds f = two_seconds();
+    const auto set64 = [](QByteArray &a, const char *chunk, qsizetype offset, quint64 v) {
+        const qsizetype at = a.indexOf(chunk);
+        ASSERT_GE(at, 0) << chunk;
+        qToLittleEndian(v, a.data() + at + 8 + offset);
+    };
+    struct Case
+    {
+        const char *name;
+        const char *chunk;  // what is damaged
+        qsizetype offset;   // where in its body
+        quint64 value;
+    };
+    const Case cases[] = {
+        {"the index of indexes gives a part at 2^63 - 1", "indx", 24, 0x7FFFFFFFFFFFFFFFull},
+        {"an index part's base is 2^63 - 1", "ix01", 12, 0x7FFFFFFFFFFFFFFFull},
+    };
+    WaveSong recording;
+    ASSERT_EQ(recording.open(dir_.filePath(QStringLiteral("TWO.WAV"))), ErrNone);
+    const std::vector<float> whole = read_all(recording);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray avi = avi_file(f.contents(AviContents::PartIndexes));
+        set64(avi, c.chunk, c.offset, c.value);
+        WaveSong song;
+        ASSERT_EQ(song.open_image(AviSound::open(write(QStringLiteral("LARGEST.AVI"), avi))), ErrNone);
+        EXPECT_TRUE(read_all(song) == whole);
+    }
 }

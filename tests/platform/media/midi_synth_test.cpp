@@ -4,12 +4,12 @@
 // files and a missing sound font refused at open, and nothing of FluidSynth's on the console.
 
 #include "media_files_fixture.h"
+#include "midi_bytes.h"
 #include "private_sound_server.h"
 
 #include "media/midi_synth.h"
 #include "media/sound_server_media.h"
 
-#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <fluidsynth.h>
@@ -30,22 +30,6 @@ namespace {
 
 const QString kTune = QStringLiteral(BRELMONDE_SHIPPED_DIR "/drives/D/SONGS/EABL.MID");
 
-// A standard MIDI file at 96 ticks a quarter note; each track is its events, the end of
-// track included. count is the number of tracks the header claims.
-QByteArray midi_file(const std::vector<QByteArray> &tracks, quint16 format = 0, quint16 division = 96,
-                     int count = -1)
-{
-    QByteArray b("MThd");
-    QDataStream out(&b, QIODevice::Append);
-    out << quint32(6) << format << quint16(count < 0 ? tracks.size() : count) << division;
-    for (const QByteArray &events : tracks) {
-        out.writeRawData("MTrk", 4);
-        out << quint32(events.size());
-        out.writeRawData(events.constData(), int(events.size()));
-    }
-    return b;
-}
-
 const QByteArray kEnd = QByteArray::fromHex("00ff2f00");
 // A flute (program 74) holding middle C for a quarter note.
 const QByteArray kFlute = QByteArray::fromHex("00c049");
@@ -55,15 +39,6 @@ QByteArray tempo(quint32 micros)
 {
     QByteArray b = QByteArray::fromHex("00ff5103");
     b.append(char(micros >> 16)).append(char(micros >> 8)).append(char(micros));
-    return b;
-}
-
-// A delta time, as a MIDI variable-length number.
-QByteArray delta(quint32 ticks)
-{
-    QByteArray b(1, char(ticks & 0x7f));
-    while (ticks >>= 7)
-        b.prepend(char((ticks & 0x7f) | 0x80));
     return b;
 }
 
