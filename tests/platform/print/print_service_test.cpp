@@ -6,6 +6,7 @@
 #include "print/printer.h"
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
+#include "print/service_exchange.h"
 
 #include "error_of.h"
 #include "print_service_proxy.h"
@@ -111,6 +112,16 @@ protected:
         EXPECT_TRUE(jobs[0].startsWith("%PDF"));
         EXPECT_TRUE(jobs[0].trimmed().endsWith("%%EOF"));
         EXPECT_EQ(pdf_pages(jobs[0]), pages);
+    }
+
+    // The size of the PDF of print_pages(pages), printed once on the queue: the links below are
+    // capped for it, so that its send outlasts the wait and still takes seconds, not minutes.
+    qsizetype printed_size(const QString &queue, int pages)
+    {
+        print_pages(pages);
+        printer().EndDoc();
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        return jobs.isEmpty() ? 0 : jobs.back().size();
     }
 
     QTemporaryDir folder_;
@@ -408,6 +419,93 @@ TEST_F(PrintServiceTest, AServiceThatAnswersEachExchangeWithinTheWaitPrintsWitho
     EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
     EXPECT_FALSE(printer().documentOpen());
     expect_one_whole_job(queue, 2);
+    expect_nothing_left();
+}
+
+// A link that takes the document slowly but keeps taking it does not cut the send, however much
+// longer than the wait it takes: one copy with no error. One that stops taking it, at once or
+// part way, is the printer error the wait after the last byte it took, and OK then prints the
+// document once.
+TEST_F(PrintServiceTest, ADocumentIsCutOnlyWhenTheLinkStopsTakingItForTheWait)
+{
+    struct Case
+    {
+        const char *name;
+        double sendSeconds; // what the capped link needs for the document, 0: it takes nothing
+        int stopsAfterMs;   // when it stops taking it; 0: never
+    };
+    const Case cases[] = {
+        {"taken slowly to its end", 3.0 * kWaitMs / 1000, 0},
+        {"never taken", 0, 0},
+        {"taken slowly, then no more", 8.0 * kWaitMs / 1000, 2 * kWaitMs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString queue = new_default_queue(&c - cases + 1);
+        PrintServiceProxy proxy(cups_);
+        ASSERT_TRUE(proxy.ok());
+        const qsizetype size = printed_size(queue, 6);
+        ASSERT_GT(size, 0);
+        proxy.cap_requests(c.sendSeconds > 0 ? static_cast<int>(size / c.sendSeconds) : 0,
+                           IPP_OP_SEND_DOCUMENT);
+        QTimer stop;
+        stop.setSingleShot(true);
+        QObject::connect(&stop, &QTimer::timeout, [&] { proxy.cap_requests(0, IPP_OP_SEND_DOCUMENT); });
+        print_pages(6);
+        if (c.stopsAfterMs > 0)
+            stop.start(c.stopsAfterMs);
+        QElapsedTimer took;
+        took.start();
+        const int error = error_of([] { printer().EndDoc(); });
+        const qint64 ms = took.elapsed();
+        if (c.sendSeconds > 0 && c.stopsAfterMs == 0) {
+            EXPECT_EQ(error, 0);
+            EXPECT_GT(ms, kWaitMs + print::service::kGoAheadMs) << "the send did not outlast the wait";
+        } else {
+            EXPECT_EQ(error, print::ErrPrinterNotReady);
+            // The link's last headway is seen a moment after it came.
+            EXPECT_GE(ms, c.stopsAfterMs + kWaitMs - 500);
+            EXPECT_LT(ms, c.stopsAfterMs + kWaitMs + print::service::kGoAheadMs + 1500);
+            // OK, over a link that takes everything again.
+            proxy.pass();
+            EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        }
+        EXPECT_FALSE(printer().documentOpen());
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+        EXPECT_EQ(pdf_pages(jobs[1]), 6);
+        EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+        expect_nothing_left();
+    }
+}
+
+// OK pressed at once after the printer error, while what the first send wrote is still on its
+// way (the link stopped taking it for longer than the wait, then went on): OK lets it go on
+// rather than cancel its job and send the document again, so there is one job in all and no
+// second upload.
+TEST_F(PrintServiceTest, OkWhileTheEarlierSendStillMovesWaitsForItAndPrintsOneCopy)
+{
+    const QString queue = new_default_queue(1);
+    PrintServiceProxy proxy(cups_);
+    ASSERT_TRUE(proxy.ok());
+    const qsizetype size = printed_size(queue, 3);
+    ASSERT_GT(size, 0);
+    const int before = cups_.jobs_known();
+    const int uploads = proxy.connections(IPP_OP_SEND_DOCUMENT);
+
+    print_pages(3);
+    proxy.cap_requests(0, IPP_OP_SEND_DOCUMENT);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+    // The link goes on, slowly: what is left takes about twice the wait.
+    proxy.cap_requests(static_cast<int>(size * 1000 / (2 * kWaitMs)), IPP_OP_SEND_DOCUMENT);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+    EXPECT_FALSE(printer().documentOpen());
+
+    EXPECT_EQ(proxy.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+    const QList<QByteArray> jobs = cups_.jobs_received(queue);
+    ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+    EXPECT_EQ(pdf_pages(jobs[1]), 3);
+    EXPECT_EQ(cups_.jobs_known() - before, 1);
     expect_nothing_left();
 }
 
