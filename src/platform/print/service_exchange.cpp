@@ -122,11 +122,11 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         cut_ = true;
-        Exchanged out =
-            done_ ? *done_
-                  : Exchanged{Reach::Silent,
-                              QStringLiteral("no answer within %1 ms of its last move").arg(headway.wait_ms()),
-                              {}};
+        Exchanged out = done_
+                            ? *done_
+                            : Exchanged{Reach::Silent,
+                                        QStringLiteral("nothing moved on within %1 ms").arg(headway.wait_ms()),
+                                        {}};
         if (out.reach != Reach::Answered)
             out.socket = socket_;
         return out;
