@@ -25,6 +25,10 @@
 
 #include <cups/cups.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using print::printer;
 
 namespace {
@@ -725,6 +729,45 @@ TEST_F(PrintServiceTest, TheJobCarriesItsNameAndTheUsersOptionsForThePrinter)
     // A document without a name of its own goes under the program's.
     EXPECT_EQ(cups_.job_attribute(two, "job-name"), QStringLiteral("Brelmonde"));
     EXPECT_EQ(cups_.jobs_received("sink").size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The give-up of an exchange shuts down the connection it was made for and no other: once
+// libcups has closed its own descriptor (connecting again, say) and the number went to another
+// connection, that one is left alone. Meanwhile what the connection has still to send is seen
+// going out.
+TEST(ExchangeSocket, ShutsDownItsOwnConnectionOnlyAndSeesWhatItHasStillToSend)
+{
+    int mine[2];
+    int other[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mine), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, other), 0);
+    const int number = mine[0];
+    print::service::Socket socket(number);
+    EXPECT_TRUE(socket.is(number));
+
+    const QByteArray sent(4000, 'x');
+    ASSERT_EQ(::write(number, sent.constData(), sent.size()), sent.size());
+    EXPECT_GT(socket.unsent(), 0);
+    char buf[8192];
+    ASSERT_EQ(::recv(mine[1], buf, sizeof buf, MSG_DONTWAIT), sent.size());
+    EXPECT_EQ(socket.unsent(), 0);
+
+    // libcups' descriptor closed and its number given to another connection.
+    ASSERT_EQ(::dup3(other[0], number, O_CLOEXEC), number);
+    ::close(other[0]);
+    EXPECT_FALSE(socket.is(number));
+    socket.shut_down();
+
+    EXPECT_EQ(::recv(mine[1], buf, sizeof buf, MSG_DONTWAIT), 0) << "its own connection is not shut down";
+    EXPECT_EQ(::send(other[1], "y", 1, MSG_NOSIGNAL), 1);
+    EXPECT_EQ(::recv(number, buf, 1, MSG_DONTWAIT), 1) << "the other connection was shut down";
+    EXPECT_EQ(::send(number, "z", 1, MSG_NOSIGNAL), 1);
+    for (int fd : {mine[1], number, other[1]})
+        ::close(fd);
 }
 
 } // namespace
