@@ -119,8 +119,13 @@ std::optional<Created> create_job(Channel &c, const QByteArray &queue, const QBy
 std::optional<QString> send_document(Channel &c, const QByteArray &queue, int job, const QByteArray &title,
                                      const QByteArray &pdf, std::atomic<bool> &wroteWhole)
 {
-    // A document that broke off is not whole, whether or not the service said so.
-    const auto broke = [] { return QStringLiteral("Send-Document - ") + last_error(); };
+    // A document that broke off is not whole, whether or not the service said so. A link that
+    // stopped taking it is no refusal: what it took may still be on its way.
+    const auto broke = [&c]() -> std::optional<QString> {
+        if (c.silent)
+            return std::nullopt;
+        return QStringLiteral("Send-Document - ") + last_error();
+    };
     if (cupsStartDocument(c.http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
         return broke();
