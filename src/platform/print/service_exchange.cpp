@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -23,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a waiting exchange looks at how far it got.
+// How often the side waiting on an exchange looks at how far it got.
 constexpr int kLookEveryMs = 200;
 
 // A desktop program has no terminal to ask a password on: a server that wants one refuses.
@@ -84,11 +85,11 @@ public:
         socket_ = std::make_shared<Socket>(httpGetFd(http));
         return !cut_;
     }
-    // On the exchange's thread: whether the exchange may wait on. What the connection still has
-    // to send going down is headway.
+    // On the exchange's thread: whether the exchange may wait on.
     bool keeps_on(http_t *http)
     {
-        look_at(http);
+        follow(http);
+        look();
         const std::lock_guard<std::mutex> lock(mutex_);
         return !cut_ && headway.ms_left() > 0;
     }
@@ -96,7 +97,17 @@ public:
     void wrote(http_t *http)
     {
         headway.moved();
-        look_at(http);
+        follow(http);
+        look();
+    }
+    // From either side: what the connection still has to send going down is headway.
+    void look()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const int unsent = socket_ ? socket_->unsent() : -1;
+        if (unsent >= 0 && unsent_ >= 0 && unsent < unsent_)
+            headway.moved();
+        unsent_ = unsent;
     }
     // On the exchange's thread, at its end: true when its caller still waits for what it got.
     bool ended(const Exchanged &out)
@@ -135,32 +146,25 @@ public:
     Headway headway;
 
 private:
-    void look_at(http_t *http)
+    // On the exchange's thread: when libcups connected again, the exchange's connection is the
+    // new one.
+    void follow(http_t *http)
     {
         const int fd = httpGetFd(http);
-        std::shared_ptr<Socket> socket;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            // libcups connected again: the exchange's connection is the new one.
-            if (fd >= 0 && (!socket_ || !socket_->is(fd))) {
-                socket_ = std::make_shared<Socket>(fd);
-                if (cut_)
-                    socket_->shut_down();
-                unsent_ = -1;
-            }
-            socket = socket_;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (fd >= 0 && (!socket_ || !socket_->is(fd))) {
+            socket_ = std::make_shared<Socket>(fd);
+            if (cut_)
+                socket_->shut_down();
+            unsent_ = -1;
         }
-        const int unsent = socket ? socket->unsent() : -1;
-        if (unsent >= 0 && unsent_ >= 0 && unsent < unsent_)
-            headway.moved();
-        unsent_ = unsent;
     }
 
     std::mutex mutex_;
     std::shared_ptr<Socket> socket_;
     bool cut_ = false;
     std::optional<Exchanged> done_;
-    int unsent_ = -1; // the exchange's thread's own
+    int unsent_ = -1;
 };
 
 namespace {
@@ -272,8 +276,9 @@ Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk
                        {}};
             } else {
                 Channel channel{http, false, shared.get()};
-                // libcups asks whether to wait on every time it has waited this long.
-                httpSetTimeout(http, std::min(kLookEveryMs, waitMs) / 1000.0, keep_waiting, &channel);
+                // libcups asks whether to wait on every time it has waited the wait (and reads
+                // the pieces of an answer no further apart than that).
+                httpSetTimeout(http, waitMs / 1000.0, keep_waiting, &channel);
                 hasAnswer = shared->connected(http) && talk(channel);
                 const QString error = last_error();
                 if (hasAnswer)
@@ -289,7 +294,13 @@ Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk
             if (http)
                 httpClose(http);
         },
-        [shared] { return shared->headway.ms_left(); }, [shared] { shared->give_up(); });
+        [shared] {
+            // The waiting side looks at the link's headway every little while.
+            shared->look();
+            const int left = shared->headway.ms_left();
+            return left <= 0 ? left : std::min(left, kLookEveryMs);
+        },
+        [shared] { shared->give_up(); });
     return shared->outcome();
 }
 
