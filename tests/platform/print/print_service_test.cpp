@@ -441,7 +441,7 @@ TEST_F(PrintServiceTest, ADocumentIsCutOnlyWhenTheLinkStopsTakingItForTheWait)
     const Case cases[] = {
         {"taken slowly to its end", 3.0 * kWaitMs / 1000, 0},
         {"never taken", 0, 0},
-        {"taken slowly, then no more", 8.0 * kWaitMs / 1000, 2 * kWaitMs},
+        {"taken slowly, then no more", 5.0 * kWaitMs / 1000, 2 * kWaitMs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,8 +467,9 @@ TEST_F(PrintServiceTest, ADocumentIsCutOnlyWhenTheLinkStopsTakingItForTheWait)
             EXPECT_GT(ms, kWaitMs + print::service::kGoAheadMs) << "the send did not outlast the wait";
         } else {
             EXPECT_EQ(error, print::ErrPrinterNotReady);
-            // The link's last headway is seen a moment after it came.
-            EXPECT_GE(ms, c.stopsAfterMs + kWaitMs - 500);
+            // The link's headway shows a piece of the document at a time, the last one up to a
+            // second before it stopped.
+            EXPECT_GE(ms, c.stopsAfterMs + kWaitMs - 1000);
             EXPECT_LT(ms, c.stopsAfterMs + kWaitMs + print::service::kGoAheadMs + 1500);
             // OK, over a link that takes everything again.
             proxy.pass();
