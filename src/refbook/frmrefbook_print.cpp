@@ -10,9 +10,43 @@
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
+#include <QAction>
+#include <QPushButton>
+
 namespace refbook {
 
 using namespace BRELMOND;
+
+namespace {
+
+// The book's print controls (button 0, its menu item and with it Ctrl+P) held back while a
+// print runs, then put back as they were: a press that reaches them meanwhile, an assistive
+// tool's say, starts no second print.
+class PrintControlsHeld
+{
+public:
+    PrintControlsHeld(QPushButton *button, QAction *item)
+        : button_(button), item_(item), buttonWas_(button->isEnabled()), itemWas_(item->isEnabled())
+    {
+        button_->setEnabled(false);
+        item_->setEnabled(false);
+    }
+    ~PrintControlsHeld()
+    {
+        button_->setEnabled(buttonWas_);
+        item_->setEnabled(itemWas_);
+    }
+    PrintControlsHeld(const PrintControlsHeld &) = delete;
+    PrintControlsHeld &operator=(const PrintControlsHeld &) = delete;
+
+private:
+    QPushButton *button_;
+    QAction *item_;
+    bool buttonWas_;
+    bool itemWas_;
+};
+
+} // namespace
 
 void FRMREFBOOK::PRINT_RECORD()
 {
@@ -21,6 +55,7 @@ void FRMREFBOOK::PRINT_RECORD()
         const qint32 key = static_cast<qint32>(rs.Field(QStringLiteral("KEY_ID")).toLongLong());
         CRYREP->ReportFileName = sys::program_file(QStringLiteral("SPECIES.RPT"));
         CRYREP->SelectionFormula = selection_formula(key);
+        const PrintControlsHeld held(CMDMAINMENU[0], MNUPRINT);
         ui::HourglassScope printing;
         CRYREP->setAction(1);
     } catch (const dao::DbError &err) {

@@ -11,9 +11,12 @@
 #include "print/recording_device.h"
 #include "ui/data_control.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -241,4 +244,88 @@ TEST_F(RefBookPrintTest, APrintServerThatTakesNoConnectionIsThePrintingErrorAndO
     }
     talk_to_print_server(cups.socket());
     EXPECT_EQ(cups.jobs_known(), 0);
+}
+
+namespace {
+
+// The account's PDF as the print service receives it, printed once through the book.
+qsizetype account_pdf_size(refbook::FRMREFBOOK &b, PrivatePrintService &cups)
+{
+    b.MNUPRINT_Click();
+    const QList<QByteArray> jobs = cups.jobs_received("Q");
+    return jobs.isEmpty() ? 0 : jobs.back().size();
+}
+
+} // namespace
+
+// Ctrl+P typed on the book whose print service is reached over a slow link, one that needs
+// three times the service wait for the account (as an account of 10 KB over 1,000 bytes a
+// second takes twice the program's 5 s): the account prints once, with no printing error.
+TEST_F(RefBookPrintTest, CtrlPOverASlowLinkPrintsTheAccountOnceWithoutError)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    constexpr int kWaitMs = 1000;
+    const ServiceWait shorter(kWaitMs);
+    PrintServiceProxy link(cups);
+    ASSERT_TRUE(link.ok());
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    const qsizetype size = account_pdf_size(b, cups);
+    ASSERT_GT(size, 0);
+
+    link.cap_requests(static_cast<int>(size * 1000 / (3 * kWaitMs)));
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_GT(took.elapsed(), 2 * kWaitMs) << "the link was not slow";
+    EXPECT_TRUE(dlg_->showed_nothing());
+    const QList<QByteArray> jobs = cups.jobs_received("Q");
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
+    EXPECT_EQ(cups.jobs_known(), 2);
+}
+
+// While the account prints, the book's print controls are greyed (its button, its menu item
+// and with it Ctrl+P), so a press that is no user's input, an assistive tool's, prints nothing
+// more; they come back as they were once the print is over.
+TEST_F(RefBookPrintTest, ThePrintControlsAreGreyedWhileAPrintRuns)
+{
+    SlowPrintService cups(400);
+    if (!cups.ok())
+        GTEST_SKIP() << "no slow print service of the test's own: " << cups.why();
+    refbook::FRMREFBOOK &b = open_book();
+    show_account("Mute Swan");
+    b.show();
+    ASSERT_TRUE(b.CMDMAINMENU[0]->isEnabled());
+    ASSERT_TRUE(b.MNUPRINT->isEnabled());
+
+    int pressed = 0;
+    bool greyed = true;
+    QTimer presses;
+    QObject::connect(&presses, &QTimer::timeout, [&] {
+        greyed = greyed && !b.CMDMAINMENU[0]->isEnabled() && !b.MNUPRINT->isEnabled();
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(b.CMDMAINMENU[0]);
+        if (button && button->actionInterface())
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        b.MNUPRINT->trigger();
+        ++pressed;
+    });
+    presses.start(300);
+    b.MNUPRINT_Click();
+    presses.stop();
+    EXPECT_GE(pressed, 2) << "the print was over before the controls were pressed";
+    EXPECT_TRUE(greyed);
+    // A press given late goes nowhere either.
+    QTest::qWait(300);
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(cups.jobs_received("Q").size(), 1);
+    EXPECT_EQ(cups.jobs_known(), 1);
+    EXPECT_TRUE(b.CMDMAINMENU[0]->isEnabled());
+    EXPECT_TRUE(b.MNUPRINT->isEnabled());
 }

@@ -6,6 +6,10 @@
 #include "print_service_proxy.h"
 #include "private_print_service.h"
 
+#include "print/print_service.h"
+
+#include <cups/cups.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,7 +19,11 @@ using namespace BRELMOND;
 
 namespace {
 
-using ReportsPrinting = ReportsWindow;
+class ReportsPrinting : public ReportsWindow
+{
+protected:
+    QList<QByteArray> print_life_list(PrivatePrintService &cups);
+};
 
 const QString kPrinterError = QStringLiteral(
     "Printer is not ready.  Please correct the problem and then press \"OK\" to continue.");
@@ -103,6 +111,82 @@ TEST_F(ReportsPrinting, APrintServerThatTakesNoConnectionIsThePrinterErrorAndOne
     }
     talk_to_print_server(cups.socket());
     EXPECT_EQ(cups.jobs_known(), 0);
+}
+
+// The life list printed on the printer, with its total answered; the jobs the queue received.
+QList<QByteArray> ReportsPrinting::print_life_list(PrivatePrintService &cups)
+{
+    choose("MNUMYLIFELIST");
+    w->OPTOUTPUT[2]->click();
+    dialogs().expect(kTotal, "REPORT TOTAL", ui::vbOK);
+    w->CMDRUN_Click();
+    return cups.jobs_received("Q");
+}
+
+// The life list over a slow link that needs three times the service wait for it (as a report
+// of 3 MB over 250 KB a second needs twice the program's 5 s): one copy, and no box but its
+// total.
+TEST_F(ReportsPrinting, AReportOverASlowLinkPrintsOnceWithoutError)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    constexpr int kWaitMs = 1000;
+    const ServiceWait shorter(kWaitMs);
+    PrintServiceProxy link(cups);
+    ASSERT_TRUE(link.ok());
+    open_shown();
+    const QList<QByteArray> first = print_life_list(cups);
+    ASSERT_EQ(first.size(), 1);
+
+    link.cap_requests(static_cast<int>(first[0].size() * 1000 / (3 * kWaitMs)));
+    dialogs().forget();
+    QElapsedTimer took;
+    took.start();
+    const QList<QByteArray> jobs = print_life_list(cups);
+    EXPECT_GT(took.elapsed(), 2 * kWaitMs) << "the link was not slow";
+    EXPECT_TRUE(dialogs().showed_exactly({kTotal}));
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
+    EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(cups.jobs_known(), 2);
+    EXPECT_TRUE(idle());
+}
+
+// The link stops taking the life list for longer than the wait: the printer error. It goes on
+// slowly while the box is up, and OK is pressed at once: OK lets the first send go on rather
+// than cancel its job and send the report again, so one copy prints, from one upload, and no
+// job is left cancelled.
+TEST_F(ReportsPrinting, OkAtOnceWhileTheFirstSendStillMovesPrintsOneCopy)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    constexpr int kWaitMs = 1000;
+    const ServiceWait shorter(kWaitMs);
+    PrintServiceProxy link(cups);
+    ASSERT_TRUE(link.ok());
+    open_shown();
+    const QList<QByteArray> first = print_life_list(cups);
+    ASSERT_EQ(first.size(), 1);
+    const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+
+    link.cap_requests(0, IPP_OP_SEND_DOCUMENT);
+    dialogs().forget();
+    dialogs().while_shown([&](const ShownBox &box) {
+        // What is left takes about twice the wait.
+        if (box.text == kPrinterError)
+            link.cap_requests(static_cast<int>(first[0].size() * 1000 / (2 * kWaitMs)), IPP_OP_SEND_DOCUMENT);
+    });
+    dialogs().expect(kPrinterError, "PRINTER ERROR", ui::vbOK);
+    const QList<QByteArray> jobs = print_life_list(cups);
+    EXPECT_TRUE(dialogs().showed_exactly({kPrinterError, kTotal}));
+    EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
+    EXPECT_EQ(cups.jobs_known(), 2);
+    EXPECT_EQ(print::jobs_left_to_cancel(), 0);
+    EXPECT_TRUE(idle());
 }
 
 } // namespace

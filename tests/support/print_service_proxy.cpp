@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -69,9 +70,23 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
     std::deque<Piece> toClient;
     Clock::time_point lastPiece{};
     bool serviceEnded = false;
+    // What a capped link may still take of the program's bytes.
+    double allowance = 0;
+    Clock::time_point filled = Clock::now();
     for (;;) {
         using Kind = PrintServiceProxy::Rule::Kind;
         const PrintServiceProxy::Rule rule = proxy.rule_for(op > 0 ? op : 0);
+        // Until the exchange is known its bytes are taken a few at a time, so that a cap on it
+        // holds from its first bytes on.
+        qsizetype take = op == 0 ? 512 : 65536;
+        if (rule.kind == Kind::Cap) {
+            const auto now = Clock::now();
+            const double seconds = std::chrono::duration<double>(now - filled).count();
+            filled = now;
+            // No more than a tenth of a second's worth at a time.
+            allowance = std::min(allowance + seconds * rule.bytes, std::max(rule.bytes / 10.0, 1.0));
+            take = std::min<qsizetype>(take, static_cast<qsizetype>(allowance));
+        }
         if (op != 0 && !fromClient.isEmpty() && rule.kind != Kind::HoldRequest) {
             if (!send_all(service, fromClient.constData(), fromClient.size()))
                 break;
@@ -102,7 +117,8 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
         }
         if (failed || (serviceEnded && toClient.empty()))
             break;
-        pollfd fds[3] = {{client, POLLIN, 0}, {serviceEnded ? -1 : service, POLLIN, 0}, {stop, POLLIN, 0}};
+        pollfd fds[3] = {
+            {take > 0 ? client : -1, POLLIN, 0}, {serviceEnded ? -1 : service, POLLIN, 0}, {stop, POLLIN, 0}};
         // The rules may change at any time: they are looked at again every few milliseconds.
         if (::poll(fds, 3, 10) < 0 && errno != EINTR)
             break;
@@ -110,10 +126,16 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
             break;
         char buf[65536];
         if (fds[0].revents) {
-            const ssize_t n = ::read(client, buf, sizeof buf);
-            // The program gave the connection up: so does the proxy, and the service sees it go.
-            if (n <= 0)
+            const ssize_t n = ::read(client, buf, static_cast<size_t>(std::min<qsizetype>(take, sizeof buf)));
+            // The program gave the connection up: so does the proxy, and the service sees it go,
+            // after what the program had sent (unless it is held).
+            if (n <= 0) {
+                if (op != 0 && rule.kind != Kind::HoldRequest)
+                    send_all(service, fromClient.constData(), fromClient.size());
                 break;
+            }
+            if (rule.kind == Kind::Cap)
+                allowance -= static_cast<double>(n);
             fromClient.append(buf, n);
             if (op == 0) {
                 op = operation_of(fromClient);
@@ -242,6 +264,11 @@ void PrintServiceProxy::hold_requests(int op)
 void PrintServiceProxy::trickle_answers(int bytes, int everyMs, int op)
 {
     set(op, {Rule::Kind::Trickle, everyMs, bytes});
+}
+
+void PrintServiceProxy::cap_requests(int bytesPerSecond, int op)
+{
+    set(op, {Rule::Kind::Cap, 0, bytesPerSecond});
 }
 
 void PrintServiceProxy::pass()

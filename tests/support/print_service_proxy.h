@@ -1,8 +1,8 @@
 #pragma once
 // A go-between for the print tests: while it lives the program reaches the print service of the
 // test's own through it (CUPS_SERVER names its socket), and it passes each exchange on as it is
-// or as a slow or failing service would: its answer late, never, or a few bytes at a time, its
-// request held back. An exchange is told by the IPP operation of its connection's first request
+// or as a slow or failing service or link would: its answer late, never, or a few bytes at a
+// time, its request held back or taken no faster than so many bytes a second. An exchange is told by the IPP operation of its connection's first request
 // (IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT ...); 0 stands for every one.
 //
 //     PrintServiceProxy proxy(cups);
@@ -41,8 +41,11 @@ public:
     void hold_answers(int op = 0);
     // the request never reaches the service (the connection stays open);
     void hold_requests(int op = 0);
-    // the service's answer comes `bytes` at a time, one piece every `everyMs`.
+    // the service's answer comes `bytes` at a time, one piece every `everyMs`;
     void trickle_answers(int bytes, int everyMs, int op = 0);
+    // what the program sends is taken from its connection no faster than bytesPerSecond, as
+    // over a slow link (0: nothing more is taken, a link that stopped).
+    void cap_requests(int bytesPerSecond, int op = 0);
     // Everything passes at once, what was held included.
     void pass();
 
@@ -51,9 +54,9 @@ public:
 
     struct Rule
     {
-        enum class Kind { Pass, Delay, HoldAnswer, HoldRequest, Trickle } kind = Kind::Pass;
+        enum class Kind { Pass, Delay, HoldAnswer, HoldRequest, Trickle, Cap } kind = Kind::Pass;
         int ms = 0;
-        int bytes = 0;
+        int bytes = 0; // a piece of a trickle; a second's worth for a cap
     };
     Rule rule_for(int op) const;
     void count(int op);

@@ -2,6 +2,7 @@
 
 #include "print/print_service.h"
 #include "print/printer.h"
+#include "print/service_wait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

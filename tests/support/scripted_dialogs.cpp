@@ -118,6 +118,12 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const ShownBox &box
     return a;
 }
 
+ScriptedDialogs &ScriptedDialogs::while_shown(std::function<void(const ShownBox &)> step)
+{
+    whileShown_ = std::move(step);
+    return *this;
+}
+
 int ScriptedDialogs::msgBox(const QString &text, int style, const QString &title)
 {
     ShownBox box;
@@ -126,6 +132,8 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &title
     box.title = title;
     box.style = style;
     box.result = safe_answer(style);
+    if (whileShown_)
+        whileShown_(box);
     if (auto a = take(box)) {
         if (is_button_of(a->result, style))
             box.result = a->result;

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     ScriptedDialogs &expect_input(const QString &prompt, const QString &reply);
     ScriptedDialogs &cancel_input();                          // next input box: Cancel pressed
     ScriptedDialogs &answer_file(const QString &path);        // next open or save dialog
+    // Runs as each message box shows, before it is answered: what changes while the user
+    // reads it.
+    ScriptedDialogs &while_shown(std::function<void(const ShownBox &)> step);
 
     // What was shown, oldest first.
     const std::vector<ShownBox> &shown() const { return shown_; }
@@ -88,6 +92,7 @@ private:
     QString file_box(ShownBox::Kind kind, const ui::FileDialogRequest &request);
 
     std::deque<Answer> queue_;
+    std::function<void(const ShownBox &)> whileShown_;
     std::vector<ShownBox> shown_;
     int beeps_ = 0;
     bool unexpected_ = false;

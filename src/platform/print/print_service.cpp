@@ -1,5 +1,6 @@
 #include "print/print_service.h"
 
+#include "print/jobs.h"
 #include "print/left_jobs.h"
 #include "print/printer.h"
 #include "print/service_exchange.h"
@@ -10,8 +11,10 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cctype>
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <cctype>
 #include <memory>
 
 namespace print {
@@ -75,8 +78,6 @@ struct Created
 {
     int job = 0;
     QString refusal;
-    std::time_t madeFrom = 0;
-    std::time_t madeBy = 0;
 };
 
 // A name of its own for each job the program makes: a job whose number never came is found by
@@ -101,7 +102,6 @@ std::optional<Created> create_job(Channel &c, const QByteArray &queue, const QBy
     cupsEncodeOptions2(request, numOptions, options, IPP_TAG_JOB);
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     cupsFreeOptions(numOptions, options);
-    const auto asked = std::chrono::steady_clock::now();
     const Response owned(cupsDoRequest(c.http, request, (QByteArrayLiteral("/printers/") + queue).constData()),
                          ippDelete);
     ipp_t *response = owned.get();
@@ -109,35 +109,43 @@ std::optional<Created> create_job(Channel &c, const QByteArray &queue, const QBy
         return std::nullopt;
     ipp_attribute_t *id = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!id || failed(cupsLastError()))
-        return Created{0, QStringLiteral("Create-Job - ") + last_error(), 0, 0};
-    Created made;
-    made.job = ippGetInteger(id, 0);
-    // The job was made between the request and the answer's date, on the service's clock.
-    if (const std::time_t date = answer_date(c); date > 0) {
-        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now()
-                                                                           - asked);
-        made.madeFrom = date - static_cast<std::time_t>(took.count()) - 1;
-        made.madeBy = date;
-    }
-    return made;
+        return Created{0, QStringLiteral("Create-Job - ") + last_error()};
+    return Created{ippGetInteger(id, 0), {}};
 }
 
 // What became of the document; the refusal is empty when the service took it whole. Nothing
-// when the service's answer to the document's end never came: the job may hold it whole.
+// when the service's answer to the document's end never came: the job may hold it whole, or get
+// it whole still when wroteWhole is set.
 std::optional<QString> send_document(Channel &c, const QByteArray &queue, int job, const QByteArray &title,
-                                     const QByteArray &pdf)
+                                     const QByteArray &pdf, std::atomic<bool> &wroteWhole)
 {
-    // A document that broke off is not whole, whether or not the service said so.
-    const auto broke = [] { return QStringLiteral("Send-Document - ") + last_error(); };
+    // A document that broke off is not whole, whether or not the service said so. A link that
+    // stopped taking it is no refusal: what it took may still be on its way.
+    const auto broke = [&c]() -> std::optional<QString> {
+        if (c.silent)
+            return std::nullopt;
+        return QStringLiteral("Send-Document - ") + last_error();
+    };
     if (cupsStartDocument(c.http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
         return broke();
-    constexpr qsizetype kChunk = 64 * 1024;
-    for (qsizetype at = 0; at < pdf.size(); at += kChunk) {
-        const qsizetype n = std::min(kChunk, pdf.size() - at);
-        if (cupsWriteRequestData(c.http, pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+    // Small pieces, each sent on its own: the link's headway is seen piece by piece (a local
+    // socket counts what is left to take by whole pieces), so a link that takes even a few
+    // hundred bytes a second keeps the send going.
+    constexpr qsizetype kPiece = 1024;
+    for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
+        const qsizetype n = std::min(kPiece, pdf.size() - at);
+        if (cupsWriteRequestData(c.http, pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE
+            || httpFlushWrite(c.http) < 0)
             return broke();
+        c.moved();
     }
+    // The document's end, written here so that it is known to have gone; the answer is read
+    // after it.
+    if (httpWrite2(c.http, "", 0) < 0 || httpError(c.http) != 0)
+        return broke();
+    wroteWhole = true;
+    c.moved();
     const ipp_status_t status = cupsFinishDocument(c.http, queue.constData());
     if (!answered(c))
         return std::nullopt;
@@ -147,8 +155,7 @@ std::optional<QString> send_document(Channel &c, const QByteArray &queue, int jo
 MadeJob made_job(const Server &server, const QByteArray &queue, const QByteArray &name,
                  const QByteArray &uuid, const Created &created)
 {
-    return {server.host, server.port,      queue,         name, server.user, uuid,
-            created.job, created.madeFrom, created.madeBy};
+    return {server.host, server.port, queue, name, server.user, uuid, created.job};
 }
 
 [[noreturn]] void refused(const QString &printer, const QString &why)
@@ -196,7 +203,47 @@ Delivery::Delivery(SystemPrinter printer, const QString &title, QByteArray pdf)
 Delivery::~Delivery()
 {
     if (unsure_)
-        leave_to_cancel(std::move(*unsure_));
+        leave_to_cancel(std::move(unsure_->job));
+}
+
+bool Delivery::earlier_send_printed(const Unsure &earlier)
+{
+    const MadeJob &job = earlier.job;
+    // No second upload while the first still moves: what it wrote goes on to the service
+    // first, for as long as it keeps going.
+    const bool allGone = earlier.socket && wait_until_taken(earlier.socket);
+    // Then a job still receiving the document may be getting it whole.
+    const bool wholeOnItsWay = *earlier.wroteWhole && allGone;
+    struct Asked
+    {
+        Fate fate = Fate::NotThere;
+        bool cancelled = true;
+    };
+    const Outcome<Asked> asked = exchange<Asked>(
+        Server::of(job), [job, wholeOnItsWay](Channel &c) -> std::optional<Asked> {
+            std::optional<Fate> fate = fate_of(c, job);
+            // It is given half the wait to have it all, and is not cancelled meanwhile: the
+            // link took all of it, so it is on the service's side of the link.
+            const int asOf = c.ms_left() / 2;
+            while (fate == Fate::Unfinished && wholeOnItsWay && c.ms_left() > asOf) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                fate = fate_of(c, job);
+            }
+            if (!fate)
+                return std::nullopt;
+            return Asked{*fate, *fate != Fate::Unfinished || cancel(c, job.queue, job.id)};
+        });
+    if (asked.reach != Reach::Answered)
+        refused(printer_.name,
+                QStringLiteral("asking after ") + job_text(job) + QStringLiteral(" - ") + asked.why);
+    if (asked.answer.fate == Fate::Whole || asked.answer.fate == Fate::Printed) {
+        qInfo().noquote() << "Printed on" << printer_.name << "as job" << job.id << "(its answer came late)";
+        return true;
+    }
+    qInfo().noquote() << said(job, asked.answer.fate) << "- the document is sent again";
+    if (!asked.answer.cancelled)
+        leave_to_cancel(job);
+    return false;
 }
 
 int Delivery::send()
@@ -204,31 +251,11 @@ int Delivery::send()
     const QByteArray queue = printer_.name.toUtf8();
     if (unsure_) {
         // The last answer of the earlier send never came: that job may be the print.
-        const MadeJob earlier = *unsure_;
-        struct Asked
-        {
-            Fate fate = Fate::NotThere;
-            bool cancelled = true;
-        };
-        const Outcome<Asked> asked = exchange<Asked>(
-            Server::of(earlier), [earlier](Channel &c) -> std::optional<Asked> {
-                const std::optional<Fate> fate = fate_of(c, earlier);
-                if (!fate)
-                    return std::nullopt;
-                return Asked{*fate, *fate != Fate::Unfinished || cancel(c, earlier.queue, earlier.id)};
-            });
-        if (asked.reach != Reach::Answered)
-            refused(printer_.name,
-                    QStringLiteral("asking after ") + job_text(earlier) + QStringLiteral(" - ") + asked.why);
+        const int earlier = unsure_->job.id;
+        const bool printed = earlier_send_printed(*unsure_);
         unsure_.reset();
-        if (asked.answer.fate == Fate::Whole || asked.answer.fate == Fate::Printed) {
-            qInfo().noquote() << "Printed on" << printer_.name << "as job" << earlier.id
-                              << "(its answer came late)";
-            return earlier.id;
-        }
-        qInfo().noquote() << said(earlier, asked.answer.fate) << "- the document is sent again";
-        if (!asked.answer.cancelled)
-            leave_to_cancel(earlier);
+        if (printed)
+            return earlier;
     }
 
     const Server server = Server::of_this_thread();
@@ -255,15 +282,16 @@ int Delivery::send()
         refused(printer_.name, created.answer.refusal);
 
     const MadeJob job = made_job(server, queue, name_, uuid, created.answer);
+    const auto wroteWhole = std::make_shared<std::atomic<bool>>(false);
     const Outcome<QString> sent = exchange<QString>(
         server,
-        [queue, id = job.id, name = name_, pdf = pdf_](Channel &c) {
-            return send_document(c, queue, id, name, pdf);
+        [queue, id = job.id, name = name_, pdf = pdf_, wroteWhole](Channel &c) {
+            return send_document(c, queue, id, name, pdf, *wroteWhole);
         },
         {}, kGoAheadMs);
     if (sent.reach != Reach::Answered) {
-        // The document may have reached the service whole: the next send asks first.
-        unsure_ = job;
+        // The document may reach the service whole still: the next send asks first.
+        unsure_ = Unsure{job, wroteWhole, sent.socket};
         refused(printer_.name, job_text(job) + QStringLiteral(" - ") + sent.why);
     }
     if (!sent.answer.isEmpty()) {

@@ -5,32 +5,30 @@
 //
 // Every exchange with the service runs off the window's thread over a connection of its own
 // and is waited for through sys::run_off_window: the window repaints meanwhile and what the
-// user gives is thrown away. An exchange (connecting included) that has not ended within the
-// service wait is given up and its connection shut down, whatever the service sends meanwhile:
-// a service that does not answer, answers in part or trickles is the printer error 482, never
-// a hang. A service that refuses the connection at once is no service at all.
+// user gives is thrown away. An exchange that has not moved on within the service wait
+// (service_wait.h) is given up and its connection shut down, whatever the service sends
+// meanwhile: a question from its start (connecting included), a document from the last byte
+// the link took. A service that does not answer, answers in part or trickles, and a link that
+// stops taking the document, are the printer error 482, never a hang; a document that keeps
+// going out, however slowly, is never cut. A service that refuses the connection at once is no
+// service at all.
 //
 // A job the program made and then gave up on (refused in part, or its last answer never came
 // and its document was cancelled) is cancelled, never purged, once the service answers again,
 // by a thread of its own that tries every second for the rest of the run; each such job is
-// first checked to be this program's (its name, its owner and its creation time against what
-// the program saw), so a number the service gave another job since is left alone.
+// first checked to be this program's by the name of its own the program gave it (job-uuid),
+// so a number the service gave another job since is left alone.
 
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
-#include <ctime>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace print {
-
-// How long one exchange with the print service may take, in milliseconds: 5 s.
-int service_wait_ms();
-// Sets it and hands back the one it replaces: tests of a service that does not answer need
-// not wait the real one.
-int set_service_wait_ms(int ms);
 
 struct SystemPrinter
 {
@@ -56,15 +54,15 @@ struct MadeJob
     QByteArray queue;
     QByteArray name;
     QByteArray user;
-    // The job's name of its own (job-uuid).
+    // The job's name of its own (job-uuid), by which it is known to be this program's.
     QByteArray uuid;
     // 0 when the service never told it.
     int id = 0;
-    // The service's time within which the job was made (its own clock, from its answer);
-    // 0 for what is not known.
-    std::time_t madeFrom = 0;
-    std::time_t madeBy = 0;
 };
+
+namespace service {
+class Socket;
+}
 
 // One ended document on its way to a printer, kept until a job holding it whole is known to be
 // on the service.
@@ -81,16 +79,29 @@ public:
     // Hands the document to the printer as one job and returns the job's number. A service
     // that refuses it, does not answer or cannot be reached raises 482; a job it took only in
     // part is cancelled, so nothing of the document prints. When the last answer of a send
-    // never came, the next send first asks after that job: holding the whole document, it is
-    // the print and nothing is sent again.
+    // never came, the next send first lets what that send wrote go on to the service, while it
+    // keeps moving, and then asks after that job: holding the whole document or still
+    // receiving it, it is the print and nothing is sent again.
     int send();
 
 private:
+    // A send whose last answer never came.
+    struct Unsure
+    {
+        MadeJob job;
+        // Every byte of the document, its end included, was written to the connection.
+        std::shared_ptr<const std::atomic<bool>> wroteWhole;
+        // Its connection, where what it wrote may still be on its way.
+        std::shared_ptr<const service::Socket> socket;
+    };
+    // Whether the job of an earlier send is the print: after what that send wrote has gone on,
+    // the service is asked after it, and when it is not, it is cancelled.
+    bool earlier_send_printed(const Unsure &earlier);
+
     SystemPrinter printer_;
     QByteArray name_;
     QByteArray pdf_;
-    // The job of an earlier send whose last answer never came.
-    std::optional<MadeJob> unsure_;
+    std::optional<Unsure> unsure_;
 };
 
 // How many jobs the program still means to cancel once their service answers.

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -151,6 +152,19 @@ bool Completion::wait(int waitMs)
 
 bool run_off_window(std::function<void()> job, int waitMs, const std::function<void()> &giveUp)
 {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    return run_off_window(
+        std::move(job),
+        [end] {
+            return static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+        },
+        giveUp);
+}
+
+bool run_off_window(std::function<void()> job, const std::function<int()> &msLeft,
+                    const std::function<void()> &giveUp)
+{
     struct Shared
     {
         Completion done;
@@ -165,10 +179,13 @@ bool run_off_window(std::function<void()> job, int waitMs, const std::function<v
         }
         shared->done.finish();
     }).detach();
-    if (!shared->done.wait(waitMs)) {
-        if (giveUp)
-            giveUp();
-        return false;
+    for (int left = msLeft(); !shared->done.wait(std::max(left, 0));) {
+        left = msLeft();
+        if (left <= 0) {
+            if (giveUp)
+                giveUp();
+            return false;
+        }
     }
     if (shared->failure)
         std::rethrow_exception(shared->failure);

@@ -41,5 +41,9 @@ private:
 // job's connection down, say), and the job runs on to its end unwatched, its exception dropped:
 // it must own what it uses, since its caller has gone on. True when the job finished in time.
 bool run_off_window(std::function<void()> job, int waitMs, const std::function<void()> &giveUp = {});
+// The same with a bound that the job may move on: the wait goes on while msLeft, asked again
+// whenever the time it gave is over, gives time left (a send that keeps going out, say).
+bool run_off_window(std::function<void()> job, const std::function<int()> &msLeft,
+                    const std::function<void()> &giveUp = {});
 
 } // namespace sys

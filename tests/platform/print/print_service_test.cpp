@@ -6,6 +6,7 @@
 #include "print/printer.h"
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
+#include "print/service_exchange.h"
 
 #include "error_of.h"
 #include "print_service_proxy.h"
@@ -23,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using print::printer;
 
@@ -111,6 +116,16 @@ protected:
         EXPECT_TRUE(jobs[0].startsWith("%PDF"));
         EXPECT_TRUE(jobs[0].trimmed().endsWith("%%EOF"));
         EXPECT_EQ(pdf_pages(jobs[0]), pages);
+    }
+
+    // The size of the PDF of print_pages(pages), printed once on the queue: the links below are
+    // capped for it, so that its send outlasts the wait and still takes seconds, not minutes.
+    qsizetype printed_size(const QString &queue, int pages)
+    {
+        print_pages(pages);
+        printer().EndDoc();
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        return jobs.isEmpty() ? 0 : jobs.back().size();
     }
 
     QTemporaryDir folder_;
@@ -411,6 +426,94 @@ TEST_F(PrintServiceTest, AServiceThatAnswersEachExchangeWithinTheWaitPrintsWitho
     expect_nothing_left();
 }
 
+// A link that takes the document slowly but keeps taking it does not cut the send, however much
+// longer than the wait it takes: one copy with no error. One that stops taking it, at once or
+// part way, is the printer error the wait after the last byte it took, and OK then prints the
+// document once.
+TEST_F(PrintServiceTest, ADocumentIsCutOnlyWhenTheLinkStopsTakingItForTheWait)
+{
+    struct Case
+    {
+        const char *name;
+        double sendSeconds; // what the capped link needs for the document, 0: it takes nothing
+        int stopsAfterMs;   // when it stops taking it; 0: never
+    };
+    const Case cases[] = {
+        {"taken slowly to its end", 3.0 * kWaitMs / 1000, 0},
+        {"never taken", 0, 0},
+        {"taken slowly, then no more", 5.0 * kWaitMs / 1000, 2 * kWaitMs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString queue = new_default_queue(&c - cases + 1);
+        PrintServiceProxy proxy(cups_);
+        ASSERT_TRUE(proxy.ok());
+        const qsizetype size = printed_size(queue, 6);
+        ASSERT_GT(size, 0);
+        proxy.cap_requests(c.sendSeconds > 0 ? static_cast<int>(size / c.sendSeconds) : 0,
+                           IPP_OP_SEND_DOCUMENT);
+        QTimer stop;
+        stop.setSingleShot(true);
+        QObject::connect(&stop, &QTimer::timeout, [&] { proxy.cap_requests(0, IPP_OP_SEND_DOCUMENT); });
+        print_pages(6);
+        if (c.stopsAfterMs > 0)
+            stop.start(c.stopsAfterMs);
+        QElapsedTimer took;
+        took.start();
+        const int error = error_of([] { printer().EndDoc(); });
+        const qint64 ms = took.elapsed();
+        if (c.sendSeconds > 0 && c.stopsAfterMs == 0) {
+            EXPECT_EQ(error, 0);
+            EXPECT_GT(ms, kWaitMs + print::service::kGoAheadMs) << "the send did not outlast the wait";
+        } else {
+            EXPECT_EQ(error, print::ErrPrinterNotReady);
+            // The link's headway shows a piece of the document at a time, the last one up to a
+            // second before it stopped.
+            EXPECT_GE(ms, c.stopsAfterMs + kWaitMs - 1000);
+            EXPECT_LT(ms, c.stopsAfterMs + kWaitMs + print::service::kGoAheadMs + 1500);
+            // OK, over a link that takes everything again.
+            proxy.pass();
+            EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        }
+        EXPECT_FALSE(printer().documentOpen());
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+        EXPECT_EQ(pdf_pages(jobs[1]), 6);
+        EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+        expect_nothing_left();
+    }
+}
+
+// OK pressed at once after the printer error, while what the first send wrote is still on its
+// way (the link stopped taking it for longer than the wait, then went on): OK lets it go on
+// rather than cancel its job and send the document again, so there is one job in all and no
+// second upload.
+TEST_F(PrintServiceTest, OkWhileTheEarlierSendStillMovesWaitsForItAndPrintsOneCopy)
+{
+    const QString queue = new_default_queue(1);
+    PrintServiceProxy proxy(cups_);
+    ASSERT_TRUE(proxy.ok());
+    const qsizetype size = printed_size(queue, 3);
+    ASSERT_GT(size, 0);
+    const int before = cups_.jobs_known();
+    const int uploads = proxy.connections(IPP_OP_SEND_DOCUMENT);
+
+    print_pages(3);
+    proxy.cap_requests(0, IPP_OP_SEND_DOCUMENT);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+    // The link goes on, slowly: what is left takes about twice the wait.
+    proxy.cap_requests(static_cast<int>(size * 1000 / (2 * kWaitMs)), IPP_OP_SEND_DOCUMENT);
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+    EXPECT_FALSE(printer().documentOpen());
+
+    EXPECT_EQ(proxy.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+    const QList<QByteArray> jobs = cups_.jobs_received(queue);
+    ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+    EXPECT_EQ(pdf_pages(jobs[1]), 3);
+    EXPECT_EQ(cups_.jobs_known() - before, 1);
+    expect_nothing_left();
+}
+
 // A job the service may hold when its document is cancelled is cancelled once the service
 // answers again (frozen and let go on, killed and started again, or silent for a while), by
 // the program on its own within the same run: not purged, and nothing of it printed.
@@ -627,6 +730,45 @@ TEST_F(PrintServiceTest, TheJobCarriesItsNameAndTheUsersOptionsForThePrinter)
     // A document without a name of its own goes under the program's.
     EXPECT_EQ(cups_.job_attribute(two, "job-name"), QStringLiteral("Brelmonde"));
     EXPECT_EQ(cups_.jobs_received("sink").size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The give-up of an exchange shuts down the connection it was made for and no other: once
+// libcups has closed its own descriptor (connecting again, say) and the number went to another
+// connection, that one is left alone. Meanwhile what the connection has still to send is seen
+// going out.
+TEST(ExchangeSocket, ShutsDownItsOwnConnectionOnlyAndSeesWhatItHasStillToSend)
+{
+    int mine[2];
+    int other[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mine), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, other), 0);
+    const int number = mine[0];
+    print::service::Socket socket(number);
+    EXPECT_TRUE(socket.is(number));
+
+    const QByteArray sent(4000, 'x');
+    ASSERT_EQ(::write(number, sent.constData(), sent.size()), sent.size());
+    EXPECT_GT(socket.unsent(), 0);
+    char buf[8192];
+    ASSERT_EQ(::recv(mine[1], buf, sizeof buf, MSG_DONTWAIT), sent.size());
+    EXPECT_EQ(socket.unsent(), 0);
+
+    // libcups' descriptor closed and its number given to another connection.
+    ASSERT_EQ(::dup3(other[0], number, O_CLOEXEC), number);
+    ::close(other[0]);
+    EXPECT_FALSE(socket.is(number));
+    socket.shut_down();
+
+    EXPECT_EQ(::recv(mine[1], buf, sizeof buf, MSG_DONTWAIT), 0) << "its own connection is not shut down";
+    EXPECT_EQ(::send(other[1], "y", 1, MSG_NOSIGNAL), 1);
+    EXPECT_EQ(::recv(number, buf, 1, MSG_DONTWAIT), 1) << "the other connection was shut down";
+    EXPECT_EQ(::send(number, "z", 1, MSG_NOSIGNAL), 1);
+    for (int fd : {mine[1], number, other[1]})
+        ::close(fd);
 }
 
 } // namespace

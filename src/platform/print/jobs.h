@@ -1,0 +1,39 @@
+#pragma once
+// A job this program made on a print service, for the printer object's own use: whether the
+// service still holds it and what became of it, its cancel, and how the log names it. A job
+// is the program's by its name of its own (job-uuid) and nothing else, so a number the service
+// gave another job since (after a restart) is never taken for it.
+
+#include "print/print_service.h"
+#include "print/service_exchange.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace print::service {
+
+enum class Fate {
+    NotThere,   // the service has no such job
+    NotOurs,    // a job of that number that is not the one this program made
+    Unfinished, // its document is not there whole, or is still coming
+    Whole,      // holding the whole document, to be printed
+    Printed,
+    Ended, // cancelled or aborted
+};
+
+// What became of the job of that number; nothing when the service did not answer.
+std::optional<Fate> fate_of(Channel &c, const MadeJob &job);
+// The numbers of the user's unfinished jobs that are this one: for a job whose number never
+// came. Nothing when the service did not answer.
+std::optional<std::vector<int>> unfinished_jobs_like(Channel &c, const MadeJob &job);
+// Cancels the job, never purging it: true once the service answered.
+bool cancel(Channel &c, const QByteArray &queue, int job);
+// "job 12 on Q", for the log.
+QString job_text(const MadeJob &job);
+// What the service said of the job, for the log.
+QString said(const MadeJob &job, Fate fate);
+
+} // namespace print::service
