@@ -138,26 +138,20 @@ std::chrono::steady_clock::time_point now()
 struct SoundOutput::Start
 {
     sys::Completion known;
-    std::atomic<Outcome> outcome{Outcome::Pending};
+    Outcome outcome = Outcome::Pending; // recorded only by the answer known takes
 
     // Tells how it went, unless that is told already (the window gave up on it, say); whether
     // it was this.
     bool settle(Outcome o)
     {
-        Outcome pending = Outcome::Pending;
-        if (!outcome.compare_exchange_strong(pending, o))
-            return false;
-        known.finish();
-        return true;
+        return known.finish([&] { outcome = o; });
     }
 
-    // Waits for the answer, waitMs at most; after that it is told for good, and an answer that
-    // comes later changes nothing.
+    // Waits for the answer, waitMs at most; after that it is told for good.
     Outcome wait(int waitMs)
     {
         known.wait(waitMs);
-        Outcome o = Outcome::Pending;
-        return outcome.compare_exchange_strong(o, Outcome::GivenUp) ? Outcome::GivenUp : o;
+        return known.give_up() ? outcome : Outcome::GivenUp;
     }
 };
 

@@ -83,15 +83,14 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         socket_ = std::make_shared<Socket>(httpGetFd(http));
-        return !cut_;
+        return !answer_.given_up();
     }
     // On the exchange's thread: whether the exchange may wait on.
     bool keeps_on(http_t *http)
     {
         follow(http);
         look();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return !cut_ && headway.ms_left() > 0;
+        return !answer_.given_up() && headway.ms_left() > 0;
     }
     // On the exchange's thread: it wrote more.
     void wrote(http_t *http)
@@ -112,28 +111,28 @@ public:
     // On the exchange's thread, at its end: true when its caller still waits for what it got.
     bool ended(const Exchanged &out)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (out.reach != Reach::Answered && socket_)
-            socket_->shut_down();
-        if (!cut_)
-            done_ = out;
-        return !cut_;
+        if (out.reach != Reach::Answered) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (socket_)
+                socket_->shut_down();
+        }
+        return answer_.finish([&] { done_ = out; });
     }
     // The wait is over: the exchange's connection is shut down unless it ended first; nothing
     // more reaches the caller.
     void give_up()
     {
+        answer_.give_up();
         const std::lock_guard<std::mutex> lock(mutex_);
-        cut_ = true;
         if (socket_)
             socket_->shut_down();
     }
     // What the caller gets, once the wait is over.
     Exchanged outcome()
     {
+        const bool answered = answer_.give_up();
         const std::lock_guard<std::mutex> lock(mutex_);
-        cut_ = true;
-        Exchanged out = done_
+        Exchanged out = answered
                             ? *done_
                             : Exchanged{Reach::Silent,
                                         QStringLiteral("nothing moved on within %1 ms").arg(headway.wait_ms()),
@@ -154,7 +153,7 @@ private:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (fd >= 0 && (!socket_ || !socket_->is(fd))) {
             socket_ = std::make_shared<Socket>(fd);
-            if (cut_)
+            if (answer_.given_up())
                 socket_->shut_down();
             unsent_ = -1;
         }
@@ -162,7 +161,7 @@ private:
 
     std::mutex mutex_;
     std::shared_ptr<Socket> socket_;
-    bool cut_ = false;
+    sys::Completion answer_; // once the wait gave up, what the exchange got reaches no one
     std::optional<Exchanged> done_;
     int unsent_ = -1;
 };

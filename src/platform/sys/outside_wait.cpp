@@ -111,19 +111,38 @@ private:
 
 } // namespace
 
-void Completion::finish()
+bool Completion::finish(const std::function<void()> &tell)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (finished_ || givenUp_)
+        return false;
+    if (tell)
+        tell();
     finished_ = true;
     if (waiting_)
         QMetaObject::invokeMethod(waiting_, &QEventLoop::quit, Qt::QueuedConnection);
     done_.notify_all();
+    return true;
 }
 
 bool Completion::finished() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     return finished_;
+}
+
+bool Completion::give_up()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!finished_)
+        givenUp_ = true;
+    return finished_;
+}
+
+bool Completion::given_up() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return givenUp_;
 }
 
 bool Completion::wait(int waitMs)
@@ -172,16 +191,17 @@ bool run_off_window(std::function<void()> job, const std::function<int()> &msLef
     };
     const auto shared = std::make_shared<Shared>();
     std::thread([shared, job = std::move(job)] {
+        std::exception_ptr failure;
         try {
             job();
         } catch (...) {
-            shared->failure = std::current_exception();
+            failure = std::current_exception();
         }
-        shared->done.finish();
+        shared->done.finish([&] { shared->failure = failure; });
     }).detach();
     for (int left = msLeft(); !shared->done.wait(std::max(left, 0));) {
         left = msLeft();
-        if (left <= 0) {
+        if (left <= 0 && !shared->done.give_up()) {
             if (giveUp)
                 giveUp();
             return false;

@@ -14,7 +14,8 @@ class QEventLoop;
 
 namespace sys {
 
-// The end of something done on another thread, which a waiting side watches for.
+// The end of something done on another thread, which a waiting side watches for. Once the
+// waiting side gives up on it, it is told for good: an answer that comes later changes nothing.
 class Completion
 {
 public:
@@ -22,16 +23,24 @@ public:
     Completion(const Completion &) = delete;
     Completion &operator=(const Completion &) = delete;
 
-    // Marks it done and wakes the side waiting for it. From any thread.
-    void finish();
+    // Marks it done and wakes the side waiting for it, unless it is done already or the waiting
+    // side gave up on it; true when this was its end. tell, where given, records the answer: it
+    // runs only then, and the waiting side sees what it recorded once it knows the end. From
+    // any thread.
+    bool finish(const std::function<void()> &tell = {});
     bool finished() const;
     // Waits until it is done, waitMs at most, as described above. True when it is done.
     bool wait(int waitMs);
+    // The waiting side goes on without it: a finish from now on is not its end. True when it
+    // was done first, and what it recorded stands.
+    bool give_up();
+    bool given_up() const;
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
+    bool givenUp_ = false;
     QEventLoop *waiting_ = nullptr; // the window's loop while it waits
 };
 

@@ -181,3 +181,41 @@ TEST(OutsideWait, OffTheWindowsThreadAWaitBlocksForItsBoundAtMost)
 }
 
 } // namespace
+
+// An answer is taken once, and only while someone waits for it: what comes after the waiting
+// side gave up, or after the first answer, records nothing.
+TEST(OutsideWait, AnAnswerAfterTheWaitGaveUpOrAfterTheFirstChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        bool answerFirst;
+        bool taken;
+    };
+    for (const Case c : {Case{"answered in time", true, true}, Case{"answered late", false, false}}) {
+        SCOPED_TRACE(c.name);
+        sys::Completion done;
+        int answer = 0;
+        if (c.answerFirst) {
+            EXPECT_TRUE(done.finish([&] { answer = 1; }));
+        }
+        EXPECT_EQ(done.wait(50), c.answerFirst);
+        EXPECT_EQ(done.give_up(), c.taken);
+        EXPECT_EQ(done.given_up(), !c.taken);
+        // Whatever comes now is late.
+        EXPECT_FALSE(done.finish([&] { answer = 2; }));
+        EXPECT_EQ(answer, c.taken ? 1 : 0);
+        EXPECT_EQ(done.finished(), c.taken);
+    }
+
+    // A job given up on by run_off_window has its error dropped, not thrown at the next wait.
+    const auto release = std::make_shared<sys::Completion>();
+    EXPECT_FALSE(sys::run_off_window(
+        [release] {
+            release->wait(10000);
+            throw std::runtime_error("late");
+        },
+        100));
+    release->finish();
+    EXPECT_TRUE(sys::run_off_window([] {}, 2000));
+}
