@@ -2,6 +2,8 @@
 // store and what a refusal leaves; and how Run uses them (focus, order, input boxes).
 #include "reports_window_fixture.h"
 
+#include <functional>
+
 using namespace BRELMOND;
 using reports::FRMREPORTSMENU;
 
@@ -154,19 +156,21 @@ TEST_F(SelectionChecks, EachChooserCheckRefusesNothingChosenAndStoresTheRowsKey)
         {"MONTH", &FRMREPORTSMENU::CHECK_MONTH, &FRMREPORTSMENU::CBOMONTH, "A MONTH must first be selected.",
          "SEP", [](const auto &s) { return s.SEL_KEY; }, "SEP"},
     };
+    // Called with std::invoke, not (w->*c.check)(): built with -fsanitize=undefined, GCC 12 reads
+    // the fixture's w through a pointer it sets only when the member called is virtual.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         choose_code(c.code);
         ui::TwoColumnCombo *chooser = w->*c.chooser;
         const QString before = c.stored(w->selection);
         dialogs().expect(c.message, "QUERY FAILED", ui::vbOK);
-        (w->*c.check)();
+        std::invoke(c.check, *w);
         EXPECT_FALSE(w->SELECTION_OK);
         EXPECT_EQ(dialogs().last().style, ui::vbOKOnly | ui::vbExclamation);
         EXPECT_EQ(c.stored(w->selection), before); // the refusal stores nothing
 
         ASSERT_GE(chooser->SearchAndSelect(c.pick), 0);
-        (w->*c.check)();
+        std::invoke(c.check, *w);
         EXPECT_TRUE(w->SELECTION_OK);
         EXPECT_EQ(c.stored(w->selection), c.expected);
         w->CMDCANCEL_Click();

@@ -2,7 +2,7 @@
 // A program a test runs beside it (a server, a recorder, a command), started with fork and
 // exec, that dies with the test process however that ends. QProcess starts its children with
 // vfork, after which ThreadSanitizer no longer sees the locks the starting thread takes, and
-// reports races that are none: the sound tests, run under it, start theirs this way.
+// reports races that are none: the sound and print tests, run under it, start theirs this way.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #include "private_print_service.h"
 
+#include "child_program.h"
+
 #include "print/print_service.h"
 #include "print/printer.h"
 #include "print/service_wait.h"
@@ -7,7 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -23,7 +25,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -293,28 +294,24 @@ void PrivatePrintService::start()
         QFile::copy(cupsd, copy);
     const QStringList args{QStringLiteral("-f"), QStringLiteral("-c"), folder(QStringLiteral("cupsd.conf")),
                            QStringLiteral("-s"), folder(QStringLiteral("cups-files.conf"))};
+    // Its folders are the configuration's: the clients' server root is not the scheduler's.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CUPS_SERVERROOT"));
     for (const QString &program : {copy, cupsd}) {
-        cupsd_ = std::make_unique<QProcess>();
-        cupsd_->setProcessChannelMode(QProcess::ForwardedChannels);
-        // Its folders are the configuration's: the clients' server root is not the scheduler's.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("CUPS_SERVERROOT"));
-        cupsd_->setProcessEnvironment(env);
         // It goes with the test program, however that ends.
-        cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        cupsd_->start(program, args);
-        if (cupsd_->waitForStarted(5000))
+        cupsd_ = std::make_unique<ChildProgram>();
+        if (cupsd_->start(program, args, folder(QStringLiteral("cupsd.out")), env.toStringList()))
             break;
     }
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10)) {
-        if (cupsd_->state() == QProcess::NotRunning || cupsd_->waitForFinished(0))
+        if (!cupsd_->running())
             break;
         if (accepts_connections(socket())) {
             cupsSetServer(nullptr);
             return;
         }
     }
-    why_ = QStringLiteral("the print service did not start: ") + log().right(2000);
+    why_ = QStringLiteral("the print service did not start: ") + cupsd_->why() + ' ' + log().right(2000);
     stop();
 }
 
@@ -322,12 +319,12 @@ void PrivatePrintService::stop()
 {
     if (!cupsd_)
         return;
-    if (cupsd_->state() != QProcess::NotRunning) {
+    if (cupsd_->running()) {
         thaw(); // a frozen scheduler would not hear the request to end
-        cupsd_->terminate();
-        if (!cupsd_->waitForFinished(10000))
-            cupsd_->kill();
-        cupsd_->waitForFinished(5000);
+        cupsd_->signal(SIGTERM);
+        if (!cupsd_->wait(10000))
+            cupsd_->signal(SIGKILL);
+        cupsd_->wait(5000);
     }
     cupsd_.reset();
     cupsSetServer(nullptr);
@@ -335,9 +332,9 @@ void PrivatePrintService::stop()
 
 void PrivatePrintService::crash()
 {
-    if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
-        cupsd_->kill();
-        cupsd_->waitForFinished(5000);
+    if (cupsd_ && cupsd_->running()) {
+        cupsd_->signal(SIGKILL);
+        cupsd_->wait(5000);
     }
     cupsd_.reset();
 }
@@ -361,14 +358,14 @@ QByteArray PrivatePrintService::socket() const
 
 void PrivatePrintService::freeze()
 {
-    if (cupsd_ && cupsd_->state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP);
+    if (cupsd_ && cupsd_->running())
+        cupsd_->signal(SIGSTOP);
 }
 
 void PrivatePrintService::thaw()
 {
-    if (cupsd_ && cupsd_->state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGCONT);
+    if (cupsd_ && cupsd_->running())
+        cupsd_->signal(SIGCONT);
 }
 
 void PrivatePrintService::set_user_options(const QString &dest, const QStringList &options, bool makeDefault)
@@ -385,7 +382,6 @@ void PrivatePrintService::set_user_options(const QString &dest, const QStringLis
 
 QByteArray PrivatePrintService::run(const QString &program, const QStringList &args)
 {
-    QProcess p;
     const QString path = program_path(program);
     if (path.isEmpty()) {
         ADD_FAILURE() << program.toStdString() << " is not installed (package cups-client)";
@@ -393,15 +389,22 @@ QByteArray PrivatePrintService::run(const QString &program, const QStringList &a
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(socket()));
-    p.setProcessEnvironment(env);
-    p.start(path, args);
-    if (!p.waitForFinished(20000)) {
+    const QString output = folder(QStringLiteral("command.out"));
+    QFile::remove(output);
+    ChildProgram p;
+    if (!p.start(path, args, output, env.toStringList())) {
+        ADD_FAILURE() << p.why().toStdString();
+        return {};
+    }
+    if (!p.wait(20000)) {
         ADD_FAILURE() << program.toStdString() << " did not end";
         return {};
     }
+    QFile said(output);
+    const QByteArray text = said.open(QIODevice::ReadOnly) ? said.readAll() : QByteArray();
     EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+                               << text.toStdString();
+    return text;
 }
 
 void PrivatePrintService::add_queue(const QString &name, const QString &media)

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-class QProcess;
+class ChildProgram;
 class JobListener;
 namespace print {
 class PrintDevice;
@@ -91,6 +91,7 @@ public:
     QString log() const;
 
 private:
+    // Runs one of the service's commands on it: what it wrote, its output and errors together.
     QByteArray run(const QString &program, const QStringList &args);
     // The jobs the service knows of the given kind (CUPS_WHICHJOBS_...): how many (-1 when it
     // cannot be asked), the newest one's number and how many wait to be sent or are sent.
@@ -109,7 +110,7 @@ private:
     QByteArray previousServer_;
     QByteArray previousServerRoot_;
     bool wroteHomeOptions_ = false;
-    std::unique_ptr<QProcess> cupsd_;
+    std::unique_ptr<ChildProgram> cupsd_;
     std::map<QString, std::unique_ptr<JobListener>> listeners_;
 };
 
