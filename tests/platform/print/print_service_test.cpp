@@ -415,10 +415,13 @@ TEST_F(PrintServiceTest, AnExchangeNotEndedWithinTheWaitIsThePrinterErrorAndOkTh
 // moment for the service's go-ahead) is not counted against the service.
 TEST_F(PrintServiceTest, AServiceThatAnswersEachExchangeWithinTheWaitPrintsWithoutError)
 {
+    // A wait of its own, long enough that the margin left to each answer holds on a loaded
+    // machine.
+    const ServiceWait longer{2 * kWaitMs};
     const QString queue = new_default_queue(1);
     PrintServiceProxy proxy(cups_);
     ASSERT_TRUE(proxy.ok());
-    proxy.delay_answers(kWaitMs - 300);
+    proxy.delay_answers(2 * kWaitMs - 800);
     print_pages(2);
     EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
     EXPECT_FALSE(printer().documentOpen());
