@@ -532,7 +532,8 @@ TEST_F(AviSoundTest, AVideoWithoutSoundToPlayIsRefusedAtOpenAtOnce)
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(send(open_command(path)), ErrInvalidFile);
-        EXPECT_LT(clock.elapsed(), 500);
+        // At once: well before the device's wait, also in a build under the thread checker.
+        EXPECT_LT(clock.elapsed(), media::kDeviceWaitMs / 3);
         // Nothing is left open under the alias.
         EXPECT_EQ(send("close LDevice"), ErrNotOpen);
     }
