@@ -51,9 +51,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir folder;
     bench::Dialogs &dialogs = bench::set_up_program(folder);
-    const QString book = QCoreApplication::applicationDirPath() + QStringLiteral("/../program/BMREF.MDB");
+    const QString book = QStringLiteral(BRELMONDE_SHIPPED_DIR "/BMREF.MDB");
     if (!QFile::copy(book, folder.filePath(QStringLiteral("BMREF.MDB"))))
-        raw::die("cannot copy " + book.toStdString() + " (build the program folder first)");
+        raw::die("cannot copy " + book.toStdString() + " (build the shipped files first)");
     BRELMOND::SIGHTING_DB = BRELMOND::DB_WORKSPACE->OpenDatabase(database, true);
     raw::Db sightings(database.toStdString(), SQLITE_OPEN_READONLY);
     const std::string bookFile = folder.filePath(QStringLiteral("BMREF.MDB")).toStdString();

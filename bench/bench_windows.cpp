@@ -12,8 +12,8 @@
 //
 //   bench_windows <database> [--reps <n>]
 //
-// The database is copied into a temporary program folder (with the reference book of the
-// built program folder), so nothing a window writes reaches the generated file.
+// The database is copied into a temporary program folder (with the shipped reference book
+// the build made), so nothing a window writes reaches the generated file.
 
 #include "data/brelmond.h"
 #include "data/window_names.h"
@@ -180,10 +180,10 @@ int main(int argc, char **argv)
     bench::set_up_program(folder);
     sys::set_settings_folder(settings.path());
     const QString database = folder.filePath(QStringLiteral("BRELMOND.DTB"));
-    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../program/");
+    const QString built = QStringLiteral(BRELMONDE_SHIPPED_DIR "/");
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database)
         || !QFile::copy(built + QStringLiteral("BMREF.MDB"), folder.filePath(QStringLiteral("BMREF.MDB"))))
-        raw::die("cannot copy the database or the reference book (build the program folder first)");
+        raw::die("cannot copy the database or the reference book (build the shipped files first)");
     raw::Db db(database.toStdString(), SQLITE_OPEN_READONLY);
     db.read_like_the_program();
     const auto text = [&db](const std::string &sql) {

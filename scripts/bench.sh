@@ -18,7 +18,7 @@ BUILD="${BUILD_DIR:-build}"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_lists bench_panel bench_detail bench_windows
-SHIPPED="$BUILD/program/BRELMOND.DTB"
+SHIPPED="$BUILD/shipped/BRELMOND.DTB"
 DB="$BUILD/bench/BENCH.DTB"
 GEN="$BUILD/bench/bench_gen"
 if [ "$1" = "--ten-million" ]; then
