@@ -1,8 +1,9 @@
 #include "held_elsewhere.h"
 
-HeldElsewhere::HeldElsewhere(const QString &path)
+HeldElsewhere::HeldElsewhere(const QString &path, What what)
 {
-    process_.start(QStringLiteral(BRELMONDE_DB_HOLDER), {path});
+    process_.start(QString::fromLocal8Bit(what == Database ? BRELMONDE_DB_HOLDER : BRELMONDE_LOCK_HOLDER),
+                   {path});
     while (process_.waitForReadyRead(10000) && !process_.canReadLine()) { }
     answer_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
 }
@@ -19,5 +20,11 @@ void HeldElsewhere::release()
     process_.closeWriteChannel();
     if (!process_.waitForFinished(10000))
         process_.kill();
+    process_.waitForFinished();
+}
+
+void HeldElsewhere::kill()
+{
+    process_.kill();
     process_.waitForFinished();
 }
