@@ -459,9 +459,9 @@ TEST_F(SettingsStore, ANearlyFullDiskTakesASaveWholeOrRefusesItWithDiskFull)
     EXPECT_FALSE(refusedAt.contains(8));
 }
 
-// A save killed part way (before its new text takes the file's name, or right after) leaves
-// its copies, and its lock, beside a whole file. The next save clears them, and only them: a
-// copy of the file another writer is writing at that moment stays.
+// A save killed part way (while Qt writes its copy, before the new text takes the file's name,
+// or right after) leaves its copies, and its lock, beside a whole file. The next save clears
+// them, and only them: a copy of the file another writer is writing at that moment stays.
 TEST_F(SettingsStore, WhatASaveKilledPartWayLeftIsGoneAfterTheNextSave)
 {
     struct Case
@@ -514,6 +514,20 @@ TEST_F(SettingsStore, WhatASaveKilledPartWayLeftIsGoneAfterTheNextSave)
         EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)),
                   kept_with({list, QStringLiteral("USER/CDDRIVE=E")}));
     }
+
+    // Killed while Qt wrote its copy: the files it leaves, as Qt names them (its lock and its
+    // own temporary file beside the copy).
+    SCOPED_TRACE("killed while Qt wrote its copy");
+    write_file(file, kKept);
+    const QString hidden = dir_.filePath(QStringLiteral(".TORBRM.ini.k1Lled"));
+    write_file(hidden, QByteArray());
+    write_file(hidden + QStringLiteral("-7"), kKept);
+    write_file(hidden + QStringLiteral("-7.lock"), "4242\nbrelmonde\nhost\n");
+    write_file(hidden + QStringLiteral("-7.Ab12Cd"), "[USER]\n");
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+    EXPECT_EQ(entries(dir_.path()), QStringList{QStringLiteral("TORBRM.ini")});
+    EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)),
+              kept_with({QStringLiteral("USER/CDDRIVE=E")}));
 }
 
 namespace {
