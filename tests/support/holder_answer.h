@@ -1,10 +1,10 @@
 #pragma once
 // How the other processes of held_elsewhere.h answer the test: "open" once they hold what they
-// took, then hold it until their input ends; or "error N" when they could not take it.
+// took, then hold it until they are told to let go (SIGTERM), and end in order; or "error N"
+// when they could not take it.
 
+#include <csignal>
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 inline int answer_error(int number)
 {
@@ -15,9 +15,14 @@ inline int answer_error(int number)
 
 inline int answer_open_and_hold()
 {
+    // Waited for, not acted on: a SIGTERM sent as soon as "open" is read ends the wait below.
+    sigset_t letGo;
+    sigemptyset(&letGo);
+    sigaddset(&letGo, SIGTERM);
+    sigprocmask(SIG_BLOCK, &letGo, nullptr);
     std::printf("open\n");
     std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) { }
+    int signal = 0;
+    sigwait(&letGo, &signal);
     return 0;
 }

@@ -12,12 +12,13 @@
 #include <QStandardPaths>
 #include <QHash>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -81,33 +82,48 @@ void try_write(const QString &file, qint64 size)
     throw_file_error(ErrPathFileAccess);
 }
 
-// The lock every save of the file takes, Qt's own: another copy of the program saving at the
-// same time reads the file only once this save is in it. A lock whose owner is gone is taken
-// over. While another copy holds it, the save waits as every wait on something outside the
-// program does (sys/outside_wait.h), and is refused with 70 when the wait is over.
-std::shared_ptr<QLockFile> take_lock(const QString &file, qint64 size)
+// Waits for the lock another copy of the program holds, bounded as every wait on something
+// outside the program (sys/outside_wait.h): on the window's thread the window stays alive
+// meanwhile, elsewhere the caller simply blocks. True once it is taken.
+bool wait_for_lock(QLockFile &lock, int waitMs)
 {
-    const auto lock = std::make_shared<QLockFile>(file + QStringLiteral(".lock"));
-    if (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError)
-            refuse(file, size);
-        // The wait owns the lock with its caller: taken after the caller gave up, it is let go.
-        const int waitMs = settingsWaitMs;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        const bool ended = run_off_window(
-            [lock, end] {
-                while (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError
-                       && std::chrono::steady_clock::now() < end)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            },
-            waitMs);
-        if (!ended || !lock->isLocked()) {
-            if (ended && lock->error() != QLockFile::LockFailedError)
-                refuse(file, size);
-            throw_file_error(ErrPermissionDenied);
-        }
+    constexpr std::chrono::milliseconds kAgain{20};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    const auto heldElsewhere = [&] {
+        return !lock.tryLock(0) && lock.error() == QLockFile::LockFailedError
+               && std::chrono::steady_clock::now() < end;
+    };
+    if (!on_window_thread()) {
+        while (heldElsewhere())
+            std::this_thread::sleep_for(kAgain);
+        return lock.isLocked();
     }
-    return lock;
+    Completion ended;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (!heldElsewhere())
+            ended.finish();
+    });
+    again.start(kAgain);
+    // The window's timers may end a wait a little early.
+    const auto msLeft = [&] {
+        return int(std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+    };
+    while (!ended.wait(std::max(msLeft(), 0)) && msLeft() > 0) { }
+    return lock.isLocked();
+}
+
+// Takes the lock every save of the file takes, Qt's own: another copy of the program saving at
+// the same time reads the file only once this save is in it. A lock whose owner is gone is
+// taken over (QLockFile's own test). One another copy holds is waited for, for the settings
+// wait at most: then the save is refused with 70.
+void take_lock(QLockFile &lock, const QString &file, qint64 size)
+{
+    if (lock.tryLock(0) || (lock.error() == QLockFile::LockFailedError && wait_for_lock(lock, settingsWaitMs)))
+        return;
+    if (lock.error() != QLockFile::LockFailedError)
+        refuse(file, size);
+    throw_file_error(ErrPermissionDenied);
 }
 
 // A setting's text as the store reads it. A hand-edited file may hold an unquoted list
@@ -253,7 +269,8 @@ void write_settings(const QString &app, const QStringList &keys, const QStringLi
     qint64 size = QFileInfo(file).size();
     for (qsizetype i = 0; i < keys.size(); ++i)
         size += keys[i].toUtf8().size() + 2 * values[i].toUtf8().size() + 8;
-    const std::shared_ptr<QLockFile> lock = take_lock(file, size);
+    QLockFile lock(file + QStringLiteral(".lock"));
+    take_lock(lock, file, size);
     // What saves stopped part way left (a kill, a power cut); never what another copy of the
     // program is writing.
     remove_unfinished_writes(file);
