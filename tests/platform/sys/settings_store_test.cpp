@@ -622,3 +622,22 @@ TEST_F(SettingsStore, ASaveWaitsForAnotherCopysLockNoLongerThanTheSettingsWait)
     EXPECT_LT(off.second, kWaitMs + 1500);
     EXPECT_EQ(file_bytes(file), kKept);
 }
+
+// A settings name that leads to something other than a file (a device, a pipe no one writes to)
+// takes no save, at once: nothing written there could be read back, and reading a pipe would
+// wait for ever. Nothing is left beside it.
+TEST_F(SettingsStore, ASettingsNameThatLeadsToADeviceOrAPipeTakesNoSave)
+{
+    const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &target : {QStringLiteral("/dev/null"), pipe}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString file = sys::settings_file(kApp);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(target, file));
+        const auto [error, tookMs] = timed_save();
+        EXPECT_EQ(error, 75);
+        EXPECT_LT(tookMs, 1000);
+        EXPECT_EQ(entries(dir_.path()), (QStringList{QStringLiteral("pipe"), QStringLiteral("TORBRM.ini")}));
+    }
+}
