@@ -5,12 +5,20 @@
 #include "app_fixture.h"
 
 #include "data/brelmond.h"
+#include "held_elsewhere.h"
+#include "paint_count.h"
 #include "refused_settings_write.h"
+#include "sys/settings_store.h"
 #include "ui/bound_label.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -106,5 +114,80 @@ TEST_P(RefusedMenuSettingsTest, IsToldAndNothingOfItIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Writers, RefusedMenuSettingsTest, writers_on_every_fault(kWriters),
                          WriterOnFaultName());
+
+class HeldSettingsLockTest : public AppTest
+{
+protected:
+    HeldSettingsLockTest() : savedWait_(sys::set_settings_wait_ms(kWaitMs)) { }
+    ~HeldSettingsLockTest() override { sys::set_settings_wait_ms(savedWait_); }
+
+    static constexpr int kWaitMs = 2000;
+
+private:
+    int savedWait_;
+};
+
+// Another copy of the program in the middle of a save, holding the settings file's lock all the
+// while: Hide Introductory Message waits for it no longer than the settings wait, the menu
+// repainting and the pointer busy meanwhile, then gives the settings box and leaves the message
+// as stored. Once the other copy lets go, the same choice is saved.
+TEST_F(HeldSettingsLockTest, ASaveKeptOutByAnotherCopyGivesTheSettingsBoxWithinTheWait)
+{
+    store("INTRO", "SHOW", "Y");
+    FRMMAINMENU &m = load_menu();
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    const QString file = sys::settings_file(QStringLiteral("TORBRM"));
+    HeldElsewhere other(file + QStringLiteral(".lock"), HeldElsewhere::SettingsLock);
+    ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+
+    PaintCount count;
+    m.installEventFilter(&count);
+    QCoreApplication::processEvents();
+    const int paintsBefore = count.paints;
+    int paintsMeanwhile = -1;
+    bool busy = false;
+    QTimer::singleShot(kWaitMs / 4, &m, [&] { m.update(); });
+    QTimer::singleShot(kWaitMs * 3 / 4, &m, [&] {
+        paintsMeanwhile = count.paints;
+        busy = QGuiApplication::overrideCursor()
+               && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    dlg_->forget();
+    dlg_->answer(ui::vbOK);
+    QElapsedTimer clock;
+    clock.start();
+    m.MNUINTRO->trigger();
+    const qint64 tookMs = clock.elapsed();
+    m.removeEventFilter(&count);
+
+    ASSERT_EQ(dlg_->shown().size(), 1u);
+    const ShownBox &box = dlg_->shown().front();
+    EXPECT_EQ(box.title, "SETTINGS NOT SAVED");
+    EXPECT_TRUE(box.text.contains(QStringLiteral("TORBRM.ini"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("ERROR:  70 Permission denied"))) << box.text.toStdString();
+    EXPECT_GE(tookMs, kWaitMs);
+    EXPECT_LT(tookMs, kWaitMs + 2000);
+    EXPECT_GT(paintsMeanwhile, paintsBefore) << "the menu did not repaint during the wait";
+    EXPECT_TRUE(busy) << "the pointer did not say the program was busy";
+    EXPECT_EQ(m.INTRO_SHOW, "Y");
+    EXPECT_FALSE(m.Label1->isHidden());
+    EXPECT_EQ(m.MNUINTRO->text(), "Hide &Introductory Message");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+    in.close();
+
+    other.release();
+    dlg_->forget();
+    m.MNUINTRO->trigger();
+    EXPECT_TRUE(dlg_->showed_nothing());
+    EXPECT_EQ(m.INTRO_SHOW, "N");
+    EXPECT_TRUE(m.Label1->isHidden());
+    EXPECT_EQ(stored("INTRO", "SHOW"), "N");
+}
 
 } // namespace

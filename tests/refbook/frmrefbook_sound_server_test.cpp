@@ -10,6 +10,7 @@
 
 #include "heard_sounds.h"
 #include "media_fixture.h"
+#include "paint_count.h"
 #include "private_sound_server.h"
 #include "queued_input.h"
 #include "sound_file.h"
@@ -145,21 +146,6 @@ protected:
 };
 
 PrivateSoundServer *RefBookSoundServerTest::server_ = nullptr;
-
-// Counts the paints of a widget.
-class PaintCount : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 

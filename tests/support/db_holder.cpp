@@ -2,10 +2,7 @@
 // through the engine's workspace, as a data window does, and keeps it open until its input
 // ends. It writes "open" once the file is open, or "error N" when opening fails.
 #include "db/dao.h"
-
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "holder_answer.h"
 
 int main(int argc, char **argv)
 {
@@ -17,13 +14,7 @@ int main(int argc, char **argv)
         db = dao::Workspace::Default().OpenDatabase(QString::fromLocal8Bit(argv[1]));
         rs = db->OpenRecordset(QStringLiteral("SELECT * FROM sqlite_master"));
     } catch (const dao::DbError &err) {
-        std::printf("error %d\n", err.number());
-        std::fflush(stdout);
-        return 1;
+        return answer_error(err.number());
     }
-    std::printf("open\n");
-    std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) { }
-    return 0;
+    return answer_open_and_hold();
 }

@@ -29,20 +29,19 @@ QStringList all_values(QSettings &store)
     return values;
 }
 
-// What the file itself holds, read apart from Qt's shared copy of it.
-QStringList file_values(const QByteArray &bytes)
+} // namespace
+
+QStringList RefusedSettingsWrite::values_in(const QByteArray &text)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("copy.ini"));
     QFile f(copy);
     if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
+        f.write(text);
     f.close();
     QSettings store(copy, QSettings::IniFormat);
     return all_values(store);
 }
-
-} // namespace
 
 RefusedSettingsWrite::RefusedSettingsWrite(const UnwritableStore::Kind &kind, const QString &settingsFolder)
     : kind_(kind), file_(sys::settings_file(kApp)), bytes_(bytes_of(file_)), stored_(store_now())
@@ -107,5 +106,5 @@ void RefusedSettingsWrite::lift_and_expect_nothing_kept()
     sys::SaveSetting(kApp, QStringLiteral("LATER"), QStringLiteral("SAVE"), QStringLiteral("1"));
     expected << QStringLiteral("LATER/SAVE=1");
     expected.sort();
-    EXPECT_EQ(file_values(bytes_of(file_)), expected);
+    EXPECT_EQ(values_in(bytes_of(file_)), expected);
 }

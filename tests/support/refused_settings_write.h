@@ -42,6 +42,9 @@ public:
     void expect_told_nothing(ScriptedDialogs &dlg) const;
     // Every "section/key=value" the store reads now, pending values included, in key order.
     static QStringList store_now();
+    // Every "section/key=value" a settings text holds, read apart from Qt's shared copy of the
+    // file (in a folder of the temporary folder), in key order.
+    static QStringList values_in(const QByteArray &text);
 
     // Lifts the fault and checks that nothing of the refused write was kept.
     void lift_and_expect_nothing_kept();

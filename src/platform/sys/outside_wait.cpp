@@ -16,13 +16,13 @@
 
 namespace sys {
 
-namespace {
-
 bool on_window_thread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+namespace {
 
 // Input from the user: keys, the mouse, touch, pen, input methods, drops, and a window closed
 // from its title bar.

@@ -14,6 +14,9 @@ class QEventLoop;
 
 namespace sys {
 
+// Whether the caller runs on the window's thread, where a wait keeps the window alive.
+bool on_window_thread();
+
 // The end of something done on another thread, which a waiting side watches for. Once the
 // waiting side gives up on it, it is told for good: an answer that comes later changes nothing.
 class Completion

@@ -39,8 +39,8 @@ public:
 
     // Writes the values saved since it opened. When the file could not be written, raises
     // the file error of files.h (76 its folder cannot be made, 70 the folder or the file may
-    // not be written, 61 the disk is full, 75 any other refusal), and the store holds none
-    // of them.
+    // not be written, or another copy of the program kept it locked for the whole settings
+    // wait, 61 the disk is full, 75 any other refusal), and the store holds none of them.
     void commit();
 
 private:
@@ -53,6 +53,12 @@ private:
 // Tests keep the store in a folder of their own; an empty folder goes back to the
 // user's configuration folder.
 void set_settings_folder(const QString &folder);
+
+// How long a save waits for another copy of the program that is saving the same file: 5 s,
+// as any wait on something outside the program (the window alive meanwhile, the user's input
+// thrown away, sys/outside_wait.h). Sets it and hands back the one it replaces: tests of a
+// lock that is not let go need not wait the real one.
+int set_settings_wait_ms(int ms);
 
 // The INI file that holds an application's settings.
 QString settings_file(const QString &app);

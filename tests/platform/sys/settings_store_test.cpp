@@ -3,6 +3,8 @@
 // it did not.
 #include "case_name.h"
 #include "error_of.h"
+#include "full_disk.h"
+#include "held_elsewhere.h"
 #include "qstring_print.h"
 #include "refused_settings_write.h"
 #include "sys/settings_store.h"
@@ -10,13 +12,22 @@
 #include "unprivileged.h"
 #include "unwritable_store.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -376,4 +387,257 @@ TEST_F(SettingsStore, ASaveInTheSameTickOfTheClockIsReadBack)
         EXPECT_EQ(setting(QStringLiteral("USER"), QStringLiteral("CDDRIVE")), drive);
     }
     sys::set_whole_file_watch(before);
+}
+
+namespace {
+
+// A settings file as a user keeps it: the observer identity, the user's choices, the
+// introductory message and a section of another writer's.
+const QByteArray kKept = "[DOCUMENT]\nADDRESS=12 Heron Lane\nEMAIL=NONE\nNAME=Ann Lee\nPHONE=NONE\n\n"
+                         "[ELSEWHERE]\nSAVED=1\n\n[INTRO]\nSHOW=N\n\n"
+                         "[USER]\nCDDRIVE=D\nDATAENTRY=L\nLIST=NA\nSPECID=C\n";
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The values of kKept with the changes ("section/key=value") put in.
+QStringList kept_with(const QStringList &changes)
+{
+    QStringList values = RefusedSettingsWrite::values_in(kKept);
+    for (const QString &change : changes) {
+        const QString key = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        values.removeIf([&](const QString &v) { return v.startsWith(key); });
+        values << change;
+    }
+    values.sort();
+    return values;
+}
+
+} // namespace
+
+// A settings folder on a disk a few pages from full: a save takes the file's place whole, or is
+// refused with 61 and the file stays as it was. Never a text Qt failed to write (Qt can put a
+// copy it could not write in place and say nothing), never another number, and nothing is left
+// beside the file either way.
+TEST_F(SettingsStore, ANearlyFullDiskTakesASaveWholeOrRefusesItWithDiskFull)
+{
+    constexpr long kPage = 4096;
+    constexpr long kPages = 32;
+    const QString folder = dir_.path() + QStringLiteral("/store");
+    const QString file = folder + QStringLiteral("/TORBRM.ini");
+    const QStringList saved = kept_with({QStringLiteral("USER/LIST=WA"), QStringLiteral("USER/OBSLIST=D")});
+    QList<int> refusedAt;
+    for (int free = 0; free <= 8; ++free) {
+        SCOPED_TRACE(testing::Message() << free << " pages free");
+        const FullDisk disk(folder, kPages * kPage, (kPages - 1 - free) * kPage);
+        if (!disk.ok())
+            GTEST_SKIP() << disk.why().toStdString();
+        sys::set_settings_folder(folder);
+        write_file(file, kKept);
+        struct statvfs fs = {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
+        ASSERT_EQ(long(fs.f_bavail), free);
+
+        const int error = error_of([] {
+            sys::SaveSettings(kApp, QStringLiteral("USER"),
+                              {{QStringLiteral("LIST"), QStringLiteral("WA")},
+                               {QStringLiteral("OBSLIST"), QStringLiteral("D")}});
+        });
+        if (error == 0) {
+            EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)), saved);
+        } else {
+            EXPECT_EQ(error, 61);
+            EXPECT_EQ(file_bytes(file), kKept);
+            refusedAt << free;
+        }
+        EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("FILLER"), QStringLiteral("TORBRM.ini")}));
+    }
+    // Both ends: a full disk refuses the save, room enough takes it.
+    EXPECT_TRUE(refusedAt.contains(0));
+    EXPECT_FALSE(refusedAt.contains(8));
+}
+
+// A save killed part way (while Qt writes its copy, before the new text takes the file's name,
+// or right after) leaves its copies, and its lock, beside a whole file. The next save clears
+// them, and only them: a copy of the file another writer is writing at that moment stays.
+TEST_F(SettingsStore, WhatASaveKilledPartWayLeftIsGoneAfterTheNextSave)
+{
+    struct Case
+    {
+        const char *what;
+        sys::WholeFileStep at;
+        const char *list; // what the killed save leaves stored
+    };
+    const Case cases[] = {
+        {"killed before the rename", sys::WholeFileStep::BeforeRename, "NA"},
+        {"killed right after the rename", sys::WholeFileStep::AfterRename, "WA"},
+    };
+    const QString file = sys::settings_file(kApp);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &e : entries(dir_.path()))
+            QFile::remove(dir_.filePath(e));
+        write_file(file, kKept);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sys::set_whole_file_watch([&](sys::WholeFileStep step, const sys::WholeFile &) {
+                if (step == c.at)
+                    std::raise(SIGKILL);
+            });
+            error_of([] {
+                sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA"));
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QString list = QStringLiteral("USER/LIST=") + QLatin1String(c.list);
+        EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)), kept_with({list}));
+        QStringList left = entries(dir_.path());
+        left.removeOne(QStringLiteral("TORBRM.ini"));
+        left.removeOne(QStringLiteral("TORBRM.ini.lock"));
+        EXPECT_FALSE(left.isEmpty());
+        for (const QString &l : left)
+            EXPECT_TRUE(l.startsWith(QStringLiteral(".TORBRM.ini."))) << l.toStdString();
+
+        sys::WholeFile elsewhere(file);
+        elsewhere.open();
+        sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+        QStringList expected{QStringLiteral("TORBRM.ini"), QFileInfo(elsewhere.tempPath()).fileName()};
+        expected.sort();
+        EXPECT_EQ(entries(dir_.path()), expected);
+        elsewhere.discard();
+        EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)),
+                  kept_with({list, QStringLiteral("USER/CDDRIVE=E")}));
+    }
+
+    // Killed while Qt wrote its copy: the files it leaves, as Qt names them (its lock and its
+    // own temporary file beside the copy).
+    SCOPED_TRACE("killed while Qt wrote its copy");
+    write_file(file, kKept);
+    const QString hidden = dir_.filePath(QStringLiteral(".TORBRM.ini.k1Lled"));
+    write_file(hidden, QByteArray());
+    write_file(hidden + QStringLiteral("-7"), kKept);
+    write_file(hidden + QStringLiteral("-7.lock"), "4242\nbrelmonde\nhost\n");
+    write_file(hidden + QStringLiteral("-7.Ab12Cd"), "[USER]\n");
+    sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("CDDRIVE"), QStringLiteral("E"));
+    EXPECT_EQ(entries(dir_.path()), QStringList{QStringLiteral("TORBRM.ini")});
+    EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)),
+              kept_with({QStringLiteral("USER/CDDRIVE=E")}));
+}
+
+namespace {
+
+// Saves USER/LIST=WA: its error and how long it took.
+std::pair<int, qint64> timed_save()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int error = error_of(
+        [] { sys::SaveSetting(kApp, QStringLiteral("USER"), QStringLiteral("LIST"), QStringLiteral("WA")); });
+    return {error, clock.elapsed()};
+}
+
+class SettingsWait
+{
+public:
+    explicit SettingsWait(int ms) : previous_(sys::set_settings_wait_ms(ms)) { }
+    ~SettingsWait() { sys::set_settings_wait_ms(previous_); }
+
+private:
+    int previous_;
+};
+
+} // namespace
+
+// Another copy of the program holding the settings lock, in the middle of its own save: a save
+// waits for it no longer than the settings wait, the window's timers running and the pointer
+// busy meanwhile, and is refused with 70, the file as it was. A lock let go during the wait is
+// taken then, and one left by a copy that was killed is taken at once. Off the window's thread
+// the save blocks for the wait at most.
+TEST_F(SettingsStore, ASaveWaitsForAnotherCopysLockNoLongerThanTheSettingsWait)
+{
+    constexpr int kWaitMs = 1500;
+    const SettingsWait wait(kWaitMs);
+    const QString file = sys::settings_file(kApp);
+    struct Case
+    {
+        const char *what;
+        int error;
+        qint64 atLeastMs;
+        qint64 lessThanMs;
+    };
+    const Case cases[] = {
+        {"held all the while", 70, kWaitMs, kWaitMs + 1500},
+        {"let go during the wait", 0, kWaitMs / 3, kWaitMs},
+        {"held by a copy that was killed", 0, 0, kWaitMs / 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(file, kKept);
+        HeldElsewhere other(file + QStringLiteral(".lock"), HeldElsewhere::SettingsLock);
+        ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+        // A timer of the window's, and what the test does meanwhile, all gone with the case.
+        QTimer window;
+        if (c.atLeastMs == 0) {
+            other.kill();
+            ASSERT_TRUE(QFile::exists(file + QStringLiteral(".lock")));
+        }
+        if (c.error == 0 && c.atLeastMs > 0)
+            QTimer::singleShot(c.atLeastMs, &window, [&] { other.release(); });
+        int ticks = 0;
+        QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
+        window.start(20);
+        bool busy = false;
+        QTimer::singleShot(kWaitMs / 6, &window, [&] {
+            busy = QGuiApplication::overrideCursor()
+                   && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        const auto [error, tookMs] = timed_save();
+        EXPECT_EQ(error, c.error);
+        EXPECT_GE(tookMs, c.atLeastMs);
+        EXPECT_LT(tookMs, c.lessThanMs);
+        EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)),
+                  kept_with({c.error == 0 ? QStringLiteral("USER/LIST=WA") : QStringLiteral("USER/LIST=NA")}));
+        if (c.atLeastMs > 0) {
+            EXPECT_TRUE(busy) << "the pointer did not say the program was busy";
+            EXPECT_GT(ticks, c.atLeastMs / 20 / 2) << "the window's thread waited without serving its events";
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    SCOPED_TRACE("off the window's thread");
+    write_file(file, kKept);
+    const HeldElsewhere other(file + QStringLiteral(".lock"), HeldElsewhere::SettingsLock);
+    ASSERT_TRUE(other.holding()) << other.answer().toStdString();
+    std::pair<int, qint64> off;
+    std::thread([&] { off = timed_save(); }).join();
+    EXPECT_EQ(off.first, 70);
+    EXPECT_GE(off.second, kWaitMs);
+    EXPECT_LT(off.second, kWaitMs + 1500);
+    EXPECT_EQ(file_bytes(file), kKept);
+}
+
+// A settings name that leads to something other than a file (a device, a pipe no one writes to)
+// takes no save, at once: nothing written there could be read back, and reading a pipe would
+// wait for ever. Nothing is left beside it.
+TEST_F(SettingsStore, ASettingsNameThatLeadsToADeviceOrAPipeTakesNoSave)
+{
+    const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &target : {QStringLiteral("/dev/null"), pipe}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString file = sys::settings_file(kApp);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(target, file));
+        const auto [error, tookMs] = timed_save();
+        EXPECT_EQ(error, 75);
+        EXPECT_LT(tookMs, 1000);
+        EXPECT_EQ(entries(dir_.path()), (QStringList{QStringLiteral("pipe"), QStringLiteral("TORBRM.ini")}));
+    }
 }
