@@ -68,7 +68,6 @@ public:
     }
     // On the exchange's thread: everything it sends is written.
     void wrote_all() { wroteAll_ = true; }
-    int ms_left() const { return headway_.ms_left(); }
 
     // On the waiting side: how long it may wait before it looks again; none or less when the
     // wait is over. Once the link took everything and the answer is over the wait, the answer
@@ -176,11 +175,6 @@ void Channel::moved_on()
 void Channel::wrote_all()
 {
     exchange->wrote_all();
-}
-
-int Channel::ms_left() const
-{
-    return exchange->ms_left();
 }
 
 bool answered(const Channel &c)

@@ -34,8 +34,6 @@ struct Channel
     void moved_on();
     // Everything the exchange sends is written: from now on it waits for the answer alone.
     void wrote_all();
-    // What is left of the exchange's bound, in milliseconds.
-    int ms_left() const;
 };
 
 // Whether the service answered the last request, be it with a refusal: not when it stayed

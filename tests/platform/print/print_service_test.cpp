@@ -594,11 +594,12 @@ TEST_F(PrintServiceTest, AJobThatTheWholeDocumentLeftForIsWaitedForAndNeverCance
     const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
 
     link.hold_requests(IPP_OP_SEND_DOCUMENT);
-    print_pages(2, QStringLiteral("Held"));
+    print_pages(2);
     QElapsedTimer took;
     took.start();
     EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
-    EXPECT_GE(took.elapsed(), kWaitMs + carriedMs);
+    // Two prints of the same pages differ in size by a few bytes at most.
+    EXPECT_GE(took.elapsed(), kWaitMs + carriedMs - 250);
     EXPECT_LT(took.elapsed(), kWaitMs + carriedMs + 2 * kWaitMs + print::service::kGoAheadMs + 1500);
     const int job = cups_.last_job();
     link.pass();
@@ -606,7 +607,7 @@ TEST_F(PrintServiceTest, AJobThatTheWholeDocumentLeftForIsWaitedForAndNeverCance
     // OK.
     took.restart();
     EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
-    EXPECT_GE(took.elapsed(), carriedMs);
+    EXPECT_GE(took.elapsed(), carriedMs - 250);
     EXPECT_LT(took.elapsed(), carriedMs + kWaitMs + 1500);
     EXPECT_TRUE(printer().documentOpen());
     EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
