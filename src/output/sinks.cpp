@@ -223,14 +223,17 @@ private:
     FileTitle titleStyle_ = FileTitle::Underlined;
 };
 
-// Without a printer the pages go to a PDF file; the user is told where, or the print would
-// seem to have gone nowhere.
-void tell_where_pdf_went(const QString &pdf)
+// Without a printer the pages go to a PDF file; the user is told where and why, or the print
+// would seem to have gone nowhere.
+void tell_where_pdf_went(const QString &pdf, print::PdfBecause why)
 {
     if (pdf.isEmpty())
         return;
-    ui::MsgBox(QStringLiteral("No printer is set up on this computer, so the document was saved as a PDF file:")
-                   + NL + NL + QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()),
+    const QString reason = why == print::PdfBecause::NoPrintService
+                               ? QStringLiteral("The print service could not be reached")
+                               : QStringLiteral("No printer is set up on this computer");
+    ui::MsgBox(reason + QStringLiteral(", so the document was saved as a PDF file:") + NL + NL
+                   + QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()),
                ui::vbOKOnly | ui::vbInformation, QStringLiteral("PRINTED TO A PDF FILE"));
 }
 
@@ -334,7 +337,7 @@ public:
         p.EndDoc();
         restore();
         if (printed)
-            tell_where_pdf_went(print::device().pdfOfEndedDocument());
+            tell_where_pdf_went(print::device().pdfOfEndedDocument(), print::device().whyPdfOfEndedDocument());
     }
     void give_up() override
     {

@@ -9,6 +9,7 @@
 #include "data/brelmond.h"
 #include "output/report_template.h"
 #include "print/recording_device.h"
+#include "print/service_wait.h"
 #include "ui/data_control.h"
 
 #include <QAccessible>
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <cups/cups.h>
 
 using namespace BRELMOND;
 
@@ -34,6 +37,18 @@ protected:
     {
     }
     ~RefBookPrintTest() override { print::install_print_device(std::move(previous_)); }
+
+    // The book shown on the account of that name, the active window, so that keys typed reach
+    // it.
+    refbook::FRMREFBOOK &active_book_on(const QString &name)
+    {
+        refbook::FRMREFBOOK &b = open_book();
+        show_account(name);
+        b.show();
+        b.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&b));
+        return b;
+    }
 
     print::RecordingDevice *rec_;
     std::unique_ptr<print::PrintDevice> previous_;
@@ -263,18 +278,12 @@ qsizetype account_pdf_size(refbook::FRMREFBOOK &b, PrivatePrintService &cups)
 // second takes twice the program's 5 s): the account prints once, with no printing error.
 TEST_F(RefBookPrintTest, CtrlPOverASlowLinkPrintsTheAccountOnceWithoutError)
 {
-    ProgramPrinterOnService cups;
+    constexpr int kWaitMs = 1000;
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AsPassedOn, kWaitMs);
     if (!cups.ok())
         GTEST_SKIP() << "no print service of the test's own: " << cups.why();
-    constexpr int kWaitMs = 1000;
-    const ServiceWait shorter(kWaitMs);
-    PrintServiceProxy link(cups);
-    ASSERT_TRUE(link.ok());
-    refbook::FRMREFBOOK &b = open_book();
-    show_account("Mute Swan");
-    b.show();
-    b.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    PrintServiceProxy &link = cups.link();
+    refbook::FRMREFBOOK &b = active_book_on("Mute Swan");
     const qsizetype size = account_pdf_size(b, cups);
     ASSERT_GT(size, 0);
 
@@ -289,6 +298,38 @@ TEST_F(RefBookPrintTest, CtrlPOverASlowLinkPrintsTheAccountOnceWithoutError)
     EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
     EXPECT_EQ(cups.jobs_known(), 2);
+}
+
+// Ctrl+P typed on the book whose print service is reached through a go-between that takes
+// what the program sends at once and carries it on at the pace of the slowest link served (a
+// tunnel, a forwarded port), so that the program's socket shows nothing of that pace: the
+// account prints once each time, as one job, with no box, in three runs of three.
+TEST_F(RefBookPrintTest, CtrlPThroughAGoBetweenThatCarriesTheAccountOnSlowlyPrintsItOnceEachTime)
+{
+    constexpr int kWaitMs = 1000;
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AtOnce, kWaitMs);
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    PrintServiceProxy &link = cups.link();
+    refbook::FRMREFBOOK &b = active_book_on("Eastern Bluebird");
+    link.cap_requests(print::kSlowestLinkBytesPerSecond);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+        QElapsedTimer took;
+        took.start();
+        QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+        const qint64 ms = took.elapsed();
+        EXPECT_TRUE(dlg_->showed_nothing());
+        const QList<QByteArray> jobs = cups.jobs_received("Q");
+        ASSERT_EQ(jobs.size(), run);
+        EXPECT_GT(ms, print::ms_at_slowest_link(jobs.back().size()) - 500) << "the link was not slow";
+        EXPECT_GT(ms, 3 * kWaitMs);
+        EXPECT_TRUE(jobs.back().trimmed().endsWith("%%EOF"));
+        EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+        EXPECT_EQ(cups.jobs_known(), run);
+        EXPECT_TRUE(b.MNUPRINT->isEnabled());
+    }
 }
 
 // While the account prints, the book's print controls are greyed (its button, its menu item

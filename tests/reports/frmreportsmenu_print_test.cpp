@@ -7,6 +7,7 @@
 #include "private_print_service.h"
 
 #include "print/print_service.h"
+#include "print/service_wait.h"
 
 #include <cups/cups.h>
 
@@ -23,6 +24,11 @@ class ReportsPrinting : public ReportsWindow
 {
 protected:
     QList<QByteArray> print_life_list(PrivatePrintService &cups);
+    // The life list printed a second time after a printer error (`jobs` as the queue received
+    // them): one more copy, whole, from one upload since `uploads`, one job more, and nothing
+    // left to cancel.
+    void expect_second_copy_from_one_upload(PrivatePrintService &cups, const PrintServiceProxy &link,
+                                            int uploads, const QList<QByteArray> &jobs);
 };
 
 const QString kPrinterError = QStringLiteral(
@@ -123,18 +129,29 @@ QList<QByteArray> ReportsPrinting::print_life_list(PrivatePrintService &cups)
     return cups.jobs_received("Q");
 }
 
+void ReportsPrinting::expect_second_copy_from_one_upload(PrivatePrintService &cups,
+                                                         const PrintServiceProxy &link, int uploads,
+                                                         const QList<QByteArray> &jobs)
+{
+    EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
+    EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(cups.jobs_known(), 2);
+    EXPECT_EQ(print::jobs_left_to_cancel(), 0);
+    EXPECT_TRUE(idle());
+}
+
 // The life list over a slow link that needs three times the service wait for it (as a report
 // of 3 MB over 250 KB a second needs twice the program's 5 s): one copy, and no box but its
 // total.
 TEST_F(ReportsPrinting, AReportOverASlowLinkPrintsOnceWithoutError)
 {
-    ProgramPrinterOnService cups;
+    constexpr int kWaitMs = 1000;
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AsPassedOn, kWaitMs);
     if (!cups.ok())
         GTEST_SKIP() << "no print service of the test's own: " << cups.why();
-    constexpr int kWaitMs = 1000;
-    const ServiceWait shorter(kWaitMs);
-    PrintServiceProxy link(cups);
-    ASSERT_TRUE(link.ok());
+    PrintServiceProxy &link = cups.link();
     open_shown();
     const QList<QByteArray> first = print_life_list(cups);
     ASSERT_EQ(first.size(), 1);
@@ -159,13 +176,11 @@ TEST_F(ReportsPrinting, AReportOverASlowLinkPrintsOnceWithoutError)
 // job is left cancelled.
 TEST_F(ReportsPrinting, OkAtOnceWhileTheFirstSendStillMovesPrintsOneCopy)
 {
-    ProgramPrinterOnService cups;
+    constexpr int kWaitMs = 1000;
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AsPassedOn, kWaitMs);
     if (!cups.ok())
         GTEST_SKIP() << "no print service of the test's own: " << cups.why();
-    constexpr int kWaitMs = 1000;
-    const ServiceWait shorter(kWaitMs);
-    PrintServiceProxy link(cups);
-    ASSERT_TRUE(link.ok());
+    PrintServiceProxy &link = cups.link();
     open_shown();
     const QList<QByteArray> first = print_life_list(cups);
     ASSERT_EQ(first.size(), 1);
@@ -181,12 +196,88 @@ TEST_F(ReportsPrinting, OkAtOnceWhileTheFirstSendStillMovesPrintsOneCopy)
     dialogs().expect(kPrinterError, "PRINTER ERROR", ui::vbOK);
     const QList<QByteArray> jobs = print_life_list(cups);
     EXPECT_TRUE(dialogs().showed_exactly({kPrinterError, kTotal}));
-    EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
-    ASSERT_EQ(jobs.size(), 2);
-    EXPECT_EQ(pdf_pages(jobs[1]), pdf_pages(jobs[0]));
-    EXPECT_EQ(cups.jobs_known(), 2);
-    EXPECT_EQ(print::jobs_left_to_cancel(), 0);
-    EXPECT_TRUE(idle());
+    expect_second_copy_from_one_upload(cups, link, uploads, jobs);
+}
+
+// The life list through a go-between that takes it at once and carries it on at the pace of
+// the slowest link served, where the question after its job goes unanswered at first (as on a
+// link where it waits behind the report): the printer error. OK, pressed at every box, waits
+// for the job that is still receiving the report rather than cancel it and send the report
+// again: one copy, from one upload, and no job cancelled.
+TEST_F(ReportsPrinting, OkAtEveryBoxWhileAGoBetweenStillCarriesTheReportPrintsOneCopyAndCancelsNoJob)
+{
+    constexpr int kWaitMs = 1000;
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AtOnce, kWaitMs);
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    PrintServiceProxy &link = cups.link();
+    open_shown();
+    const QList<QByteArray> first = print_life_list(cups);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_GT(print::ms_at_slowest_link(first[0].size()), 3 * kWaitMs)
+        << "the report does not outlast the wait";
+    const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+
+    link.cap_requests(print::kSlowestLinkBytesPerSecond, IPP_OP_SEND_DOCUMENT);
+    link.hold_answers(IPP_OP_GET_JOB_ATTRIBUTES);
+    dialogs().forget();
+    dialogs().while_shown([&](const ShownBox &box) {
+        if (box.text == kPrinterError)
+            link.pass(IPP_OP_GET_JOB_ATTRIBUTES);
+    });
+    dialogs().expect(kPrinterError, "PRINTER ERROR", ui::vbOK);
+    const QList<QByteArray> jobs = print_life_list(cups);
+    EXPECT_TRUE(dialogs().showed_exactly({kPrinterError, kTotal}));
+    expect_second_copy_from_one_upload(cups, link, uploads, jobs);
+    for (int job = 1; job <= cups.last_job(); ++job)
+        EXPECT_EQ(cups.job_attribute(job, "job-state"), QStringLiteral("completed")) << "job " << job;
+}
+
+// The PDF box says why the report became a PDF: no printer set up, or no print service to
+// reach, as when the service is stopped with a printer set up.
+TEST_F(ReportsPrinting, ThePdfBoxSaysWhetherNoPrinterIsSetUpOrThePrintServiceCannotBeReached)
+{
+    ProgramPrinterOnService cups;
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    struct Case
+    {
+        const char *name;
+        void (*fault)(PrivatePrintService &);
+        void (*mend)(PrivatePrintService &);
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the service stopped, its printer set up", [](PrivatePrintService &c) { c.stop(); },
+         [](PrivatePrintService &c) { c.start(); }, "The print service could not be reached"},
+        {"the service running, no printer set up", [](PrivatePrintService &c) { c.remove_queue("Q"); },
+         [](PrivatePrintService &c) {
+             c.add_queue("Q");
+             c.make_default("Q");
+         },
+         "No printer is set up on this computer"},
+    };
+    open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(cups);
+        dialogs().forget();
+        choose("MNUMYLIFELIST");
+        w->OPTOUTPUT[2]->click();
+        dialogs().answer(ui::vbOK).expect(kTotal, ui::vbOK);
+        w->CMDRUN_Click();
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        const ShownBox &pdf = dialogs().shown().front();
+        EXPECT_EQ(pdf.title, "PRINTED TO A PDF FILE");
+        EXPECT_TRUE(pdf.text.startsWith(c.reason + ", so the document was saved as a PDF file:" + NL + NL
+                                        + QDir::toNativeSeparators(folder() + "/PRINTS/")))
+            << pdf.text.toStdString();
+        EXPECT_TRUE(idle());
+        c.mend(cups);
+        ASSERT_TRUE(cups.ok()) << cups.why();
+    }
+    EXPECT_EQ(QDir(folder() + "/PRINTS").entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(cups.jobs_known(), 0);
 }
 
 } // namespace

@@ -56,10 +56,31 @@ int operation_of(const QByteArray &sent)
     return (static_cast<unsigned char>(sent[body + 2]) << 8) | static_cast<unsigned char>(sent[body + 3]);
 }
 
+// A socket of localhost bound to a port of its own, and that port.
+int bound_socket(int flags, QByteArray &address)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    address = QByteArrayLiteral("127.0.0.1:") + QByteArray::number(ntohs(addr.sin_port));
+    return fd;
+}
+
 // One connection of the program's, passed on to the service by the proxy's rules until either
 // side ends it.
 void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
 {
+    using Requests = PrintServiceProxy::RequestRule::Kind;
+    using Answers = PrintServiceProxy::AnswerRule::Kind;
+    const bool atOnce = proxy.taking() == PrintServiceProxy::Taking::AtOnce;
     QByteArray fromClient;
     int op = 0;
     struct Piece
@@ -69,56 +90,73 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
     };
     std::deque<Piece> toClient;
     Clock::time_point lastPiece{};
+    bool clientEnded = false;
     bool serviceEnded = false;
-    // What a capped link may still take of the program's bytes.
+    // What a capped link may still pass on of the program's bytes.
     double allowance = 0;
     Clock::time_point filled = Clock::now();
     for (;;) {
-        using Kind = PrintServiceProxy::Rule::Kind;
-        const PrintServiceProxy::Rule rule = proxy.rule_for(op > 0 ? op : 0);
-        // Until the exchange is known its bytes are taken a few at a time, so that a cap on it
-        // holds from its first bytes on.
-        qsizetype take = op == 0 ? 512 : 65536;
-        if (rule.kind == Kind::Cap) {
+        const auto [request, answer] = proxy.rule_for(op > 0 ? op : 0);
+        const bool capped = request.kind == Requests::Cap;
+        if (capped) {
             const auto now = Clock::now();
             const double seconds = std::chrono::duration<double>(now - filled).count();
             filled = now;
             // No more than a tenth of a second's worth at a time.
-            allowance = std::min(allowance + seconds * rule.bytes, std::max(rule.bytes / 10.0, 1.0));
+            allowance = std::min(allowance + seconds * request.bytesPerSecond,
+                                 std::max(request.bytesPerSecond / 10.0, 1.0));
+        }
+        // Taken at once, everything is read as it comes. Taken as passed on, until the exchange
+        // is known its bytes are taken a few at a time, so that a cap on it holds from its
+        // first bytes on.
+        qsizetype take = atOnce || op != 0 ? 65536 : 512;
+        if (capped && !atOnce)
             take = std::min<qsizetype>(take, static_cast<qsizetype>(allowance));
+        if (op != 0 && !fromClient.isEmpty() && request.kind != Requests::Hold) {
+            qsizetype n = fromClient.size();
+            if (capped && atOnce)
+                n = std::min<qsizetype>(n, static_cast<qsizetype>(allowance));
+            if (n > 0) {
+                if (!send_all(service, fromClient.constData(), n))
+                    break;
+                fromClient.remove(0, n);
+                if (capped && atOnce)
+                    allowance -= static_cast<double>(n);
+            }
         }
-        if (op != 0 && !fromClient.isEmpty() && rule.kind != Kind::HoldRequest) {
-            if (!send_all(service, fromClient.constData(), fromClient.size()))
-                break;
-            fromClient.clear();
-        }
+        // The program gave the connection up: a go-between that took its bytes passes on what
+        // it holds (unless it is held) before it goes too.
+        if (clientEnded && (fromClient.isEmpty() || request.kind == Requests::Hold))
+            break;
         const auto now = Clock::now();
         bool failed = false;
-        while (!toClient.empty() && op != 0 && rule.kind != Kind::HoldAnswer) {
+        while (!toClient.empty() && op != 0 && answer.kind != Answers::Hold) {
             Piece &piece = toClient.front();
-            if (rule.kind == Kind::Delay && now < piece.came + std::chrono::milliseconds(rule.ms))
+            if (answer.kind == Answers::Delay && now < piece.came + std::chrono::milliseconds(answer.ms))
                 break;
             qsizetype n = piece.bytes.size();
-            if (rule.kind == Kind::Trickle) {
-                if (now < lastPiece + std::chrono::milliseconds(rule.ms))
+            if (answer.kind == Answers::Trickle) {
+                if (now < lastPiece + std::chrono::milliseconds(answer.ms))
                     break;
-                n = std::min<qsizetype>(n, rule.bytes);
+                n = std::min<qsizetype>(n, answer.bytes);
                 lastPiece = now;
             }
-            if (!send_all(client, piece.bytes.constData(), n)) {
+            // No one is left to take it.
+            if (!clientEnded && !send_all(client, piece.bytes.constData(), n)) {
                 failed = true;
                 break;
             }
             piece.bytes.remove(0, n);
             if (piece.bytes.isEmpty())
                 toClient.pop_front();
-            if (rule.kind == Kind::Trickle)
+            if (answer.kind == Answers::Trickle)
                 break;
         }
         if (failed || (serviceEnded && toClient.empty()))
             break;
-        pollfd fds[3] = {
-            {take > 0 ? client : -1, POLLIN, 0}, {serviceEnded ? -1 : service, POLLIN, 0}, {stop, POLLIN, 0}};
+        pollfd fds[3] = {{take > 0 && !clientEnded ? client : -1, POLLIN, 0},
+                         {serviceEnded ? -1 : service, POLLIN, 0},
+                         {stop, POLLIN, 0}};
         // The rules may change at any time: they are looked at again every few milliseconds.
         if (::poll(fds, 3, 10) < 0 && errno != EINTR)
             break;
@@ -127,14 +165,20 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
         char buf[65536];
         if (fds[0].revents) {
             const ssize_t n = ::read(client, buf, static_cast<size_t>(std::min<qsizetype>(take, sizeof buf)));
-            // The program gave the connection up: so does the proxy, and the service sees it go,
-            // after what the program had sent (unless it is held).
             if (n <= 0) {
-                if (op != 0 && rule.kind != Kind::HoldRequest)
-                    send_all(service, fromClient.constData(), fromClient.size());
-                break;
+                // The program gave the connection up: so does the proxy, and the service sees it
+                // go, after what the program had sent (unless it is held).
+                if (!atOnce) {
+                    if (op != 0 && request.kind != Requests::Hold)
+                        send_all(service, fromClient.constData(), fromClient.size());
+                    break;
+                }
+                clientEnded = true;
+                if (op == 0)
+                    break;
+                continue;
             }
-            if (rule.kind == Kind::Cap)
+            if (capped && !atOnce)
                 allowance -= static_cast<double>(n);
             fromClient.append(buf, n);
             if (op == 0) {
@@ -157,25 +201,47 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
 
 } // namespace
 
-PrintServiceProxy::PrintServiceProxy(const PrivatePrintService &service)
-    : socket_(QFile::encodeName(dir_.filePath(QStringLiteral("proxy.sock")))), service_(service.socket()),
-      previousServer_(qgetenv("CUPS_SERVER"))
+PrintServiceProxy::PrintServiceProxy(const PrivatePrintService &service, Taking taking)
+    : PrintServiceProxy(service.socket(), taking)
 {
-    if (!dir_.isValid() || socket_.size() >= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)))
+}
+
+PrintServiceProxy::PrintServiceProxy(const QByteArray &servicePath, Taking taking)
+    : taking_(taking), service_(servicePath), previousServer_(qgetenv("CUPS_SERVER"))
+{
+    listen();
+    if (listener_ < 0)
         return;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    qstrncpy(addr.sun_path, socket_.constData(), sizeof addr.sun_path);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0
-        || ::pipe2(stop_, O_CLOEXEC) != 0) {
+    acceptor_ = std::thread([this] { serve(); });
+    talk_to_print_server(address_);
+}
+
+void PrintServiceProxy::listen()
+{
+    if (::pipe2(stop_, O_CLOEXEC) != 0)
+        return;
+    int fd = -1;
+    if (taking_ == Taking::AtOnce) {
+        fd = bound_socket(0, address_);
+    } else {
+        address_ = QFile::encodeName(dir_.filePath(QStringLiteral("proxy.sock")));
+        if (!dir_.isValid() || address_.size() >= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)))
+            return;
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, address_.constData(), sizeof addr.sun_path);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0 || ::listen(fd, 64) != 0) {
         if (fd >= 0)
             ::close(fd);
         return;
     }
     listener_ = fd;
-    acceptor_ = std::thread([this] { serve(); });
-    talk_to_print_server(socket_);
 }
 
 PrintServiceProxy::~PrintServiceProxy()
@@ -218,12 +284,6 @@ void PrintServiceProxy::serve()
     }
 }
 
-void PrintServiceProxy::set(int op, Rule rule)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    rules_[op] = rule;
-}
-
 PrintServiceProxy::Rule PrintServiceProxy::rule_for(int op) const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -248,27 +308,32 @@ int PrintServiceProxy::connections(int op) const
 
 void PrintServiceProxy::delay_answers(int ms, int op)
 {
-    set(op, {Rule::Kind::Delay, ms, 0});
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].answer = {AnswerRule::Kind::Delay, ms, 0};
 }
 
 void PrintServiceProxy::hold_answers(int op)
 {
-    set(op, {Rule::Kind::HoldAnswer, 0, 0});
-}
-
-void PrintServiceProxy::hold_requests(int op)
-{
-    set(op, {Rule::Kind::HoldRequest, 0, 0});
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].answer = {AnswerRule::Kind::Hold, 0, 0};
 }
 
 void PrintServiceProxy::trickle_answers(int bytes, int everyMs, int op)
 {
-    set(op, {Rule::Kind::Trickle, everyMs, bytes});
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].answer = {AnswerRule::Kind::Trickle, everyMs, bytes};
+}
+
+void PrintServiceProxy::hold_requests(int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].request = {RequestRule::Kind::Hold, 0};
 }
 
 void PrintServiceProxy::cap_requests(int bytesPerSecond, int op)
 {
-    set(op, {Rule::Kind::Cap, 0, bytesPerSecond});
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].request = {RequestRule::Kind::Cap, bytesPerSecond};
 }
 
 void PrintServiceProxy::pass()
@@ -277,35 +342,27 @@ void PrintServiceProxy::pass()
     rules_.clear();
 }
 
-SlowPrintService::SlowPrintService(int ms)
+void PrintServiceProxy::pass(int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op] = Rule{};
+}
+
+PrintServiceBehindGoBetween::PrintServiceBehindGoBetween(PrintServiceProxy::Taking taking, int waitMs)
 {
     if (!ProgramPrinterOnService::ok())
         return;
-    proxy_ = std::make_unique<PrintServiceProxy>(*this);
-    proxy_->delay_answers(ms);
+    proxy_ = std::make_unique<PrintServiceProxy>(*this, taking);
+    if (waitMs > 0)
+        wait_.emplace(waitMs);
 }
 
-namespace {
-
-// A socket of localhost bound to a port of its own, and that port.
-int bound_socket(int flags, QByteArray &address)
+SlowPrintService::SlowPrintService(int ms)
+    : PrintServiceBehindGoBetween(PrintServiceProxy::Taking::AsPassedOn)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    address = QByteArrayLiteral("127.0.0.1:") + QByteArray::number(ntohs(addr.sin_port));
-    return fd;
+    if (ok())
+        link().delay_answers(ms);
 }
-
-} // namespace
 
 FullAcceptQueue::FullAcceptQueue()
 {

@@ -1,14 +1,21 @@
 #pragma once
 // A go-between for the print tests: while it lives the program reaches the print service of the
-// test's own through it (CUPS_SERVER names its socket), and it passes each exchange on as it is
-// or as a slow or failing service or link would: its answer late, never, or a few bytes at a
-// time, its request held back or taken no faster than so many bytes a second. An exchange is told by the IPP operation of its connection's first request
-// (IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT ...); 0 stands for every one.
+// test's own through it (CUPS_SERVER names it), and it passes each exchange on as it is or as a
+// slow or failing service or link would: its answer late, never, or a few bytes at a time, its
+// request held back or passed on no faster than so many bytes a second. An exchange is told by
+// the IPP operation of its connection's first request (IPP_OP_CREATE_JOB,
+// IPP_OP_SEND_DOCUMENT ...); 0 stands for every one.
 //
 //     PrintServiceProxy proxy(cups);
 //     proxy.hold_answers(IPP_OP_SEND_DOCUMENT);
 //     ... the job is made and its document reaches the service, whose answer never comes ...
 //     proxy.pass();
+//
+// It takes what the program sends in one of two ways (Taking): from a socket of its own as it
+// passes it on, so that what it has not passed on counts against the program's send, as over a
+// direct link; or over TCP at once into a buffer of its own, passed on at its own pace, as a
+// tunnel or a forwarded port does, so that the program's socket shows nothing of the link's
+// pace.
 //
 // Also here, the hosts a print server may name: one whose connections are never taken (a full
 // accept queue) and one that refuses them at once.
@@ -20,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,14 +35,25 @@
 class PrintServiceProxy
 {
 public:
-    explicit PrintServiceProxy(const PrivatePrintService &service);
+    enum class Taking {
+        // A unix socket: the program's bytes wait in it until they are passed on.
+        AsPassedOn,
+        // A TCP port of localhost: everything the program sends is read at once.
+        AtOnce,
+    };
+    explicit PrintServiceProxy(const PrivatePrintService &service, Taking taking = Taking::AsPassedOn);
+    // In front of whatever listens on the unix socket at servicePath.
+    PrintServiceProxy(const QByteArray &servicePath, Taking taking);
     ~PrintServiceProxy();
     PrintServiceProxy(const PrintServiceProxy &) = delete;
     PrintServiceProxy &operator=(const PrintServiceProxy &) = delete;
 
     bool ok() const { return listener_ >= 0; }
+    // As CUPS_SERVER names it: the socket's path, or "127.0.0.1:port".
+    QByteArray address() const { return address_; }
 
-    // From now on, for the exchanges of operation op (0: every one):
+    // From now on, for the exchanges of operation op (0: every one, but those with rules of
+    // their own); what the program sends and what the service answers are ruled apart:
     // the service's answer comes ms late;
     void delay_answers(int ms, int op = 0);
     // the service's answer never comes (the connection stays open);
@@ -43,30 +62,44 @@ public:
     void hold_requests(int op = 0);
     // the service's answer comes `bytes` at a time, one piece every `everyMs`;
     void trickle_answers(int bytes, int everyMs, int op = 0);
-    // what the program sends is taken from its connection no faster than bytesPerSecond, as
-    // over a slow link (0: nothing more is taken, a link that stopped).
+    // what the program sends is passed on no faster than bytesPerSecond, as over a slow link
+    // (0: nothing more is passed on, a link that stopped).
     void cap_requests(int bytesPerSecond, int op = 0);
     // Everything passes at once, what was held included.
     void pass();
+    // The same for the exchanges of operation op alone.
+    void pass(int op);
 
     // The connections made to it so far, and those whose first request was of operation op.
     int connections(int op = 0) const;
 
+    struct RequestRule
+    {
+        enum class Kind { Pass, Hold, Cap } kind = Kind::Pass;
+        int bytesPerSecond = 0;
+    };
+    struct AnswerRule
+    {
+        enum class Kind { Pass, Delay, Hold, Trickle } kind = Kind::Pass;
+        int ms = 0;
+        int bytes = 0; // a piece of a trickle
+    };
     struct Rule
     {
-        enum class Kind { Pass, Delay, HoldAnswer, HoldRequest, Trickle, Cap } kind = Kind::Pass;
-        int ms = 0;
-        int bytes = 0; // a piece of a trickle; a second's worth for a cap
+        RequestRule request;
+        AnswerRule answer;
     };
     Rule rule_for(int op) const;
+    Taking taking() const { return taking_; }
     void count(int op);
 
 private:
-    void set(int op, Rule rule);
+    void listen();
     void serve();
 
+    const Taking taking_;
     QTemporaryDir dir_;
-    QByteArray socket_;
+    QByteArray address_;
     QByteArray service_;
     QByteArray previousServer_;
     int listener_ = -1;
@@ -79,19 +112,30 @@ private:
 };
 
 // The program's own print device on a print service of the test's own whose default queue is
-// Q (ProgramPrinterOnService), reached through a go-between that gives every answer ms late.
-class SlowPrintService : public ProgramPrinterOnService
+// Q (ProgramPrinterOnService), reached through a go-between that takes what the program sends
+// as given, with the program's wait on the service waitMs while it lives (0: the program's
+// own).
+class PrintServiceBehindGoBetween : public ProgramPrinterOnService
 {
 public:
-    explicit SlowPrintService(int ms);
+    explicit PrintServiceBehindGoBetween(PrintServiceProxy::Taking taking, int waitMs = 0);
     bool ok() const { return ProgramPrinterOnService::ok() && proxy_ && proxy_->ok(); }
     std::string why() const
     {
         return ProgramPrinterOnService::ok() ? "no go-between" : ProgramPrinterOnService::why();
     }
+    PrintServiceProxy &link() { return *proxy_; }
 
 private:
     std::unique_ptr<PrintServiceProxy> proxy_;
+    std::optional<ServiceWait> wait_;
+};
+
+// The same through a go-between that gives every answer ms late.
+class SlowPrintService : public PrintServiceBehindGoBetween
+{
+public:
+    explicit SlowPrintService(int ms);
 };
 
 // A listening socket on localhost whose accept queue is full: a connection to it is neither

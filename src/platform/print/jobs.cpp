@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+#include <thread>
+
 namespace print::service {
 
 namespace {
@@ -93,6 +96,19 @@ std::optional<Fate> fate_of(Channel &c, const MadeJob &job)
     default:
         return seen.front().incoming ? Fate::Unfinished : Fate::Whole;
     }
+}
+
+std::optional<Fate> fate_once_received(Channel &c, const MadeJob &job, int forMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(forMs);
+    std::optional<Fate> fate = fate_of(c, job);
+    while (fate == Fate::Unfinished && Clock::now() < until) {
+        c.moved_on();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        fate = fate_of(c, job);
+    }
+    return fate;
 }
 
 std::optional<std::vector<int>> unfinished_jobs_like(Channel &c, const MadeJob &job)

@@ -26,6 +26,10 @@ enum class Fate {
 
 // What became of the job of that number; nothing when the service did not answer.
 std::optional<Fate> fate_of(Channel &c, const MadeJob &job);
+// The same, asked again every little while, forMs at most, while the service says the job is
+// still receiving its document: what it said last. Each answer moves the exchange on, so a
+// service that keeps answering is waited for and one that falls silent is not.
+std::optional<Fate> fate_once_received(Channel &c, const MadeJob &job, int forMs);
 // The numbers of the user's unfinished jobs that are this one: for a job whose number never
 // came. Nothing when the service did not answer.
 std::optional<std::vector<int>> unfinished_jobs_like(Channel &c, const MadeJob &job);

@@ -4,6 +4,7 @@
 #include "print/left_jobs.h"
 #include "print/printer.h"
 #include "print/service_exchange.h"
+#include "print/service_wait.h"
 
 #include <QUuid>
 #include <QtDebug>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cctype>
 #include <memory>
 
@@ -138,14 +138,15 @@ std::optional<QString> send_document(Channel &c, const QByteArray &queue, int jo
         if (cupsWriteRequestData(c.http, pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE
             || httpFlushWrite(c.http) < 0)
             return broke();
-        c.moved();
+        c.moved_on();
     }
     // The document's end, written here so that it is known to have gone; the answer is read
     // after it.
     if (httpWrite2(c.http, "", 0) < 0 || httpError(c.http) != 0)
         return broke();
     wroteWhole = true;
-    c.moved();
+    c.wrote_all();
+    c.moved_on();
     const ipp_status_t status = cupsFinishDocument(c.http, queue.constData());
     if (!answered(c))
         return std::nullopt;
@@ -162,6 +163,35 @@ MadeJob made_job(const Server &server, const QByteArray &queue, const QByteArray
 {
     qWarning().noquote() << "The print service refused the document for" << printer << "-" << why;
     throw_not_ready();
+}
+
+// The answer to a document whose every byte left the program, once it is over the wait: a
+// go-between may be carrying the document on at the link's pace. The service is asked after
+// the job over a connection of its own, and while it says the job is still receiving the
+// document, the answer is on its way, for as long as the document needs over the slowest link;
+// once the job has it all, the answer is given one wait more to come back.
+AnswerOnItsWay answer_while_receiving(const MadeJob &job, qsizetype bytes)
+{
+    using Clock = std::chrono::steady_clock;
+    // Only the waiting side asks.
+    struct Seen
+    {
+        std::optional<Clock::time_point> until;
+        bool receiving = false;
+    };
+    const auto seen = std::make_shared<Seen>();
+    return [job, bytes, seen] {
+        if (!seen->until)
+            seen->until = Clock::now() + std::chrono::milliseconds(ms_at_slowest_link(bytes));
+        const Outcome<Fate> asked = exchange<Fate>(Server::of(job),
+                                                   [job](Channel &c) { return fate_of(c, job); });
+        const bool wasReceiving = seen->receiving;
+        seen->receiving = asked.reach == Reach::Answered && asked.answer == Fate::Unfinished;
+        if (seen->receiving)
+            return Clock::now() < *seen->until;
+        return wasReceiving && asked.reach == Reach::Answered
+               && (asked.answer == Fate::Whole || asked.answer == Fate::Printed);
+    };
 }
 
 } // namespace
@@ -181,18 +211,18 @@ std::optional<QPageSize> paper_of_media(const QByteArray &media)
     return std::nullopt;
 }
 
-std::optional<SystemPrinter> default_system_printer()
+DefaultPrinter default_system_printer()
 {
     const Outcome<Lookup> found = exchange<Lookup>(Server::of_this_thread(), look_up_default);
     // No service to ask: the machine has no printer.
     if (found.reach == Reach::NoService)
-        return std::nullopt;
+        return {std::nullopt, true};
     const QString why = found.reach == Reach::Silent ? found.why : found.answer.refusal;
     if (!why.isEmpty()) {
         qWarning().noquote() << "The print service did not tell the default printer -" << why;
         throw_not_ready();
     }
-    return found.answer.printer;
+    return {found.answer.printer, false};
 }
 
 Delivery::Delivery(SystemPrinter printer, const QString &title, QByteArray pdf)
@@ -212,36 +242,39 @@ bool Delivery::earlier_send_printed(const Unsure &earlier)
     // No second upload while the first still moves: what it wrote goes on to the service
     // first, for as long as it keeps going.
     const bool allGone = earlier.socket && wait_until_taken(earlier.socket);
-    // Then a job still receiving the document may be getting it whole.
-    const bool wholeOnItsWay = *earlier.wroteWhole && allGone;
+    // Every byte of the document left the program: a job still receiving it may yet get it
+    // whole, from a go-between that carries it on. It is waited for as the answer would have
+    // been, and never cancelled.
+    const bool wholeLeft = *earlier.wroteWhole && allGone;
+    const int forMs = wholeLeft ? ms_at_slowest_link(pdf_.size()) : 0;
     struct Asked
     {
         Fate fate = Fate::NotThere;
-        bool cancelled = true;
+        bool cancelled = false;
     };
     const Outcome<Asked> asked = exchange<Asked>(
-        Server::of(job), [job, wholeOnItsWay](Channel &c) -> std::optional<Asked> {
-            std::optional<Fate> fate = fate_of(c, job);
-            // It is given half the wait to have it all, and is not cancelled meanwhile: the
-            // link took all of it, so it is on the service's side of the link.
-            const int asOf = c.ms_left() / 2;
-            while (fate == Fate::Unfinished && wholeOnItsWay && c.ms_left() > asOf) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                fate = fate_of(c, job);
-            }
+        Server::of(job), [job, wholeLeft, forMs](Channel &c) -> std::optional<Asked> {
+            const std::optional<Fate> fate = fate_once_received(c, job, forMs);
             if (!fate)
                 return std::nullopt;
-            return Asked{*fate, *fate != Fate::Unfinished || cancel(c, job.queue, job.id)};
+            // A job that cannot get the whole document is cancelled before it is sent anew.
+            if (*fate == Fate::Unfinished && !wholeLeft)
+                return Asked{*fate, cancel(c, job.queue, job.id)};
+            return Asked{*fate, false};
         });
     if (asked.reach != Reach::Answered)
         refused(printer_.name,
                 QStringLiteral("asking after ") + job_text(job) + QStringLiteral(" - ") + asked.why);
-    if (asked.answer.fate == Fate::Whole || asked.answer.fate == Fate::Printed) {
+    const Fate fate = asked.answer.fate;
+    if (fate == Fate::Whole || fate == Fate::Printed) {
         qInfo().noquote() << "Printed on" << printer_.name << "as job" << job.id << "(its answer came late)";
         return true;
     }
-    qInfo().noquote() << said(job, asked.answer.fate) << "- the document is sent again";
-    if (!asked.answer.cancelled)
+    if (fate == Fate::Unfinished && wholeLeft)
+        refused(printer_.name,
+                job_text(job) + QStringLiteral(" is still receiving the document, left as it is"));
+    qInfo().noquote() << said(job, fate) << "- the document is sent again";
+    if (fate == Fate::Unfinished && !asked.answer.cancelled)
         leave_to_cancel(job);
     return false;
 }
@@ -288,7 +321,7 @@ int Delivery::send()
         [queue, id = job.id, name = name_, pdf = pdf_, wroteWhole](Channel &c) {
             return send_document(c, queue, id, name, pdf, *wroteWhole);
         },
-        {}, kGoAheadMs);
+        {}, {kGoAheadMs, answer_while_receiving(job, pdf_.size())});
     if (sent.reach != Reach::Answered) {
         // The document may reach the service whole still: the next send asks first.
         unsure_ = Unsure{job, wroteWhole, sent.socket};

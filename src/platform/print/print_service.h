@@ -10,8 +10,13 @@
 // meanwhile: a question from its start (connecting included), a document from the last byte
 // the link took. A service that does not answer, answers in part or trickles, and a link that
 // stops taking the document, are the printer error 482, never a hang; a document that keeps
-// going out, however slowly, is never cut. A service that refuses the connection at once is no
-// service at all.
+// going out, however slowly, is never cut. A go-between on the way (a tunnel, a forwarded port)
+// may take the document at once and carry it on at the link's pace: once every byte left the
+// program and the answer is over the wait, the service is asked after the job over a
+// connection of its own, and while it says promptly that the job is still receiving the
+// document, the answer is waited for on, for as long as the document needs over the slowest
+// link served (service_wait.h). A service that refuses the connection at once is no service at
+// all.
 //
 // A job the program made and then gave up on (refused in part, or its last answer never came
 // and its document was cancelled) is cancelled, never purged, once the service answers again,
@@ -40,10 +45,15 @@ struct SystemPrinter
     std::vector<std::pair<QByteArray, QByteArray>> options;
 };
 
-// The system's default printer as it is at this moment; none when there is no default
-// printer or no print service to ask (the connection refused). A service that does not
-// answer, or a connection that cannot be made in time, raises 482.
-std::optional<SystemPrinter> default_system_printer();
+// The system's default printer as it is at this moment, or why there is none.
+struct DefaultPrinter
+{
+    std::optional<SystemPrinter> printer;
+    // There is none because there is no print service to ask: the connection refused at once.
+    bool noService = false;
+};
+// A service that does not answer, or a connection that cannot be made in time, raises 482.
+DefaultPrinter default_system_printer();
 
 // A job this program made on a print service, as the program saw it made.
 struct MadeJob
@@ -80,8 +90,11 @@ public:
     // that refuses it, does not answer or cannot be reached raises 482; a job it took only in
     // part is cancelled, so nothing of the document prints. When the last answer of a send
     // never came, the next send first lets what that send wrote go on to the service, while it
-    // keeps moving, and then asks after that job: holding the whole document or still
-    // receiving it, it is the print and nothing is sent again.
+    // keeps moving, and then asks after that job: holding the whole document, it is the print
+    // and nothing is sent again. Still receiving it after every byte left the program, it is
+    // waited for as the answer is, and never cancelled: still receiving after that wait, it is
+    // 482 again. Only a job known not to hold the document (cancelled, aborted, gone, or one
+    // that not every byte left the program for) is replaced by a new upload.
     int send();
 
 private:
@@ -95,7 +108,7 @@ private:
         std::shared_ptr<const service::Socket> socket;
     };
     // Whether the job of an earlier send is the print: after what that send wrote has gone on,
-    // the service is asked after it, and when it is not, it is cancelled.
+    // the service is asked after it; false when the document is to be sent anew.
     bool earlier_send_printed(const Unsure &earlier);
 
     SystemPrinter printer_;

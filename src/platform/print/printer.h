@@ -21,6 +21,12 @@ using basic::ErrPrinterNotReady;
 
 enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 
+// Why a document went to a PDF file rather than to a printer.
+enum class PdfBecause {
+    NoPrinterSetUp,
+    NoPrintService, // no print service could be reached
+};
+
 struct PrintFont
 {
     QString name = QStringLiteral("COURIER NEW");
@@ -54,6 +60,8 @@ public:
     // The PDF file the last ended document went to because the machine has no printer;
     // empty when a printer took it.
     virtual QString pdfOfEndedDocument() const { return {}; }
+    // Why it went there.
+    virtual PdfBecause whyPdfOfEndedDocument() const { return PdfBecause::NoPrinterSetUp; }
 };
 
 class Printer

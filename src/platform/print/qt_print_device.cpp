@@ -53,7 +53,9 @@ QtPrintDevice::~QtPrintDevice()
 // again.
 void QtPrintDevice::choose_printer() const
 {
-    printer_ = default_system_printer();
+    DefaultPrinter found = default_system_printer();
+    printer_ = std::move(found.printer);
+    noService_ = found.noService;
     // Without a printer the PDF is on Letter paper.
     layout_ = QPageLayout(printer_ ? printer_->paper : QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                           QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
@@ -164,8 +166,10 @@ void QtPrintDevice::endDocument()
         if (ok && !pdfBytes_->data().isEmpty()) {
             if (printer_)
                 delivery_ = std::make_shared<Delivery>(*printer_, name_, pdfBytes_->data());
-            else
+            else {
                 undelivered_ = pdfBytes_->data();
+                pdfBecause_ = noService_ ? PdfBecause::NoPrintService : PdfBecause::NoPrinterSetUp;
+            }
         } else {
             unfinished_ = true;
         }

@@ -43,6 +43,7 @@ public:
     double lineHeight(const PrintFont &font) const override;
 
     QString pdfOfEndedDocument() const override { return endedPdf_; }
+    PdfBecause whyPdfOfEndedDocument() const override { return pdfBecause_; }
 
 protected:
     // Finishes the pages of the document; false when they could not be finished.
@@ -61,6 +62,8 @@ private:
     // The printer the next (or the open) document is laid out for, once looked up; none means
     // a PDF in PRINTS. The layout is there only while the look-up stands.
     mutable std::optional<SystemPrinter> printer_;
+    // There was none because no print service could be reached.
+    mutable bool noService_ = false;
     mutable std::optional<QPageLayout> layout_;
     std::unique_ptr<QBuffer> measureBytes_;
     std::unique_ptr<QPdfWriter> measure_; // fonts are measured at the pages' resolution
@@ -74,6 +77,7 @@ private:
     // The pages of the document could not be finished: nothing is left to deliver.
     bool unfinished_ = false;
     QString endedPdf_;
+    PdfBecause pdfBecause_ = PdfBecause::NoPrinterSetUp;
 };
 
 // The file a PDF print goes to: PRINTS/BRELMONDE-<date>-<time>.pdf in the program folder, with

@@ -3,13 +3,6 @@
 #include "print/service_wait.h"
 #include "sys/outside_wait.h"
 
-#include <fcntl.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -21,8 +14,6 @@
 namespace print::service {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // How often the side waiting on an exchange looks at how far it got.
 constexpr int kLookEveryMs = 200;
@@ -41,75 +32,56 @@ QByteArray printer_uri(const QByteArray &queue)
     return uri;
 }
 
-int ms_until(Clock::time_point t)
-{
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count());
-}
-
-// When a wait that moves on with its headway is over: the service wait after the last headway.
-class Headway
-{
-public:
-    // Counted from now, and pauseMs later for what the wait gives first.
-    Headway(int waitMs, int pauseMs)
-        : waitMs_(waitMs),
-          movedAt_((Clock::now() + std::chrono::milliseconds(pauseMs)).time_since_epoch().count())
-    {
-    }
-    void moved() { movedAt_ = Clock::now().time_since_epoch().count(); }
-    int ms_left() const
-    {
-        return ms_until(Clock::time_point(Clock::duration(movedAt_.load()))
-                        + std::chrono::milliseconds(waitMs_));
-    }
-    int wait_ms() const { return waitMs_; }
-
-private:
-    const int waitMs_;
-    std::atomic<Clock::rep> movedAt_;
-};
-
 } // namespace
 
 // What the exchange's thread and the waiting side share: the exchange goes on unwatched once
-// the wait gives up.
+// the wait gives up. The waiting side alone decides when the wait is over.
 class Exchange
 {
 public:
-    Exchange(int waitMs, int pauseMs) : headway(waitMs, pauseMs) { }
+    Exchange(int waitMs, const Allowances &allowances)
+        : headway_(waitMs, allowances.pauseMs), answerOnItsWay_(allowances.answerOnItsWay)
+    {
+    }
 
-    // On the exchange's thread: the connection is made.
+    // On the exchange's thread: the connection is made. False when the wait gave up already.
     bool connected(http_t *http)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         socket_ = std::make_shared<Socket>(httpGetFd(http));
         return !answer_.given_up();
     }
-    // On the exchange's thread: whether the exchange may wait on.
-    bool keeps_on(http_t *http)
+    // On the exchange's thread, each time libcups has waited the wait on the service: whether
+    // it waits on. It does until the waiting side gives up.
+    bool may_wait_on(http_t *http)
     {
-        follow(http);
-        look();
-        return !answer_.given_up() && headway.ms_left() > 0;
+        use_connection_of(http);
+        note_link_headway();
+        return !answer_.given_up();
     }
-    // On the exchange's thread: it wrote more.
-    void wrote(http_t *http)
+    // On the exchange's thread: the link took more, or the service answered.
+    void moved_on(http_t *http)
     {
-        headway.moved();
-        follow(http);
-        look();
+        headway_.moved_on();
+        use_connection_of(http);
+        note_link_headway();
     }
-    // From either side: what the connection still has to send going down is headway.
-    void look()
+    // On the exchange's thread: everything it sends is written.
+    void wrote_all() { wroteAll_ = true; }
+
+    // On the waiting side: how long it may wait before it looks again; none or less when the
+    // wait is over. Once the link took everything and the answer is over the wait, the answer
+    // is given another wait while it is on its way.
+    int ms_to_wait()
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const int unsent = socket_ ? socket_->unsent() : -1;
-        if (unsent >= 0 && unsent_ >= 0 && unsent < unsent_)
-            headway.moved();
-        unsent_ = unsent;
+        note_link_headway();
+        if (headway_.ms_left() <= 0 && answerOnItsWay_ && link_took_all() && answerOnItsWay_())
+            headway_.moved_on();
+        const int left = headway_.ms_left();
+        return left <= 0 ? left : std::min(left, kLookEveryMs);
     }
     // On the exchange's thread, at its end: true when its caller still waits for what it got.
-    bool ended(const Exchanged &out)
+    bool finish(const Exchanged &out)
     {
         if (out.reach != Reach::Answered) {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -135,19 +107,32 @@ public:
         Exchanged out = answered
                             ? *done_
                             : Exchanged{Reach::Silent,
-                                        QStringLiteral("nothing moved on within %1 ms").arg(headway.wait_ms()),
+                                        QStringLiteral("nothing moved on within %1 ms").arg(headway_.wait_ms()),
                                         {}};
         if (out.reach != Reach::Answered)
             out.socket = socket_;
         return out;
     }
 
-    Headway headway;
-
 private:
+    // From either side: what the connection still has to send going down is headway.
+    void note_link_headway()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const int unsent = socket_ ? socket_->unsent() : -1;
+        if (unsent >= 0 && unsent_ >= 0 && unsent < unsent_)
+            headway_.moved_on();
+        unsent_ = unsent;
+    }
+    // Everything was written and the link took all of it.
+    bool link_took_all()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return wroteAll_ && unsent_ == 0;
+    }
     // On the exchange's thread: when libcups connected again, the exchange's connection is the
     // new one.
-    void follow(http_t *http)
+    void use_connection_of(http_t *http)
     {
         const int fd = httpGetFd(http);
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -159,6 +144,9 @@ private:
         }
     }
 
+    Headway headway_;
+    const AnswerOnItsWay answerOnItsWay_;
+    std::atomic<bool> wroteAll_{false};
     std::mutex mutex_;
     std::shared_ptr<Socket> socket_;
     sys::Completion answer_; // once the wait gave up, what the exchange got reaches no one
@@ -171,7 +159,7 @@ namespace {
 int keep_waiting(http_t *http, void *channel)
 {
     Channel &c = *static_cast<Channel *>(channel);
-    if (c.exchange->keeps_on(http))
+    if (c.exchange->may_wait_on(http))
         return 1;
     c.silent = true;
     return 0;
@@ -179,51 +167,14 @@ int keep_waiting(http_t *http, void *channel)
 
 } // namespace
 
-Socket::Socket(int fd) : fd_(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) { }
-
-Socket::~Socket()
+void Channel::moved_on()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    exchange->moved_on(http);
 }
 
-bool Socket::is(int fd) const
+void Channel::wrote_all()
 {
-    struct stat mine = {}, other = {};
-    return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 && mine.st_dev == other.st_dev
-           && mine.st_ino == other.st_ino;
-}
-
-void Socket::shut_down() const
-{
-    if (fd_ >= 0)
-        ::shutdown(fd_, SHUT_RDWR);
-}
-
-int Socket::unsent() const
-{
-    int n = 0;
-    return fd_ >= 0 && ::ioctl(fd_, SIOCOUTQ, &n) == 0 ? n : -1;
-}
-
-void Channel::moved()
-{
-    exchange->wrote(http);
-}
-
-int Channel::ms_left() const
-{
-    return exchange->headway.ms_left();
-}
-
-Server Server::of_this_thread()
-{
-    return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()};
-}
-
-Server Server::of(const MadeJob &job)
-{
-    return {job.server, job.port, cupsEncryption(), job.user};
+    exchange->wrote_all();
 }
 
 bool answered(const Channel &c)
@@ -251,10 +202,10 @@ ipp_t *request_on(ipp_op_t op, const QByteArray &queue, const QByteArray &user)
 }
 
 Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late,
-                       int pauseMs)
+                       const Allowances &allowances)
 {
     const int waitMs = service_wait_ms();
-    const auto shared = std::make_shared<Exchange>(waitMs, pauseMs);
+    const auto shared = std::make_shared<Exchange>(waitMs, allowances);
     sys::run_off_window(
         [shared, server, waitMs, talk = std::move(talk), late = std::move(late)] {
             // libcups keeps these per thread.
@@ -288,52 +239,46 @@ Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk
                                                              : QStringLiteral("no answer - ") + error,
                            {}};
             }
-            if (!shared->ended(out) && hasAnswer)
+            if (!shared->finish(out) && hasAnswer)
                 late();
             if (http)
                 httpClose(http);
         },
-        [shared] {
-            // The waiting side looks at the link's headway every little while.
-            shared->look();
-            const int left = shared->headway.ms_left();
-            return left <= 0 ? left : std::min(left, kLookEveryMs);
-        },
-        [shared] { shared->give_up(); });
+        [shared] { return shared->ms_to_wait(); }, [shared] { shared->give_up(); });
     return shared->outcome();
 }
 
 bool wait_until_taken(const std::shared_ptr<const Socket> &socket)
 {
+    const int first = socket->unsent();
+    if (first <= 0)
+        return first == 0;
     struct Watch
     {
         explicit Watch(int waitMs) : headway(waitMs, 0) { }
         Headway headway;
-        std::atomic<bool> over{false};
-        std::atomic<bool> taken{false};
+        sys::Completion taken; // given up once the wait is over
     };
     const auto watch = std::make_shared<Watch>(service_wait_ms());
-    const int first = socket->unsent();
-    if (first <= 0)
-        return first == 0;
     sys::run_off_window(
         [watch, socket, first] {
-            for (int last = first; !watch->over;) {
+            for (int last = first; !watch->taken.given_up();) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 const int unsent = socket->unsent();
                 if (unsent == 0) {
-                    watch->taken = true;
+                    watch->taken.finish();
                     return;
                 }
                 if (unsent < 0 || watch->headway.ms_left() <= 0)
                     return;
                 if (unsent < last)
-                    watch->headway.moved();
+                    watch->headway.moved_on();
                 last = unsent;
             }
         },
-        [watch] { return watch->headway.ms_left(); }, [watch] { watch->over = true; });
-    return watch->taken;
+        [watch] { return watch->headway.ms_left(); }, [watch] { watch->taken.give_up(); });
+    // Taken only when it was before the wait gave up.
+    return watch->taken.give_up();
 }
 
 } // namespace print::service

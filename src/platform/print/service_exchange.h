@@ -1,17 +1,17 @@
 #pragma once
 // One exchange with the print service, for the printer object's own use: a connection of its
-// own, made and used on a thread of its own, waited for through sys::run_off_window. The
-// exchange is bounded by the service wait (service_wait.h) counted from the last time it moved
-// on: from its start (connecting included) for a question, from the last byte the link took
-// (the kernel's send queue included) for a document, so a document that keeps going out is
-// never cut, however long it takes. Past the bound the connection is shut down, so the exchange
-// ends soon whatever the service sends.
+// own (service_link.h), made and used on a thread of its own, waited for through
+// sys::run_off_window. The exchange is bounded by the service wait (service_wait.h) counted
+// from the last time it moved on: from its start (connecting included) for a question, from
+// the last byte the link took (the kernel's send queue included) for a document, so a document
+// that keeps going out is never cut, however long it takes. Once the link took all of it, a go-
+// between may still be carrying it on: the exchange may be asked whether its answer is on its
+// way (AnswerOnItsWay). Past the bound the connection is shut down, so the exchange ends soon
+// whatever the service sends.
 
-#include "print/print_service.h"
+#include "print/service_link.h"
 
-#include <QByteArray>
 #include <QString>
-#include <cups/cups.h>
 
 #include <functional>
 #include <memory>
@@ -19,58 +19,21 @@
 
 namespace print::service {
 
-// The print service as the asking thread sees it: libcups keeps the server and the user per
-// thread.
-struct Server
-{
-    QByteArray host;
-    int port = 0;
-    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
-    QByteArray user;
-
-    static Server of_this_thread();
-    // The service a job was made on.
-    static Server of(const MadeJob &job);
-};
-
-// The socket of an exchange's connection, held by a descriptor of the program's own: shutting
-// it down reaches that connection and no other, whatever libcups has done with its own
-// descriptor meanwhile (closed it, reconnected, its number taken by another file), and what the
-// connection still has to send can be watched after the exchange.
-class Socket
-{
-public:
-    // The socket fd is now; none when fd is not one.
-    explicit Socket(int fd);
-    ~Socket();
-    Socket(const Socket &) = delete;
-    Socket &operator=(const Socket &) = delete;
-
-    // Whether fd is this socket.
-    bool is(int fd) const;
-    // Both ways: what was written goes on to the other end, nothing more is read or written.
-    void shut_down() const;
-    // The bytes written to it that the other end has not taken yet; -1 when it cannot tell.
-    int unsent() const;
-
-private:
-    int fd_ = -1;
-};
-
 class Exchange;
 
 // The connection one exchange talks over.
 struct Channel
 {
     http_t *http = nullptr;
-    // The service let the bound pass without a word.
+    // The wait gave up on the exchange before the service said its last.
     bool silent = false;
     Exchange *exchange = nullptr;
 
-    // The link took more of what the exchange sends: its bound counts from now.
-    void moved();
-    // What is left of the exchange's bound, in milliseconds.
-    int ms_left() const;
+    // The exchange moved on (the link took more of what it sends, the service answered one of
+    // its questions): its bound counts from now.
+    void moved_on();
+    // Everything the exchange sends is written: from now on it waits for the answer alone.
+    void wrote_all();
 };
 
 // Whether the service answered the last request, be it with a refusal: not when it stayed
@@ -100,13 +63,27 @@ struct Exchanged
     std::shared_ptr<const Socket> socket;
 };
 
+// Asked by the side waiting on an exchange once the link took everything the exchange wrote
+// and the answer is over the wait: true when the answer is still on its way (the service says
+// so, over a connection of its own), and the exchange is given another wait. It may block for
+// the service wait.
+using AnswerOnItsWay = std::function<bool()>;
+
+// How an exchange goes beyond its talk.
+struct Allowances
+{
+    // Time of the exchange's own before it sends anything, added to the bound until it moves
+    // on.
+    int pauseMs = 0;
+    AnswerOnItsWay answerOnItsWay;
+};
+
 // The exchange itself. talk gives true when it has the service's answer, which it keeps where
 // its caller reads it once the exchange is Answered. When the wait gave up on the exchange
 // first, late runs on the exchange's thread instead (a job it made after all is left to be
-// cancelled), and the caller never reads the answer. pauseMs is time of the exchange's own
-// before it sends anything, added to the bound until it moves on.
+// cancelled), and the caller never reads the answer.
 Exchanged run_exchange(const Server &server, std::function<bool(Channel &)> talk, std::function<void()> late,
-                       int pauseMs = 0);
+                       const Allowances &allowances = {});
 
 // What libcups gives the service to say go ahead before it sends a document all the same: a
 // second of the exchange that sends one that is not the service's to answer in.
@@ -124,7 +101,7 @@ struct Outcome
 // run_exchange with talk's answer, or nothing when the service did not answer.
 template <class Answer>
 Outcome<Answer> exchange(const Server &server, std::function<std::optional<Answer>(Channel &)> talk,
-                         std::function<void(Answer &)> late = {}, int pauseMs = 0)
+                         std::function<void(Answer &)> late = {}, const Allowances &allowances = {})
 {
     const auto answer = std::make_shared<std::optional<Answer>>();
     const Exchanged done = run_exchange(
@@ -137,7 +114,7 @@ Outcome<Answer> exchange(const Server &server, std::function<std::optional<Answe
             if (late)
                 late(**answer);
         },
-        pauseMs);
+        allowances);
     if (done.reach != Reach::Answered)
         return {done.reach, {}, done.why, done.socket};
     return {done.reach, std::move(**answer), {}, {}};

@@ -7,6 +7,7 @@
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
 #include "print/service_exchange.h"
+#include "print/service_wait.h"
 
 #include "error_of.h"
 #include "print_service_proxy.h"
@@ -15,18 +16,26 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using print::printer;
@@ -227,7 +236,7 @@ TEST_F(PrintServiceTest, EachDocumentGoesToTheDefaultPrinterOfTheMomentItStarts)
     EXPECT_EQ(cups_.jobs_received("A").size(), 1);
 
     cups_.remove_queue("B");
-    ASSERT_FALSE(print::default_system_printer().has_value()) << "the service chose another default";
+    ASSERT_FALSE(print::default_system_printer().printer.has_value()) << "the service chose another default";
     print_pages(1);
     printer().EndDoc();
     EXPECT_EQ(pdfs().size(), 2);
@@ -358,9 +367,9 @@ TEST_F(PrintServiceTest, AServiceThatDoesNotAnswerIsThePrinterErrorWithinSeconds
 }
 
 // Whatever the service does with one exchange (answers a few bytes at a time, never answers,
-// never gets the request), the print is the printer error once the wait is over, and OK then
-// prints the document once: again when the service never had it whole, not again when only
-// its answer went missing.
+// never gets the request to make the job), the print is the printer error once the wait is
+// over, and OK then prints the document once: again when the service never had it, not again
+// when only its answer went missing.
 TEST_F(PrintServiceTest, AnExchangeNotEndedWithinTheWaitIsThePrinterErrorAndOkThenPrintsOneCopy)
 {
     struct Case
@@ -378,7 +387,7 @@ TEST_F(PrintServiceTest, AnExchangeNotEndedWithinTheWaitIsThePrinterErrorAndOkTh
         {"the Send-Document answer trickled", IPP_OP_SEND_DOCUMENT, trickle},
         {"the Create-Job answer held", IPP_OP_CREATE_JOB, holdAnswer},
         {"the Send-Document answer held", IPP_OP_SEND_DOCUMENT, holdAnswer},
-        {"the Send-Document request held", IPP_OP_SEND_DOCUMENT, holdRequest},
+        {"the Create-Job request held", IPP_OP_CREATE_JOB, holdRequest},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,6 +524,101 @@ TEST_F(PrintServiceTest, OkWhileTheEarlierSendStillMovesWaitsForItAndPrintsOneCo
     EXPECT_EQ(pdf_pages(jobs[1]), 3);
     EXPECT_EQ(cups_.jobs_known() - before, 1);
     expect_nothing_left();
+}
+
+// A go-between that takes the document at once and carries it on at the pace of the slowest
+// link served (a tunnel, a forwarded port): the program's socket shows nothing of that pace,
+// and the document prints once with no error, however much longer than the wait it takes. The
+// service is asked after the job meanwhile, over connections of their own. One that never
+// passes the service's answer to the document on is the printer error once the job holds the
+// whole document and its answer had a wait to come back: within the wait, the document's time
+// over the slowest link and a wait more. OK then finds the job whole and sends nothing again.
+TEST_F(PrintServiceTest, ADocumentCarriedOnSlowlyByAGoBetweenPrintsOnceAndALostAnswerIsToldWithinTheBound)
+{
+    for (const bool answerPassed : {true, false}) {
+        SCOPED_TRACE(answerPassed ? "the answer passed on" : "the answer never passed on");
+        const QString queue = new_default_queue(answerPassed ? 1 : 2);
+        PrintServiceProxy link(cups_, PrintServiceProxy::Taking::AtOnce);
+        ASSERT_TRUE(link.ok());
+        const qsizetype size = printed_size(queue, 3);
+        ASSERT_GT(size, 0);
+        const int carriedMs = print::ms_at_slowest_link(size);
+        ASSERT_GT(carriedMs, 2 * kWaitMs) << "the document does not outlast the wait";
+        const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+        const int known = cups_.jobs_known();
+
+        link.cap_requests(print::kSlowestLinkBytesPerSecond, IPP_OP_SEND_DOCUMENT);
+        if (!answerPassed)
+            link.hold_answers(IPP_OP_SEND_DOCUMENT);
+        print_pages(3);
+        QElapsedTimer took;
+        took.start();
+        const int error = error_of([] { printer().EndDoc(); });
+        const qint64 ms = took.elapsed();
+        EXPECT_GT(ms, carriedMs - 500) << "the go-between was not slow";
+        EXPECT_GT(link.connections(IPP_OP_GET_JOB_ATTRIBUTES), 0) << "the job was never asked after";
+        if (answerPassed) {
+            EXPECT_EQ(error, 0);
+        } else {
+            EXPECT_EQ(error, print::ErrPrinterNotReady);
+            EXPECT_LT(ms, kWaitMs + carriedMs + kWaitMs + print::service::kGoAheadMs + 1500);
+            link.pass();
+            EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        }
+        EXPECT_FALSE(printer().documentOpen());
+        EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+        EXPECT_EQ(cups_.jobs_known() - known, 1);
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        ASSERT_EQ(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+        EXPECT_EQ(pdf_pages(jobs[1]), 3);
+        EXPECT_TRUE(jobs[1].trimmed().endsWith("%%EOF"));
+        expect_nothing_left();
+    }
+}
+
+// A go-between that took the whole document and never passes it on, while the service keeps
+// saying that its job is still receiving it: the printer error once the document's time over
+// the slowest link is over. OK waits for that job again, as long, and never cancels it nor
+// sends the document again: the printer error again. Cancel then cancels it, and nothing of the
+// document prints.
+TEST_F(PrintServiceTest, AJobThatTheWholeDocumentLeftForIsWaitedForAndNeverCancelledByOk)
+{
+    const QString queue = new_default_queue(1);
+    PrintServiceProxy link(cups_);
+    ASSERT_TRUE(link.ok());
+    print_pages(2);
+    printer().EndDoc();
+    const QList<QByteArray> first = cups_.jobs_received(queue);
+    ASSERT_EQ(first.size(), 1);
+    const int carriedMs = print::ms_at_slowest_link(first[0].size());
+    const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+
+    link.hold_requests(IPP_OP_SEND_DOCUMENT);
+    print_pages(2);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+    // Two prints of the same pages differ in size by a few bytes at most.
+    EXPECT_GE(took.elapsed(), kWaitMs + carriedMs - 250);
+    EXPECT_LT(took.elapsed(), kWaitMs + carriedMs + 2 * kWaitMs + print::service::kGoAheadMs + 1500);
+    const int job = cups_.last_job();
+    link.pass();
+
+    // OK.
+    took.restart();
+    EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+    EXPECT_GE(took.elapsed(), carriedMs - 250);
+    EXPECT_LT(took.elapsed(), carriedMs + kWaitMs + 1500);
+    EXPECT_TRUE(printer().documentOpen());
+    EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+    EXPECT_EQ(cups_.last_job(), job);
+    EXPECT_NE(cups_.job_attribute(job, "job-state"), QStringLiteral("canceled"));
+
+    // Cancel.
+    printer().KillDoc();
+    EXPECT_TRUE(eventually([&] { return cups_.job_attribute(job, "job-state") == QStringLiteral("canceled"); }));
+    expect_nothing_left();
+    EXPECT_EQ(cups_.jobs_received(queue).size(), 1);
 }
 
 // A job the service may hold when its document is cancelled is cancelled once the service
@@ -772,6 +876,111 @@ TEST(ExchangeSocket, ShutsDownItsOwnConnectionOnlyAndSeesWhatItHasStillToSend)
     EXPECT_EQ(::send(number, "z", 1, MSG_NOSIGNAL), 1);
     for (int fd : {mine[1], number, other[1]})
         ::close(fd);
+}
+
+} // namespace
+
+namespace {
+
+// Reads from fd until `size` bytes came or 20 s went by: how long that took, in ms; -1 when
+// they did not all come.
+qint64 ms_until_read(int fd, qsizetype size)
+{
+    QElapsedTimer t;
+    t.start();
+    qsizetype got = 0;
+    std::vector<char> buf(65536);
+    while (got < size && t.elapsed() < 20000) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0) {
+            const ssize_t n = ::read(fd, buf.data(), buf.size());
+            if (n <= 0)
+                break;
+            got += n;
+        }
+    }
+    return got == size ? t.elapsed() : -1;
+}
+
+// The tests' go-between with a cap passes a request on no faster than the cap. Over TCP it
+// takes the request at once, as a tunnel does, so every byte of it leaves the sender long
+// before it is passed on; over its unix socket it takes what it passes on only, so the sender's
+// socket shows the link's pace.
+TEST(PrintServiceGoBetween, TakesARequestAtOnceOverTcpAndPassesItOnNoFasterThanItsCap)
+{
+    struct Case
+    {
+        const char *name;
+        PrintServiceProxy::Taking taking;
+        bool takenAtOnce;
+    };
+    const Case cases[] = {
+        {"over TCP", PrintServiceProxy::Taking::AtOnce, true},
+        {"over its unix socket", PrintServiceProxy::Taking::AsPassedOn, false},
+    };
+    // A Send-Document request of 2 MB, more than the sockets on the way hold, at 1 MB a second.
+    constexpr int kBytesPerSecond = 1 << 20;
+    const QByteArray document(2 << 20, 'x');
+    const QByteArray ipp("\x02\x00\x00\x06\x00\x00\x00\x01\x03", 9);
+    const QByteArray request = "POST /printers/Q HTTP/1.1\r\nContent-Length: "
+                               + QByteArray::number(ipp.size() + document.size()) + "\r\n\r\n" + ipp + document;
+    const qint64 passedOnMs = request.size() * 1000 / kBytesPerSecond;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("service.sock")));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+        PrintServiceProxy link(path, c.taking);
+        ASSERT_TRUE(link.ok());
+        link.cap_requests(kBytesPerSecond);
+
+        int sender = -1;
+        if (c.taking == PrintServiceProxy::Taking::AtOnce) {
+            const QList<QByteArray> hostPort = link.address().split(':');
+            ASSERT_EQ(hostPort.size(), 2);
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_port = htons(static_cast<quint16>(hostPort[1].toInt()));
+            in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            sender = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_EQ(::connect(sender, reinterpret_cast<sockaddr *>(&in), sizeof in), 0);
+        } else {
+            sender = connect_to_socket(link.address());
+        }
+        ASSERT_GE(sender, 0);
+        const int service = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(service, 0);
+        // The sender writes it all and waits until every byte has left its socket.
+        QElapsedTimer sent;
+        sent.start();
+        std::atomic<qint64> leftMs{-1};
+        std::thread sending([&] {
+            const print::service::Socket socket(sender);
+            if (::send(sender, request.constData(), request.size(), MSG_NOSIGNAL) != request.size())
+                return;
+            while (socket.unsent() > 0 && sent.elapsed() < 20000)
+                QThread::msleep(10);
+            leftMs = sent.elapsed();
+        });
+        const qint64 readMs = ms_until_read(service, request.size());
+        const qint64 ms = sent.elapsed();
+        sending.join();
+        ASSERT_GE(readMs, 0) << "the request did not all come";
+        ASSERT_GE(leftMs, 0);
+        EXPECT_GT(ms, passedOnMs - 300);
+        EXPECT_LT(ms, passedOnMs + 1500);
+        if (c.takenAtOnce)
+            EXPECT_LT(leftMs, passedOnMs / 4);
+        else
+            EXPECT_GT(leftMs, passedOnMs / 2);
+        for (int fd : {sender, service, listener})
+            ::close(fd);
+    }
 }
 
 } // namespace
