@@ -119,8 +119,10 @@ bool Completion::finish(const std::function<void()> &tell)
     if (tell)
         tell();
     finished_ = true;
-    if (waiting_)
-        QMetaObject::invokeMethod(waiting_, &QEventLoop::quit, Qt::QueuedConnection);
+    if (quit_) {
+        QCoreApplication::postEvent(waiting_, quit_);
+        quit_ = nullptr;
+    }
     done_.notify_all();
     return true;
 }
@@ -157,13 +159,22 @@ bool Completion::wait(int waitMs)
     {
         QEventLoop loop;
         QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        // The finishing side wakes the loop with a quit event made here and only handed over:
+        // the event filters read every event, and one made on another thread would reach them
+        // through Qt's event queue, whose order the thread checker cannot see.
         waiting_ = &loop;
+        quit_ = new QEvent(QEvent::Quit);
         lock.unlock();
         loop.exec();
         lock.lock();
+        delete quit_; // still here when not posted
+        quit_ = nullptr;
         waiting_ = nullptr;
+        lock.unlock();
+        // Posted as the loop ended on its time, it is dropped with the loop, never delivered to
+        // a later wait's.
+        QCoreApplication::removePostedEvents(&loop, QEvent::Quit);
     }
-    lock.unlock();
     // What the window system delivered in the wait's last moments is thrown away too.
     QCoreApplication::processEvents();
     return finished();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 
+class QEvent;
 class QEventLoop;
 
 namespace sys {
@@ -45,6 +46,7 @@ private:
     bool finished_ = false;
     bool givenUp_ = false;
     QEventLoop *waiting_ = nullptr; // the window's loop while it waits
+    QEvent *quit_ = nullptr;        // what ends that loop, until posted to it
 };
 
 // Runs job on a thread of its own and waits for it, waitMs at most (Completion::wait). An

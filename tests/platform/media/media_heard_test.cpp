@@ -77,15 +77,16 @@ protected:
     }
 
     // Opens and plays the file as the book does, polls its status until it stops and closes
-    // it; what was heard. stoppedMs: how long after play started it said it had stopped.
+    // it; what was heard. stoppedMs: how long after play was asked it said it had stopped (the
+    // song may be heard before play answers).
     std::vector<float> play_through(const QString &path, const QString &type, qint64 &stoppedMs)
     {
         server_->start_recording();
         EXPECT_TRUE(server_->ok()) << server_->why();
         EXPECT_EQ(send_command("open \"" + path + "\" type " + type + " alias LDevice"), ErrNone);
-        EXPECT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
         QElapsedTimer clock;
         clock.start();
+        EXPECT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
         while (status() == QLatin1String("playing") && clock.elapsed() < 20000)
             QTest::qWait(10);
         stoppedMs = clock.elapsed();

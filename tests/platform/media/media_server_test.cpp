@@ -88,9 +88,14 @@ protected:
         server().start_recording();
         qint64 openMs = 0;
         ASSERT_EQ(open(openMs), ErrNone);
+        // It says it plays for the song's length at least, from when play was asked: the song
+        // may be heard before play answers, which it does once the window has taken the
+        // device's word, so the time play takes counts.
+        QElapsedTimer asked;
+        asked.start();
         ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
-        const qint64 ms = play_out();
-        EXPECT_GE(ms, beeps_ms(kBeeps));
+        const qint64 playMs = asked.elapsed();
+        EXPECT_GE(playMs + play_out(), beeps_ms(kBeeps));
         QTest::qWait(300);
         expect_beeps(sounds_in(server().stop_recording(), PrivateSoundServer::kRate), kBeeps, kLevel);
     }

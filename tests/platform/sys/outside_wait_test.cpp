@@ -77,6 +77,44 @@ TEST(OutsideWait, AJobThatEndsInTimeIsWaitedForAndItsErrorReachesTheCaller)
     EXPECT_THROW(sys::run_off_window([] { throw std::runtime_error("refused"); }, 2000), std::runtime_error);
 }
 
+TEST(OutsideWait, AWaitEndsWhenWhatItWaitsForEndsWaitAfterWait)
+{
+    // Ended on another thread, or on the window's own (by a timer that runs during the wait).
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(sys::run_off_window([] { std::this_thread::sleep_for(50ms); }, 4000));
+        EXPECT_LT(clock.elapsed(), 2000);
+
+        sys::Completion done;
+        QTimer::singleShot(50, [&] { done.finish(); });
+        clock.restart();
+        EXPECT_TRUE(done.wait(4000));
+        EXPECT_LT(clock.elapsed(), 2000);
+    }
+}
+
+TEST(OutsideWait, AnEndThatComesAsTheWaitRunsOutDoesNotCutTheNextWaitShort)
+{
+    // The wait's time runs out while the other side is recording its answer: the wait's loop has
+    // ended by the time the answer's wake-up is sent to it.
+    sys::Completion late;
+    std::thread answer([&] {
+        std::this_thread::sleep_for(50ms);
+        late.finish([] { std::this_thread::sleep_for(600ms); });
+    });
+    late.wait(300);
+    answer.join();
+
+    // The next wait runs to its bound.
+    sys::Completion never;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(never.wait(300));
+    EXPECT_GE(clock.elapsed(), 290);
+}
+
 TEST(OutsideWait, AJobThatDoesNotEndIsGivenUpOnAtTheBoundWhileTheWindowRunsItsTimers)
 {
     // The job outlives the wait: it owns what it shares with the test.
