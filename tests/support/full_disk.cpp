@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -41,4 +42,10 @@ FullDisk::~FullDisk()
 void FullDisk::free_room()
 {
     QFile::remove(folder_ + QStringLiteral("/FILLER"));
+}
+
+long FullDisk::free_pages() const
+{
+    struct statvfs fs = {};
+    return ::statvfs(QFile::encodeName(folder_).constData(), &fs) == 0 ? long(fs.f_bavail) : -1;
 }

@@ -22,6 +22,8 @@ public:
     QString why() const { return why_; }
     // Gives the room FILLER took back.
     void free_room();
+    // The blocks (pages) still free for the user; -1 when the file system cannot tell.
+    long free_pages() const;
 
 private:
     QString folder_;

@@ -1,5 +1,6 @@
 // Another copy of the program in the middle of a settings save: takes the lock file named on
-// the command line as a save takes it (Qt's QLockFile) and keeps it until its input ends.
+// the command line as a save takes it (Qt's QLockFile) and keeps it until it is told to let go
+// (holder_answer.h).
 #include "holder_answer.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,17 @@
 
 namespace print::service {
 
+namespace {
+
+// Milliseconds from now until t.
+int ms_until(std::chrono::steady_clock::time_point t)
+{
+    return static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count());
+}
+
+} // namespace
+
 Server Server::of_this_thread()
 {
     return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()};
@@ -44,12 +55,6 @@ int Socket::unsent() const
 {
     int n = 0;
     return fd_ >= 0 && ::ioctl(fd_, SIOCOUTQ, &n) == 0 ? n : -1;
-}
-
-int ms_until(std::chrono::steady_clock::time_point t)
-{
-    return static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count());
 }
 
 Headway::Headway(int waitMs, int pauseMs)

@@ -73,7 +73,4 @@ private:
     std::atomic<Clock::rep> movedAt_;
 };
 
-// Milliseconds from now until t.
-int ms_until(std::chrono::steady_clock::time_point t);
-
 } // namespace print::service

@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/statvfs.h>
 
 using namespace BRELMOND;
 
@@ -176,12 +175,6 @@ private:
     bool had_;
 };
 
-long free_pages(const QString &folder)
-{
-    struct statvfs fs = {};
-    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 ? long(fs.f_bavail) : -1;
-}
-
 } // namespace
 
 // A start on a settings file that lacks one of the user's choices (the observation window's list
@@ -231,7 +224,7 @@ TEST_F(UserSettings, AStartSavesTheDefaultWholeOrNotAtAllWhateverTheFolders)
                 if (!disk.ok())
                     GTEST_SKIP() << disk.why().toStdString();
                 write_kept(folder);
-                ASSERT_EQ(free_pages(small), free);
+                ASSERT_EQ(disk.free_pages(), free);
                 after = start(folder, small);
             }
             sys::set_settings_folder(settings_.path());

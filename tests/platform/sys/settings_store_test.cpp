@@ -24,7 +24,6 @@
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -436,9 +435,7 @@ TEST_F(SettingsStore, ANearlyFullDiskTakesASaveWholeOrRefusesItWithDiskFull)
             GTEST_SKIP() << disk.why().toStdString();
         sys::set_settings_folder(folder);
         write_file(file, kKept);
-        struct statvfs fs = {};
-        ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
-        ASSERT_EQ(long(fs.f_bavail), free);
+        ASSERT_EQ(disk.free_pages(), free);
 
         const int error = error_of([] {
             sys::SaveSettings(kApp, QStringLiteral("USER"),
