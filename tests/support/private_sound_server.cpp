@@ -177,14 +177,24 @@ std::vector<float> PrivateSoundServer::stop_recording()
 
 void PrivateSoundServer::pause()
 {
-    if (server_)
-        server_->signal(SIGSTOP);
+    if (!server_)
+        return;
+    server_->signal(SIGSTOP);
+    paused_ = true;
 }
 
 void PrivateSoundServer::resume()
 {
-    if (server_)
-        server_->signal(SIGCONT);
+    if (!server_ || !paused_)
+        return;
+    server_->signal(SIGCONT);
+    paused_ = false;
+    // A null sink that was stopped renders the time it missed as fast as the machine lets it
+    // once it runs again: on a busy machine that can outlast the next song, which is then eaten
+    // faster than it plays, with the missed time recorded as silence around it. A sink that is
+    // held and let go starts its clock again from now, so the stop leaves nothing behind.
+    hold_sink(true);
+    hold_sink(false);
 }
 
 void PrivateSoundServer::hold_sink(bool held)
@@ -199,6 +209,7 @@ void PrivateSoundServer::kill()
         return;
     server_->signal(SIGKILL);
     server_->wait(-1);
+    paused_ = false;
 }
 
 void PrivateSoundServer::restart()

@@ -42,7 +42,8 @@ public:
     void start_recording();
     // What was recorded since start_recording().
     std::vector<float> stop_recording();
-    // Stops the server as SIGSTOP does: it is there, and answers nothing, until resume().
+    // Stops the server as SIGSTOP does: it is there, and answers nothing, until resume(). Once
+    // resumed its sink plays on from the moment it answers again, as a sound card would.
     void pause();
     void resume();
     // Holds the sink (suspends it: it plays nothing, and what is given it waits), or lets it
@@ -66,6 +67,7 @@ private:
     QString why_;
     QByteArray previousServer_;
     bool hadServer_ = false;
+    bool paused_ = false;
     std::unique_ptr<ChildProgram> server_;
     std::unique_ptr<ChildProgram> recorder_;
 };
