@@ -191,18 +191,10 @@ public:
                               0600);
         if (fd < 0)
             throw_file_error(open_error_number(errno));
-        for (qsizetype done = 0; done < text.size();) {
-            const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                throw_file_error(open_error_number(error));
-            }
-            done += n;
-        }
+        const int error = write_all(fd, text);
         ::close(fd);
+        if (error)
+            throw_file_error(open_error_number(error));
     }
 
     std::optional<QByteArray> text() const

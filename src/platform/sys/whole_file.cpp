@@ -59,6 +59,23 @@ int open_error_number(int error)
     }
 }
 
+int write_all(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
 namespace {
 
 QByteArray native(const QString &path)
@@ -178,18 +195,8 @@ void WholeFile::write(const QByteArray &bytes)
 {
     if (fd_ < 0)
         throw_file_error(ErrBadFileNumber);
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw_file_error(no_room(errno) ? ErrDiskFull : ErrPermissionDenied);
-        }
-        data += n;
-        left -= n;
-    }
+    if (const int error = write_all(fd_, bytes))
+        throw_file_error(no_room(error) ? ErrDiskFull : ErrPermissionDenied);
 }
 
 void WholeFile::sync()

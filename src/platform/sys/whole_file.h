@@ -79,6 +79,10 @@ void remove_unfinished_writes(const QString &path);
 // 70, 76, 67, 61 or 75.
 int open_error_number(int error);
 
+// The whole of bytes written to the open file fd, through short writes and interruptions: 0,
+// or the errno that stopped it.
+int write_all(int fd, const QByteArray &bytes);
+
 // The file at source, copied into out (opened here) and given out's name: 70 when source
 // cannot be read, then the numbers of WholeFile.
 void copy_whole_file(const QString &source, WholeFile &out);
