@@ -301,18 +301,20 @@ TEST_F(RefBookPrintTest, CtrlPOverASlowLinkPrintsTheAccountOnceWithoutError)
 }
 
 // Ctrl+P typed on the book whose print service is reached through a go-between that takes
-// what the program sends at once and carries it on at the pace of the slowest link served (a
-// tunnel, a forwarded port), so that the program's socket shows nothing of that pace: the
-// account prints once each time, as one job, with no box, in three runs of three.
+// what the program sends at once and carries it on slower than the answer's wait (a tunnel, a
+// forwarded port), so that the program's socket shows nothing of that pace: the account prints
+// once each time, as one job, with no box, in three runs of three. The link here is twice as
+// fast as the slowest one served, so that the three runs take seconds, not half a minute.
 TEST_F(RefBookPrintTest, CtrlPThroughAGoBetweenThatCarriesTheAccountOnSlowlyPrintsItOnceEachTime)
 {
     constexpr int kWaitMs = 1000;
+    constexpr int kBytesPerSecond = 2 * print::kSlowestLinkBytesPerSecond;
     PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AtOnce, kWaitMs);
     if (!cups.ok())
         GTEST_SKIP() << "no print service of the test's own: " << cups.why();
     PrintServiceProxy &link = cups.link();
     refbook::FRMREFBOOK &b = active_book_on("Eastern Bluebird");
-    link.cap_requests(print::kSlowestLinkBytesPerSecond);
+    link.cap_requests(kBytesPerSecond);
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
@@ -323,12 +325,62 @@ TEST_F(RefBookPrintTest, CtrlPThroughAGoBetweenThatCarriesTheAccountOnSlowlyPrin
         EXPECT_TRUE(dlg_->showed_nothing());
         const QList<QByteArray> jobs = cups.jobs_received("Q");
         ASSERT_EQ(jobs.size(), run);
-        EXPECT_GT(ms, print::ms_at_slowest_link(jobs.back().size()) - 500) << "the link was not slow";
+        EXPECT_GT(ms, jobs.back().size() * 1000 / kBytesPerSecond - 500) << "the link was not slow";
         EXPECT_GT(ms, 3 * kWaitMs);
         EXPECT_TRUE(jobs.back().trimmed().endsWith("%%EOF"));
         EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
         EXPECT_EQ(cups.jobs_known(), run);
         EXPECT_TRUE(b.MNUPRINT->isEnabled());
+    }
+}
+
+// Ctrl+P typed on the book whose print service is reached over a link that pauses for a second
+// and a half inside the account, longer than the service waits on any one read: after each line
+// end of what carries the account (where a document sent in chunks has its size lines), or after
+// each burst of 4 KB (a congested tunnel, a lossy wireless link). Each time the account prints
+// once, as one job, as long as over a link with no pause and ending as a PDF ends, with no box.
+TEST_F(RefBookPrintTest, CtrlPOverALinkThatPausesInsideTheAccountPrintsItWholeEachTime)
+{
+    constexpr int kWaitMs = 1000;
+    constexpr int kPauseMs = 1500;
+    constexpr int kBurst = 4096;
+    struct Case
+    {
+        const char *name;
+        void (*pause)(PrintServiceProxy &);
+    };
+    const Case cases[] = {
+        {"a pause after each line end", [](PrintServiceProxy &link) { link.pause_at_line_ends(kPauseMs); }},
+        {"a pause after each burst of 4 KB",
+         [](PrintServiceProxy &link) { link.burst_requests(kBurst, kBurst * 1000 / kPauseMs); }},
+    };
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AtOnce, kWaitMs);
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    PrintServiceProxy &link = cups.link();
+    refbook::FRMREFBOOK &b = active_book_on("Eastern Bluebird");
+    QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+    const QList<QByteArray> unpaused = cups.jobs_received("Q");
+    ASSERT_EQ(unpaused.size(), 1);
+    ASSERT_GT(unpaused[0].size(), kBurst) << "the account does not outlast a burst";
+
+    int printed = 1;
+    for (const Case &c : cases) {
+        c.pause(link);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(QStringLiteral("%1, run %2").arg(c.name).arg(run).toStdString());
+            const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+            QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(dlg_->showed_nothing());
+            const QList<QByteArray> jobs = cups.jobs_received("Q");
+            ASSERT_EQ(jobs.size(), ++printed);
+            // Two prints of the same account differ only in the few bytes that date them.
+            EXPECT_EQ(jobs.back().size(), unpaused[0].size());
+            EXPECT_TRUE(jobs.back().trimmed().endsWith("%%EOF"));
+            EXPECT_EQ(pdf_pages(jobs.back()), pdf_pages(unpaused[0]));
+            EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+            EXPECT_EQ(cups.jobs_known(), printed);
+        }
     }
 }
 

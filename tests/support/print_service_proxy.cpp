@@ -1,6 +1,7 @@
 #include "print_service_proxy.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <arpa/inet.h>
@@ -56,6 +57,58 @@ int operation_of(const QByteArray &sent)
     return (static_cast<unsigned char>(sent[body + 2]) << 8) | static_cast<unsigned char>(sent[body + 3]);
 }
 
+// Where the body of the request that begins what a client sent begins, and where it ends (its
+// length told, or its chunks read to the last one): -1 for what is not known yet.
+std::pair<qsizetype, qsizetype> body_of(const QByteArray &sent)
+{
+    const qsizetype end = sent.indexOf("\r\n\r\n");
+    if (end < 0)
+        return {-1, -1};
+    const qsizetype body = end + 4;
+    const QByteArray header = sent.left(end).toLower();
+    static const QRegularExpression told(QStringLiteral("\r\ncontent-length: *(\\d+)"));
+    const QRegularExpressionMatch m = told.match(QString::fromLatin1(header));
+    if (m.hasMatch())
+        return {body, body + m.captured(1).toLongLong()};
+    if (!header.contains("transfer-encoding: chunked"))
+        return {body, body};
+    for (qsizetype at = body;;) {
+        const qsizetype line = sent.indexOf("\r\n", at);
+        if (line < 0)
+            return {body, -1};
+        bool ok = false;
+        const qsizetype size = sent.mid(at, line - at).split(';').front().trimmed().toLongLong(&ok, 16);
+        if (!ok)
+            return {body, -1};
+        // The last chunk, of no bytes, ends with the line that ends the trailer.
+        at = size == 0 ? sent.indexOf("\r\n\r\n", line) : line + 2 + size + 2;
+        if (size == 0)
+            return {body, at < 0 ? -1 : at + 4};
+        if (at > sent.size())
+            return {body, -1};
+    }
+}
+
+// Cuts the last `bytes` bytes of the body of the request that begins what a client sent, and
+// the length its header tells to match: false until the whole request is there.
+bool cut_request(QByteArray &sent, int bytes)
+{
+    const qsizetype end = sent.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    static const QRegularExpression told(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = told.match(QString::fromLatin1(sent.left(end)));
+    const qsizetype body = end + 4;
+    const qsizetype length = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    if (length < 0 || sent.size() < body + length)
+        return false;
+    const qsizetype cut = std::min<qsizetype>(bytes, length);
+    sent.remove(body + length - cut, cut);
+    sent.replace(m.capturedStart(1), m.capturedLength(1), QByteArray::number(length - cut));
+    return true;
+}
+
 // A socket of localhost bound to a port of its own, and that port.
 int bound_socket(int flags, QByteArray &address)
 {
@@ -95,38 +148,77 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
     // What a capped link may still pass on of the program's bytes.
     double allowance = 0;
     Clock::time_point filled = Clock::now();
+    // The first request was cut.
+    bool cut = false;
+    // What was passed on so far, what came until the first request was all there, where that
+    // request's body begins and ends (-1 until known), and when a pause at a line end in it is
+    // over.
+    qsizetype passed = 0;
+    QByteArray firstRequest;
+    std::pair<qsizetype, qsizetype> firstBody{-1, -1};
+    Clock::time_point pausedUntil{};
     for (;;) {
         const auto [request, answer] = proxy.rule_for(op > 0 ? op : 0);
-        const bool capped = request.kind == Requests::Cap;
+        const bool burst = request.kind == Requests::Burst;
+        const bool capped = request.kind == Requests::Cap || burst;
         if (capped) {
             const auto now = Clock::now();
             const double seconds = std::chrono::duration<double>(now - filled).count();
             filled = now;
-            // No more than a tenth of a second's worth at a time.
+            // No more than a tenth of a second's worth at a time, or a burst.
             allowance = std::min(allowance + seconds * request.bytesPerSecond,
-                                 std::max(request.bytesPerSecond / 10.0, 1.0));
+                                 burst ? request.bytes : std::max(request.bytesPerSecond / 10.0, 1.0));
         }
         // Taken at once, everything is read as it comes. Taken as passed on, until the exchange
         // is known its bytes are taken a few at a time, so that a cap on it holds from its
         // first bytes on.
         qsizetype take = atOnce || op != 0 ? 65536 : 512;
         if (capped && !atOnce)
-            take = std::min<qsizetype>(take, static_cast<qsizetype>(allowance));
-        if (op != 0 && !fromClient.isEmpty() && request.kind != Requests::Hold) {
+            take = std::min<qsizetype>(take, burst ? request.bytes - fromClient.size()
+                                                   : static_cast<qsizetype>(allowance));
+        // The first request is cut once it is all there; nothing of it passes before.
+        if (request.kind == Requests::Cut && !cut && op != 0)
+            cut = cut_request(fromClient, request.bytes);
+        const bool pausing = request.kind == Requests::PauseAtLineEnds;
+        if (pausing && op != 0 && firstBody.second < 0)
+            firstBody = body_of(firstRequest);
+        const bool held = request.kind == Requests::Hold || (request.kind == Requests::Cut && !cut)
+                          || (pausing && Clock::now() < pausedUntil);
+        if (op != 0 && !fromClient.isEmpty() && !held) {
             qsizetype n = fromClient.size();
-            if (capped && atOnce)
+            if (burst)
+                // A whole burst, or what is left once it all fits.
+                n = allowance >= std::min<qsizetype>(n, request.bytes) ? std::min<qsizetype>(n, request.bytes)
+                                                                       : 0;
+            else if (capped && atOnce)
                 n = std::min<qsizetype>(n, static_cast<qsizetype>(allowance));
+            // Up to the next line end inside the first body, and a pause after it.
+            bool pause = false;
+            if (pausing && firstBody.first >= 0) {
+                const qsizetype from = std::max<qsizetype>(firstBody.first - passed, 0);
+                const qsizetype line = fromClient.indexOf("\r\n", from);
+                const qsizetype lineEnd = line < 0 ? -1 : passed + line + 2;
+                if (lineEnd >= 0 && (firstBody.second < 0 || lineEnd <= firstBody.second) && line + 2 <= n) {
+                    n = line + 2;
+                    pause = true;
+                }
+            }
             if (n > 0) {
                 if (!send_all(service, fromClient.constData(), n))
                     break;
                 fromClient.remove(0, n);
-                if (capped && atOnce)
+                passed += n;
+                if (pause)
+                    pausedUntil = Clock::now() + std::chrono::milliseconds(request.ms);
+                if (burst || (capped && atOnce))
                     allowance -= static_cast<double>(n);
             }
         }
         // The program gave the connection up: a go-between that took its bytes passes on what
         // it holds (unless it is held) before it goes too.
-        if (clientEnded && (fromClient.isEmpty() || request.kind == Requests::Hold))
+        if (clientEnded
+            && (fromClient.isEmpty() || request.kind == Requests::Hold
+                || (request.kind == Requests::Cut && !cut)))
             break;
         const auto now = Clock::now();
         bool failed = false;
@@ -178,9 +270,11 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
                     break;
                 continue;
             }
-            if (capped && !atOnce)
+            if (capped && !atOnce && !burst)
                 allowance -= static_cast<double>(n);
             fromClient.append(buf, n);
+            if (firstBody.second < 0 && firstRequest.size() < (16 << 20))
+                firstRequest.append(buf, n);
             if (op == 0) {
                 op = operation_of(fromClient);
                 if (op != 0)
@@ -327,13 +421,31 @@ void PrintServiceProxy::trickle_answers(int bytes, int everyMs, int op)
 void PrintServiceProxy::hold_requests(int op)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    rules_[op].request = {RequestRule::Kind::Hold, 0};
+    rules_[op].request = {RequestRule::Kind::Hold, 0, 0, 0};
 }
 
 void PrintServiceProxy::cap_requests(int bytesPerSecond, int op)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    rules_[op].request = {RequestRule::Kind::Cap, bytesPerSecond};
+    rules_[op].request = {RequestRule::Kind::Cap, bytesPerSecond, 0, 0};
+}
+
+void PrintServiceProxy::burst_requests(int burstBytes, int bytesPerSecond, int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].request = {RequestRule::Kind::Burst, bytesPerSecond, burstBytes, 0};
+}
+
+void PrintServiceProxy::pause_at_line_ends(int ms, int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].request = {RequestRule::Kind::PauseAtLineEnds, 0, 0, ms};
+}
+
+void PrintServiceProxy::cut_requests(int bytes, int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].request = {RequestRule::Kind::Cut, 0, bytes, 0};
 }
 
 void PrintServiceProxy::pass()

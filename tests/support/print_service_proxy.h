@@ -2,9 +2,9 @@
 // A go-between for the print tests: while it lives the program reaches the print service of the
 // test's own through it (CUPS_SERVER names it), and it passes each exchange on as it is or as a
 // slow or failing service or link would: its answer late, never, or a few bytes at a time, its
-// request held back or passed on no faster than so many bytes a second. An exchange is told by
-// the IPP operation of its connection's first request (IPP_OP_CREATE_JOB,
-// IPP_OP_SEND_DOCUMENT ...); 0 stands for every one.
+// request held back, passed on no faster than so many bytes a second, or in bursts with pauses
+// between them. An exchange is told by the IPP operation of its connection's first request
+// (IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT ...); 0 stands for every one.
 //
 //     PrintServiceProxy proxy(cups);
 //     proxy.hold_answers(IPP_OP_SEND_DOCUMENT);
@@ -65,6 +65,18 @@ public:
     // what the program sends is passed on no faster than bytesPerSecond, as over a slow link
     // (0: nothing more is passed on, a link that stopped).
     void cap_requests(int bytesPerSecond, int op = 0);
+    // what the program sends is passed on burstBytes at a time, no faster than bytesPerSecond
+    // on the whole, with a pause after each burst, as over a congested tunnel or a lossy
+    // wireless link;
+    void burst_requests(int burstBytes, int bytesPerSecond, int op = 0);
+    // what the program sends is held ms after each line end (CRLF) inside the body of the
+    // first request of each connection: where a body sent in chunks has its size lines, a
+    // body sent with its length only where its bytes happen to hold one;
+    void pause_at_line_ends(int ms, int op = 0);
+    // the first request of each connection is passed on without its last `bytes` bytes, the
+    // length it tells (Content-Length) made to match, as by a go-between that loses the end of
+    // what it carries: the service takes a document cut short for a whole one;
+    void cut_requests(int bytes, int op = 0);
     // Everything passes at once, what was held included.
     void pass();
     // The same for the exchanges of operation op alone.
@@ -75,8 +87,10 @@ public:
 
     struct RequestRule
     {
-        enum class Kind { Pass, Hold, Cap } kind = Kind::Pass;
+        enum class Kind { Pass, Hold, Cap, Burst, PauseAtLineEnds, Cut } kind = Kind::Pass;
         int bytesPerSecond = 0;
+        int bytes = 0; // a burst, or what is cut
+        int ms = 0;    // a pause
     };
     struct AnswerRule
     {

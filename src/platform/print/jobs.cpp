@@ -9,7 +9,7 @@ namespace print::service {
 
 namespace {
 
-const char *const kJobAttributes[] = {"job-id", "job-uuid", "job-state", "job-state-reasons"};
+const char *const kJobAttributes[] = {"job-id", "job-uuid", "job-state", "job-state-reasons", "job-k-octets"};
 
 // A job as an answer shows it.
 struct JobSeen
@@ -18,6 +18,8 @@ struct JobSeen
     QByteArray uuid;
     ipp_jstate_t state = IPP_JSTATE_PENDING;
     bool incoming = false;
+    // What it holds, in kilobytes rounded up; -1 when the service does not say.
+    int kOctets = -1;
 };
 
 // The jobs of an answer, one for each group of job attributes.
@@ -43,6 +45,8 @@ std::vector<JobSeen> jobs_in(ipp_t *response)
             seen.uuid = ippGetString(attr, 0, nullptr);
         else if (key == "job-state")
             seen.state = static_cast<ipp_jstate_t>(ippGetInteger(attr, 0));
+        else if (key == "job-k-octets")
+            seen.kOctets = ippGetInteger(attr, 0);
         else if (key == "job-state-reasons")
             for (int i = 0; i < ippGetCount(attr); ++i)
                 seen.incoming = seen.incoming || qstrcmp(ippGetString(attr, i, nullptr), "job-incoming") == 0;
@@ -54,6 +58,13 @@ std::vector<JobSeen> jobs_in(ipp_t *response)
 bool is_ours(const JobSeen &seen, const MadeJob &job)
 {
     return !job.uuid.isEmpty() && seen.uuid == job.uuid;
+}
+
+// The job's document came to an end short of the one the program sent, as far as the service
+// tells what it holds.
+bool holds_short(const JobSeen &seen, const MadeJob &job)
+{
+    return seen.kOctets >= 0 && job.bytes > 0 && seen.kOctets < (job.bytes + 1023) / 1024;
 }
 
 // Asks about jobs, their attributes that tell whose they are and how far they got: the
@@ -87,14 +98,17 @@ std::optional<Fate> fate_of(Channel &c, const MadeJob &job)
     const std::vector<JobSeen> seen = jobs_in(response);
     if (seen.size() != 1 || !is_ours(seen.front(), job))
         return Fate::NotOurs;
-    switch (seen.front().state) {
+    const JobSeen &ours = seen.front();
+    switch (ours.state) {
     case IPP_JSTATE_COMPLETED:
-        return Fate::Printed;
+        return holds_short(ours, job) ? Fate::Short : Fate::Printed;
     case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_ABORTED:
         return Fate::Ended;
     default:
-        return seen.front().incoming ? Fate::Unfinished : Fate::Whole;
+        if (ours.incoming)
+            return Fate::Unfinished;
+        return holds_short(ours, job) ? Fate::Short : Fate::Whole;
     }
 }
 
@@ -158,6 +172,9 @@ QString said(const MadeJob &job, Fate fate)
         break;
     case Fate::Ended:
         what = ": cancelled or aborted already";
+        break;
+    case Fate::Short:
+        what = ": it holds only part of the document";
         break;
     }
     return job_text(job) + QLatin1String(what);

@@ -22,6 +22,7 @@ enum class Fate {
     Whole,      // holding the whole document, to be printed
     Printed,
     Ended, // cancelled or aborted
+    Short, // its document came to an end short of the one sent, printed or not
 };
 
 // What became of the job of that number; nothing when the service did not answer.

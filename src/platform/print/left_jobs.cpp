@@ -43,7 +43,7 @@ std::optional<QString> settle(Channel &c, const MadeJob &job)
     const std::optional<Fate> fate = fate_of(c, job);
     if (!fate)
         return std::nullopt;
-    if (*fate != Fate::Unfinished && *fate != Fate::Whole)
+    if (*fate != Fate::Unfinished && *fate != Fate::Whole && *fate != Fate::Short)
         return said(job, *fate);
     if (!cancel(c, job.queue, job.id))
         return std::nullopt;

@@ -116,8 +116,8 @@ std::optional<Created> create_job(Channel &c, const QByteArray &queue, const QBy
 // What became of the document; the refusal is empty when the service took it whole. Nothing
 // when the service's answer to the document's end never came: the job may hold it whole, or get
 // it whole still when wroteWhole is set.
-std::optional<QString> send_document(Channel &c, const QByteArray &queue, int job, const QByteArray &title,
-                                     const QByteArray &pdf, std::atomic<bool> &wroteWhole)
+std::optional<QString> send_document(Channel &c, const MadeJob &job, const QByteArray &pdf,
+                                     std::atomic<bool> &wroteWhole)
 {
     // A document that broke off is not whole, whether or not the service said so. A link that
     // stopped taking it is no refusal: what it took may still be on its way.
@@ -126,7 +126,18 @@ std::optional<QString> send_document(Channel &c, const QByteArray &queue, int jo
             return std::nullopt;
         return QStringLiteral("Send-Document - ") + last_error();
     };
-    if (cupsStartDocument(c.http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+    // The document goes with its length, which the program knows: the service reads it to its
+    // last byte however long the link pauses on the way. Sent in chunks, it would end where a
+    // pause outlasted one of the service's reads, and the service would print what came so far.
+    const Response request(request_on(IPP_OP_SEND_DOCUMENT, job.queue, job.user), ippDelete);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 job.name.constData());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 CUPS_FORMAT_PDF);
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
+    const QByteArray resource = QByteArrayLiteral("/printers/") + job.queue;
+    if (cupsSendRequest(c.http, request.get(), resource.constData(), ippLength(request.get()) + pdf.size())
         != HTTP_STATUS_CONTINUE)
         return broke();
     // Small pieces, each sent on its own: the link's headway is seen piece by piece (a local
@@ -140,23 +151,32 @@ std::optional<QString> send_document(Channel &c, const QByteArray &queue, int jo
             return broke();
         c.moved_on();
     }
-    // The document's end, written here so that it is known to have gone; the answer is read
-    // after it.
-    if (httpWrite2(c.http, "", 0) < 0 || httpError(c.http) != 0)
+    // Its last byte is written: the answer is read after it.
+    if (httpError(c.http) != 0)
         return broke();
     wroteWhole = true;
     c.wrote_all();
     c.moved_on();
-    const ipp_status_t status = cupsFinishDocument(c.http, queue.constData());
+    const Response answer(cupsGetResponse(c.http, resource.constData()), ippDelete);
     if (!answered(c))
         return std::nullopt;
-    return failed(status) ? broke() : QString();
+    if (failed(cupsLastError()))
+        return broke();
+    // A service may end a document short of what was sent and still say it took it: the job
+    // shows what it holds.
+    c.moved_on();
+    const std::optional<Fate> fate = fate_of(c, job);
+    if (!fate)
+        return std::nullopt;
+    if (*fate == Fate::Short)
+        return QStringLiteral("Send-Document - ") + said(job, *fate);
+    return QString();
 }
 
 MadeJob made_job(const Server &server, const QByteArray &queue, const QByteArray &name,
-                 const QByteArray &uuid, const Created &created)
+                 const QByteArray &uuid, const Created &created, qsizetype bytes)
 {
-    return {server.host, server.port, queue, name, server.user, uuid, created.job};
+    return {server.host, server.port, queue, name, server.user, uuid, created.job, bytes};
 }
 
 [[noreturn]] void refused(const QString &printer, const QString &why)
@@ -257,8 +277,9 @@ bool Delivery::earlier_send_printed(const Unsure &earlier)
             const std::optional<Fate> fate = fate_once_received(c, job, forMs);
             if (!fate)
                 return std::nullopt;
-            // A job that cannot get the whole document is cancelled before it is sent anew.
-            if (*fate == Fate::Unfinished && !wholeLeft)
+            // A job that cannot get the whole document, or ended it short, is cancelled before
+            // it is sent anew.
+            if ((*fate == Fate::Unfinished && !wholeLeft) || *fate == Fate::Short)
                 return Asked{*fate, cancel(c, job.queue, job.id)};
             return Asked{*fate, false};
         });
@@ -274,7 +295,7 @@ bool Delivery::earlier_send_printed(const Unsure &earlier)
         refused(printer_.name,
                 job_text(job) + QStringLiteral(" is still receiving the document, left as it is"));
     qInfo().noquote() << said(job, fate) << "- the document is sent again";
-    if (fate == Fate::Unfinished && !asked.answer.cancelled)
+    if ((fate == Fate::Unfinished || fate == Fate::Short) && !asked.answer.cancelled)
         leave_to_cancel(job);
     return false;
 }
@@ -299,14 +320,14 @@ int Delivery::send()
         [queue, name = name_, user = server.user, uuid, printer = printer_](Channel &c) {
             return create_job(c, queue, name, user, uuid, printer);
         },
-        [server, queue, name = name_, uuid](Created &late) {
+        [server, queue, name = name_, uuid, bytes = pdf_.size()](Created &late) {
             if (late.job > 0)
-                leave_to_cancel(made_job(server, queue, name, uuid, late));
+                leave_to_cancel(made_job(server, queue, name, uuid, late, bytes));
         });
     if (created.reach == Reach::Silent) {
         // The service may have made the job and lost its answer: it is looked for by its
         // name of its own.
-        leave_to_cancel(made_job(server, queue, name_, uuid, {}));
+        leave_to_cancel(made_job(server, queue, name_, uuid, {}, pdf_.size()));
         refused(printer_.name, QStringLiteral("Create-Job - ") + created.why);
     }
     if (created.reach == Reach::NoService)
@@ -314,13 +335,10 @@ int Delivery::send()
     if (created.answer.job <= 0)
         refused(printer_.name, created.answer.refusal);
 
-    const MadeJob job = made_job(server, queue, name_, uuid, created.answer);
+    const MadeJob job = made_job(server, queue, name_, uuid, created.answer, pdf_.size());
     const auto wroteWhole = std::make_shared<std::atomic<bool>>(false);
     const Outcome<QString> sent = exchange<QString>(
-        server,
-        [queue, id = job.id, name = name_, pdf = pdf_, wroteWhole](Channel &c) {
-            return send_document(c, queue, id, name, pdf, *wroteWhole);
-        },
+        server, [job, pdf = pdf_, wroteWhole](Channel &c) { return send_document(c, job, pdf, *wroteWhole); },
         {}, {kGoAheadMs, answer_while_receiving(job, pdf_.size())});
     if (sent.reach != Reach::Answered) {
         // The document may reach the service whole still: the next send asks first.

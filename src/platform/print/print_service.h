@@ -10,7 +10,9 @@
 // meanwhile: a question from its start (connecting included), a document from the last byte
 // the link took. A service that does not answer, answers in part or trickles, and a link that
 // stops taking the document, are the printer error 482, never a hang; a document that keeps
-// going out, however slowly, is never cut. A go-between on the way (a tunnel, a forwarded port)
+// going out, however slowly, is never cut. The document goes with its length, so that the
+// service reads it to its end however long the link pauses, and a job the service holds short
+// of it (as far as the service tells, in kilobytes) is never taken for the print. A go-between on the way (a tunnel, a forwarded port)
 // may take the document at once and carry it on at the link's pace: once every byte left the
 // program and the answer is over the wait, the service is asked after the job over a
 // connection of its own, and while it says promptly that the job is still receiving the
@@ -68,6 +70,8 @@ struct MadeJob
     QByteArray uuid;
     // 0 when the service never told it.
     int id = 0;
+    // The size of its document, by which a job that holds it short is told; 0 when none.
+    qsizetype bytes = 0;
 };
 
 namespace service {

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
@@ -634,10 +636,13 @@ TEST_F(PrintServiceTest, AJobLeftWhenItsDocumentIsCancelledIsCancelledOnceTheSer
         Step silence; // as it is cancelled
         Step back;
     };
+    // The document never reaches the service: the link stops taking it, so that the program
+    // sees it never left (a go-between that took it might be carrying it on still). Once the
+    // program gave it up, the link never passes it on.
     const Case cases[] = {
         {"the document never reached the service, which then went silent",
-         [](auto &, auto &p) { p.hold_requests(IPP_OP_SEND_DOCUMENT); },
-         [](auto &, auto &p) { p.hold_requests(); }, [](auto &, auto &p) { p.pass(); }},
+         [](auto &, auto &p) { p.cap_requests(0, IPP_OP_SEND_DOCUMENT); },
+         [](auto &, auto &p) { p.hold_requests(); }, [](auto &, auto &p) { p.pass(0); }},
         // The job is left to cancel as soon as its number fails to come: nothing but its making
         // reaches the service until the service is frozen, so the job is still there then.
         {"the job's number never came, and the service was frozen",
@@ -651,7 +656,7 @@ TEST_F(PrintServiceTest, AJobLeftWhenItsDocumentIsCancelledIsCancelledOnceTheSer
              c.thaw();
          }},
         {"the document never reached the service, which was killed",
-         [](auto &, auto &p) { p.hold_requests(IPP_OP_SEND_DOCUMENT); }, [](auto &c, auto &) { c.crash(); },
+         [](auto &, auto &p) { p.cap_requests(0, IPP_OP_SEND_DOCUMENT); }, [](auto &c, auto &) { c.crash(); },
          [](auto &c, auto &p) {
              p.pass();
              c.start();
@@ -719,14 +724,16 @@ TEST_F(PrintServiceTest, AJobNumberGivenToAnotherJobAfterARestartIsLeftAsItIs)
         PrintServiceProxy proxy(cups_);
         ASSERT_TRUE(proxy.ok());
         print_pages(1);
-        // The document never reaches the service.
-        proxy.hold_requests(IPP_OP_SEND_DOCUMENT);
+        // The document never reaches the service: the link stops taking it, so that the program
+        // sees it never left.
+        proxy.cap_requests(0, IPP_OP_SEND_DOCUMENT);
         EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
         const int mine = cups_.last_job();
-        proxy.pass();
 
         cups_.restart_forgetting_jobs();
         ASSERT_TRUE(cups_.ok()) << cups_.why();
+        // What the link held goes to the service that is gone.
+        proxy.pass();
         if (c.madeLater)
             QThread::msleep(1100);
         const int other = cups_.held_job("Q", c.user.isEmpty() ? QString::fromUtf8(cupsUser()) : c.user,
@@ -742,6 +749,47 @@ TEST_F(PrintServiceTest, AJobNumberGivenToAnotherJobAfterARestartIsLeftAsItIs)
         EXPECT_EQ(cups_.jobs_received("Q").size(), printed);
         EXPECT_EQ(cups_.job_attribute(other, "job-state"), QStringLiteral("pending-held"));
         EXPECT_FALSE(printer().documentOpen());
+    }
+}
+
+// A go-between that loses the end of the document it carries and tells the service a length to
+// match: the service takes the cut copy for the whole document and says so, while the job shows
+// that it holds less than was sent. That is the printer error, never "printed", whether the
+// service's answer came or was lost on the way back (OK then asks after the job); the document
+// stays, and OK sends it again: it prints whole, once, and nothing is left on the service.
+TEST_F(PrintServiceTest, ADocumentTheServiceHoldsShortIsThePrinterErrorAndOkPrintsItWhole)
+{
+    for (const bool answerPassed : {true, false}) {
+        SCOPED_TRACE(answerPassed ? "the answer passed on" : "the answer never passed on");
+        const QString queue = new_default_queue(answerPassed ? 1 : 2);
+        PrintServiceProxy link(cups_, PrintServiceProxy::Taking::AtOnce);
+        ASSERT_TRUE(link.ok());
+        const qsizetype size = printed_size(queue, 3);
+        ASSERT_GT(size, 4096);
+        const int known = cups_.jobs_known();
+
+        link.cut_requests(static_cast<int>(size / 2), IPP_OP_SEND_DOCUMENT);
+        if (!answerPassed)
+            link.hold_answers(IPP_OP_SEND_DOCUMENT);
+        print_pages(3);
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+        EXPECT_TRUE(printer().documentOpen());
+        link.pass();
+        EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+        EXPECT_FALSE(printer().documentOpen());
+
+        EXPECT_EQ(cups_.jobs_known() - known, 2);
+        const QList<QByteArray> jobs = cups_.jobs_received(queue);
+        ASSERT_GE(jobs.size(), 2) << cups_.log().right(3000).toStdString();
+        // The cut copy reached the printer only when it was printed before the program heard of
+        // it.
+        ASSERT_LE(jobs.size(), 3);
+        if (jobs.size() == 3) {
+            EXPECT_LT(jobs[1].size(), size);
+        }
+        EXPECT_EQ(jobs.back().size(), size);
+        EXPECT_EQ(pdf_pages(jobs.back()), 3);
+        expect_nothing_left();
     }
 }
 
@@ -843,6 +891,26 @@ TEST_F(PrintServiceTest, TheJobCarriesItsNameAndTheUsersOptionsForThePrinter)
 
 namespace {
 
+// The time a document needs over the slowest link served, a millisecond a byte: worked out in
+// 64 bits, so that a document of more than 2^31 / 1000 bytes is not wrapped round, and held at
+// the longest wait an int gives.
+TEST(TimeAtTheSlowestLink, IsAMillisecondAByteUpToTheLongestWait)
+{
+    static_assert(print::kSlowestLinkBytesPerSecond == 1000);
+    constexpr int kLongest = std::numeric_limits<int>::max();
+    const std::pair<qsizetype, int> cases[] = {
+        {0, 0},
+        {1, 1},
+        {8826, 8826},
+        {kLongest / 1000 + 1, kLongest / 1000 + 1},
+        {kLongest, kLongest},
+        {qsizetype{kLongest} + 1, kLongest},
+        {qsizetype{10'000'000'000}, kLongest},
+    };
+    for (const auto &[bytes, ms] : cases)
+        EXPECT_EQ(print::ms_at_slowest_link(bytes), ms) << bytes << " bytes";
+}
+
 // The give-up of an exchange shuts down the connection it was made for and no other: once
 // libcups has closed its own descriptor (connecting again, say) and the number went to another
 // connection, that one is left alone. Meanwhile what the connection has still to send is seen
@@ -902,6 +970,70 @@ qint64 ms_until_read(int fd, qsizetype size)
     return got == size ? t.elapsed() : -1;
 }
 
+// A connection through the tests' go-between to a unix socket of the test's own: what the
+// sender writes and what the service end reads.
+class ThroughGoBetween
+{
+public:
+    explicit ThroughGoBetween(PrintServiceProxy::Taking taking,
+                              const std::function<void(PrintServiceProxy &)> &rule)
+    {
+        const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("service.sock")));
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        if (::bind(listener_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(listener_, 4) != 0)
+            return;
+        link_ = std::make_unique<PrintServiceProxy>(path, taking);
+        if (!link_->ok())
+            return;
+        rule(*link_);
+        if (taking == PrintServiceProxy::Taking::AtOnce) {
+            const QList<QByteArray> hostPort = link_->address().split(':');
+            if (hostPort.size() != 2)
+                return;
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_port = htons(static_cast<quint16>(hostPort[1].toInt()));
+            in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            sender_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(sender_, reinterpret_cast<sockaddr *>(&in), sizeof in) != 0)
+                return;
+        } else {
+            sender_ = connect_to_socket(link_->address());
+        }
+        if (sender_ >= 0)
+            service_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    ~ThroughGoBetween()
+    {
+        link_.reset();
+        for (int fd : {sender_, service_, listener_})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool ok() const { return service_ >= 0; }
+    int sender() const { return sender_; }
+    int service() const { return service_; }
+
+private:
+    QTemporaryDir dir_;
+    int listener_ = -1;
+    std::unique_ptr<PrintServiceProxy> link_;
+    int sender_ = -1;
+    int service_ = -1;
+};
+
+// A Send-Document request as an HTTP POST that tells its length: its IPP part is a bare header.
+QByteArray request_of(const QByteArray &document)
+{
+    const QByteArray ipp("\x02\x00\x00\x06\x00\x00\x00\x01\x03", 9);
+    return "POST /printers/Q HTTP/1.1\r\nContent-Length: " + QByteArray::number(ipp.size() + document.size())
+           + "\r\n\r\n" + ipp + document;
+}
+
 // The tests' go-between with a cap passes a request on no faster than the cap. Over TCP it
 // takes the request at once, as a tunnel does, so every byte of it leaves the sender long
 // before it is passed on; over its unix socket it takes what it passes on only, so the sender's
@@ -920,41 +1052,14 @@ TEST(PrintServiceGoBetween, TakesARequestAtOnceOverTcpAndPassesItOnNoFasterThanI
     };
     // A Send-Document request of 2 MB, more than the sockets on the way hold, at 1 MB a second.
     constexpr int kBytesPerSecond = 1 << 20;
-    const QByteArray document(2 << 20, 'x');
-    const QByteArray ipp("\x02\x00\x00\x06\x00\x00\x00\x01\x03", 9);
-    const QByteArray request = "POST /printers/Q HTTP/1.1\r\nContent-Length: "
-                               + QByteArray::number(ipp.size() + document.size()) + "\r\n\r\n" + ipp + document;
+    const QByteArray request = request_of(QByteArray(2 << 20, 'x'));
     const qint64 passedOnMs = request.size() * 1000 / kBytesPerSecond;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("service.sock")));
-        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
-        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-        ASSERT_EQ(::listen(listener, 4), 0);
-        PrintServiceProxy link(path, c.taking);
-        ASSERT_TRUE(link.ok());
-        link.cap_requests(kBytesPerSecond);
-
-        int sender = -1;
-        if (c.taking == PrintServiceProxy::Taking::AtOnce) {
-            const QList<QByteArray> hostPort = link.address().split(':');
-            ASSERT_EQ(hostPort.size(), 2);
-            sockaddr_in in{};
-            in.sin_family = AF_INET;
-            in.sin_port = htons(static_cast<quint16>(hostPort[1].toInt()));
-            in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            sender = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ASSERT_EQ(::connect(sender, reinterpret_cast<sockaddr *>(&in), sizeof in), 0);
-        } else {
-            sender = connect_to_socket(link.address());
-        }
-        ASSERT_GE(sender, 0);
-        const int service = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        ASSERT_GE(service, 0);
+        const ThroughGoBetween ends(c.taking,
+                                    [](PrintServiceProxy &link) { link.cap_requests(kBytesPerSecond); });
+        ASSERT_TRUE(ends.ok());
+        const int sender = ends.sender();
         // The sender writes it all and waits until every byte has left its socket.
         QElapsedTimer sent;
         sent.start();
@@ -967,7 +1072,7 @@ TEST(PrintServiceGoBetween, TakesARequestAtOnceOverTcpAndPassesItOnNoFasterThanI
                 QThread::msleep(10);
             leftMs = sent.elapsed();
         });
-        const qint64 readMs = ms_until_read(service, request.size());
+        const qint64 readMs = ms_until_read(ends.service(), request.size());
         const qint64 ms = sent.elapsed();
         sending.join();
         ASSERT_GE(readMs, 0) << "the request did not all come";
@@ -978,8 +1083,70 @@ TEST(PrintServiceGoBetween, TakesARequestAtOnceOverTcpAndPassesItOnNoFasterThanI
             EXPECT_LT(leftMs, passedOnMs / 4);
         else
             EXPECT_GT(leftMs, passedOnMs / 2);
-        for (int fd : {sender, service, listener})
-            ::close(fd);
+    }
+}
+
+// Reads from fd until `size` bytes came or 10 s went by: what came, in the pieces that came
+// apart, a piece being what came with no pause of pauseMs or more inside it.
+QList<QByteArray> pieces_read(int fd, qsizetype size, int pauseMs)
+{
+    QElapsedTimer t;
+    t.start();
+    QList<QByteArray> pieces;
+    qint64 lastMs = -pauseMs;
+    qsizetype got = 0;
+    char buf[65536];
+    while (got < size && t.elapsed() < 10000) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        if (t.elapsed() - lastMs >= pauseMs)
+            pieces.append(QByteArray());
+        pieces.back().append(buf, n);
+        lastMs = t.elapsed();
+        got += n;
+    }
+    return pieces;
+}
+
+// The tests' go-between passing bursts: over either way of taking, what the sender wrote comes
+// whole, a burst at a time with a pause after each. Cutting requests: the first request comes
+// without its last bytes and tells the length it has; what follows on the connection comes as
+// it was sent.
+TEST(PrintServiceGoBetween, PassesARequestInBurstsOrCutWithTheLengthItTellsToMatch)
+{
+    constexpr int kBurst = 4096;
+    constexpr int kPauseMs = 600;
+    for (const auto taking : {PrintServiceProxy::Taking::AtOnce, PrintServiceProxy::Taking::AsPassedOn}) {
+        SCOPED_TRACE(taking == PrintServiceProxy::Taking::AtOnce ? "bursts over TCP"
+                                                                 : "bursts over its socket");
+        const ThroughGoBetween ends(
+            taking, [](PrintServiceProxy &link) { link.burst_requests(kBurst, kBurst * 1000 / kPauseMs); });
+        ASSERT_TRUE(ends.ok());
+        QByteArray request = request_of({});
+        request += QByteArray(3 * kBurst - request.size(), 'x');
+        ASSERT_EQ(::send(ends.sender(), request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+        const QList<QByteArray> bursts = pieces_read(ends.service(), request.size(), kPauseMs / 2);
+        ASSERT_EQ(bursts.size(), 3);
+        for (const QByteArray &burst : bursts)
+            EXPECT_EQ(burst.size(), kBurst);
+        EXPECT_EQ(bursts.join(), request);
+    }
+    {
+        SCOPED_TRACE("cut");
+        constexpr int kCut = 100;
+        const ThroughGoBetween ends(PrintServiceProxy::Taking::AtOnce,
+                                    [](PrintServiceProxy &link) { link.cut_requests(kCut); });
+        ASSERT_TRUE(ends.ok());
+        const QByteArray document(1000, 'd');
+        const QByteArray next = request_of("next");
+        const QByteArray sent = request_of(document) + next;
+        ASSERT_EQ(::send(ends.sender(), sent.constData(), sent.size(), MSG_NOSIGNAL), sent.size());
+        const QByteArray expected = request_of(document.left(document.size() - kCut)) + next;
+        EXPECT_EQ(pieces_read(ends.service(), expected.size(), 10000).join(), expected);
     }
 }
 
