@@ -46,6 +46,17 @@ function(expect what file text)
   endif()
 endfunction()
 
+# What lay-out OUTPUT said must hold each line (CMake may break a long one where it has a blank).
+function(expect_said said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  foreach(line ${ARGN})
+    string(FIND "${said}" "${line}" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "the build did not say '${line}':\n${said}")
+    endif()
+  endforeach()
+endfunction()
+
 # A new folder gets every shipped file.
 ship(1)
 lay_out()
@@ -95,18 +106,6 @@ expect("a linked database" "${elsewhere}/MINE.DTB" "the user's records elsewhere
 if(NOT IS_SYMLINK "${program}/BMREF.MDB" OR EXISTS "${elsewhere}/GONE.MDB")
   message(SEND_ERROR "a link to a missing database was replaced or followed")
 endif()
-
-
-# What lay-out OUTPUT said must hold each line (CMake may break a long one where it has a blank).
-function(expect_said said)
-  string(REGEX REPLACE "[ \n]+" " " said "${said}")
-  foreach(line ${ARGN})
-    string(FIND "${said}" "${line}" at)
-    if(at EQUAL -1)
-      message(SEND_ERROR "the build did not say '${line}':\n${said}")
-    endif()
-  endforeach()
-endfunction()
 
 # A database removed after a crash left its journal, or its write-ahead log and the log's index:
 # each is set aside, as it was, under a name SQLite never reads before the shipped database
