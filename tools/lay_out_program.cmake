@@ -12,6 +12,54 @@ foreach(var SHIPPED PROGRAM DATABASES)
 endforeach()
 string(REPLACE "," ";" databases "${DATABASES}")
 
+# Gives the file `from` the name `to`, never over a file or link that has it: `outcome` is set to
+# "given", or to "taken" where the name was taken. CMake gives a name without replacing by a hard
+# link, which a file system without them refuses (vfat, exFAT, some network shares): there the
+# file is renamed plainly while the name is still free. A file that cannot be renamed at all
+# stops the build with `what` and the reason.
+function(give_free_name from to what outcome)
+  file(RENAME "${from}" "${to}" RESULT result NO_REPLACE)
+  if(NOT result STREQUAL "0")
+    if(result STREQUAL "NO_REPLACE" OR EXISTS "${to}" OR IS_SYMLINK "${to}")
+      set(${outcome} taken PARENT_SCOPE)
+      return()
+    endif()
+    file(RENAME "${from}" "${to}" RESULT result)
+    if(NOT result STREQUAL "0")
+      message(FATAL_ERROR "${what}: ${result}")
+    endif()
+  endif()
+  # The hard link leaves the old name.
+  file(REMOVE "${from}")
+  set(${outcome} given PARENT_SCOPE)
+endfunction()
+
+# What a database that is gone left beside it, the journal of a save a crash cut short or its
+# write-ahead log, belongs to it: SQLite would roll it into a new database of that name at its
+# first open and damage it. It is kept under a name SQLite never reads, beside any kept before.
+function(set_aside_what_is_left database)
+  get_filename_component(name "${database}" NAME)
+  foreach(left "${database}-journal" "${database}-wal" "${database}-shm")
+    if(NOT EXISTS "${left}" AND NOT IS_SYMLINK "${left}")
+      continue()
+    endif()
+    set(aside "${left}.set-aside")
+    set(number 1)
+    while(TRUE)
+      get_filename_component(aside_name "${aside}" NAME)
+      give_free_name("${left}" "${aside}" "${left} cannot be set aside as ${aside_name}" outcome)
+      if(outcome STREQUAL "given")
+        break()
+      endif()
+      math(EXPR number "${number} + 1")
+      set(aside "${left}.set-aside-${number}")
+    endwhile()
+    get_filename_component(left "${left}" NAME)
+    message(STATUS "The program folder had no ${name}: ${left}, left by the database that was there, "
+                   "is set aside as ${aside_name}")
+  endforeach()
+endfunction()
+
 file(GLOB_RECURSE shipped RELATIVE "${SHIPPED}" "${SHIPPED}/*")
 foreach(name IN LISTS shipped)
   set(from "${SHIPPED}/${name}")
@@ -30,10 +78,10 @@ foreach(name IN LISTS shipped)
     continue()
   endif()
   file(COPY_FILE "${from}" "${part}")
-  # CMake gives the name without replacing by a hard link, which leaves the copy's own name.
-  file(RENAME "${part}" "${to}" RESULT placed NO_REPLACE)
+  set_aside_what_is_left("${to}")
+  give_free_name("${part}" "${to}" "The shipped ${name} cannot be put in ${folder}" outcome)
   file(REMOVE "${part}")
-  if(placed EQUAL 0)
+  if(outcome STREQUAL "given")
     message(STATUS "The program folder had no ${name}: the shipped one is put in")
   endif()
 endforeach()

@@ -1,7 +1,8 @@
 # The program folder laid out again over a folder a user has worked in: the databases there hold
 # the user's records and stay as they are, whatever the shipped ones became; a database that is
 # missing is put in whole; every other shipped file follows the shipped one.
-#   cmake -DLAY_OUT=<tools/lay_out_program.cmake> -DWORK_DIR=<scratch folder> -P program_folder_test.cmake
+#   cmake -DLAY_OUT=<tools/lay_out_program.cmake> -DWORK_DIR=<scratch folder>
+#         -DNO_HARD_LINKS=<no_hard_links library> -P program_folder_test.cmake
 cmake_minimum_required(VERSION 3.25)
 set(shipped "${WORK_DIR}/shipped")
 set(program "${WORK_DIR}/program")
@@ -17,13 +18,21 @@ function(ship version)
   endforeach()
 endfunction()
 
+# Lays the folder out, run under the command UNDER when given (an environment, a limit). It
+# must succeed, or fail where FAILS is given; OUTPUT gets what it printed.
 function(lay_out)
+  cmake_parse_arguments(L "FAILS" "OUTPUT" "UNDER" ${ARGN})
   string(REPLACE ";" "," names "${databases}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSHIPPED=${shipped} -DPROGRAM=${program} -DDATABASES=${names}
-                          -P ${LAY_OUT}
-                  RESULT_VARIABLE status OUTPUT_QUIET)
-  if(NOT status EQUAL 0)
-    message(SEND_ERROR "laying out the program folder failed: ${status}")
+  execute_process(COMMAND ${L_UNDER} ${CMAKE_COMMAND} -DSHIPPED=${shipped} -DPROGRAM=${program}
+                          -DDATABASES=${names} -P ${LAY_OUT}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(L_FAILS AND status EQUAL 0)
+    message(SEND_ERROR "laying out the program folder did not fail:\n${out}")
+  elseif(NOT L_FAILS AND NOT status EQUAL 0)
+    message(SEND_ERROR "laying out the program folder failed: ${status}\n${out}")
+  endif()
+  if(L_OUTPUT)
+    set(${L_OUTPUT} "${out}" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -35,6 +44,17 @@ function(expect what file text)
   if(NOT got STREQUAL "${text}")
     message(SEND_ERROR "${what}: ${file} holds '${got}', expected '${text}'")
   endif()
+endfunction()
+
+# What lay-out OUTPUT said must hold each line (CMake may break a long one where it has a blank).
+function(expect_said said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  foreach(line ${ARGN})
+    string(FIND "${said}" "${line}" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "the build did not say '${line}':\n${said}")
+    endif()
+  endforeach()
 endfunction()
 
 # A new folder gets every shipped file.
@@ -86,3 +106,89 @@ expect("a linked database" "${elsewhere}/MINE.DTB" "the user's records elsewhere
 if(NOT IS_SYMLINK "${program}/BMREF.MDB" OR EXISTS "${elsewhere}/GONE.MDB")
   message(SEND_ERROR "a link to a missing database was replaced or followed")
 endif()
+
+# A database removed after a crash left its journal, or its write-ahead log and the log's index:
+# each is set aside, as it was, under a name SQLite never reads before the shipped database
+# takes the name, and the build says so; one set aside before stays as it was. What lies beside
+# a database that is there, or beside a link, belongs to it and stays.
+set(left_by "left by the database that was there, is set aside as")
+file(REMOVE "${program}/TUTORIAL.DTB")
+file(WRITE "${program}/TUTORIAL.DTB-journal" "the old tutorial's journal")
+file(WRITE "${program}/TUTORIAL.DTB-journal.set-aside" "a journal set aside before")
+file(WRITE "${program}/BRELMOND.DTB-journal" "the linked database's journal")
+file(WRITE "${program}/BMREF.MDB-journal" "the missing file's journal")
+lay_out(OUTPUT said)
+expect_said("${said}" "TUTORIAL.DTB-journal, ${left_by} TUTORIAL.DTB-journal.set-aside-2")
+file(REMOVE "${program}/TUTORIAL.DTB")
+file(WRITE "${program}/TUTORIAL.DTB-wal" "the old log")
+file(WRITE "${program}/TUTORIAL.DTB-shm" "the old log's index")
+lay_out(OUTPUT said)
+expect_said("${said}" "TUTORIAL.DTB-wal, ${left_by} TUTORIAL.DTB-wal.set-aside"
+            "TUTORIAL.DTB-shm, ${left_by} TUTORIAL.DTB-shm.set-aside")
+expect("a database put in after a crash" "${program}/TUTORIAL.DTB" "shipped TUTORIAL.DTB 2\n")
+foreach(kept "TUTORIAL.DTB-journal.set-aside-2=the old tutorial's journal"
+             "TUTORIAL.DTB-journal.set-aside=a journal set aside before" "TUTORIAL.DTB-wal.set-aside=the old log"
+             "TUTORIAL.DTB-shm.set-aside=the old log's index"
+             "BRELMOND.DTB-journal=the linked database's journal" "BMREF.MDB-journal=the missing file's journal")
+  string(REGEX MATCH "^([^=]*)=(.*)$" _ "${kept}")
+  expect("what a crash left" "${program}/${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+endforeach()
+foreach(left TUTORIAL.DTB-journal TUTORIAL.DTB-wal TUTORIAL.DTB-shm)
+  if(EXISTS "${program}/${left}")
+    message(SEND_ERROR "${left} stays beside the shipped database")
+  endif()
+endforeach()
+
+# On a file system without hard links, where CMake cannot give a name without replacing one, a
+# missing database is put in whole all the same, after what it left is set aside; a database
+# that is there stays. Where no file can be renamed either, the build fails naming the
+# database, and none of it is under its name.
+set(no_links ${CMAKE_COMMAND} -E env LD_PRELOAD=${NO_HARD_LINKS})
+file(REMOVE "${program}/BRELMOND.DTB" "${program}/BMREF.MDB" "${program}/TUTORIAL.DTB")
+file(WRITE "${program}/BRELMOND.DTB" "the user's BRELMOND.DTB\n")
+file(WRITE "${program}/TUTORIAL.DTB-journal" "a journal on a disk without links")
+lay_out(UNDER ${no_links} OUTPUT said)
+expect_said("${said}" "TUTORIAL.DTB-journal, ${left_by} TUTORIAL.DTB-journal.set-aside-3"
+            "The program folder had no TUTORIAL.DTB: the shipped one is put in"
+            "The program folder had no BMREF.MDB: the shipped one is put in")
+expect("without hard links" "${program}/TUTORIAL.DTB" "shipped TUTORIAL.DTB 2\n")
+expect("without hard links" "${program}/BMREF.MDB" "shipped BMREF.MDB 2\n")
+expect("without hard links" "${program}/BRELMOND.DTB" "the user's BRELMOND.DTB\n")
+expect("without hard links" "${program}/TUTORIAL.DTB-journal.set-aside-3" "a journal on a disk without links")
+expect("without hard links" "${program}/TUTORIAL.DTB-journal.set-aside-2" "the old tutorial's journal")
+file(REMOVE "${program}/TUTORIAL.DTB")
+lay_out(UNDER ${no_links} NO_RENAMES=1 FAILS OUTPUT said)
+expect_said("${said}" "The shipped TUTORIAL.DTB cannot be put in ${program}: Input/output error")
+if(EXISTS "${program}/TUTORIAL.DTB")
+  message(SEND_ERROR "a build that failed left a TUTORIAL.DTB")
+endif()
+
+# A build stopped part way through copying a database (here by a limit on the size of the files
+# it writes, as a kill or a power cut would stop it): each database is there whole or not at
+# all, and the next build puts in whole the ones that are not.
+string(REPEAT "a page of a shipped database\n" 8192 pages)
+string(LENGTH "${pages}" whole)
+foreach(name ${databases})
+  file(WRITE "${shipped}/${name}" "${pages}")
+  file(REMOVE "${program}/${name}")
+endforeach()
+# The database NAME holds the whole shipped one.
+function(expect_whole what name)
+  set(size "no")
+  if(EXISTS "${program}/${name}")
+    file(SIZE "${program}/${name}" size)
+  endif()
+  if(NOT size EQUAL whole)
+    message(SEND_ERROR "${what}: ${name} holds ${size} bytes of the ${whole} shipped")
+  endif()
+endfunction()
+lay_out(UNDER sh -c "ulimit -f 64 && exec \"$@\"" sh FAILS)
+foreach(name ${databases})
+  if(EXISTS "${program}/${name}")
+    expect_whole("a build stopped part way" ${name})
+  endif()
+endforeach()
+lay_out()
+foreach(name ${databases})
+  expect_whole("the build after" ${name})
+endforeach()

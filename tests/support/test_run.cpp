@@ -1,6 +1,7 @@
 #include "test_run.h"
 
 #include "no_disk_sync.h"
+#include "unprivileged.h"
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 int run_all_tests(int argc, char **argv)
 {
+    keep_temporary_files_where_nobody_reaches_them();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // The program's own application object, with no policy for errors no window handles

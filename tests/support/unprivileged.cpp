@@ -1,10 +1,12 @@
 #include "unprivileged.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include <grp.h>
@@ -39,7 +41,48 @@ void end_child(int code)
     ::_exit(code);
 }
 
+bool drop_to(uid_t uid, gid_t gid)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0
+           && ::geteuid() == uid;
+}
+
+// Runs check in a child process dropped to the user: kPassed when it holds, kFailed when it
+// does not, kCannotDrop when the child cannot become that user.
+int as_user(uid_t uid, gid_t gid, bool (*check)())
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        end_child(!drop_to(uid, gid) ? kCannotDrop : check() ? kPassed : kFailed);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return kCannotDrop;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
+
+void keep_temporary_files_where_nobody_reaches_them()
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        return;
+    const auto writesTemp = [] {
+        return ::access(QFile::encodeName(QDir::tempPath()).constData(), W_OK | X_OK) == 0;
+    };
+    if (as_user(nobody->pw_uid, nobody->pw_gid, writesTemp) != kFailed)
+        return;
+    static char folder[] = "/tmp/brelmonde-tests-XXXXXX";
+    if (!::mkdtemp(folder) || ::chmod(folder, 01777) != 0)
+        return;
+    qputenv("TMPDIR", folder);
+    static const pid_t program = ::getpid();
+    // Not by a child process the tests fork, which may end by exit() too.
+    std::atexit([] {
+        if (::getpid() == program)
+            QDir(QFile::decodeName(folder)).removeRecursively();
+    });
+}
 
 Unprivileged::Unprivileged()
 {
@@ -54,18 +97,13 @@ Unprivileged::Unprivileged()
     gid_ = nobody->pw_gid;
     child_ = true;
     // Whether this system lets a process drop to that user at all.
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        end_child(drop() ? kPassed : kCannotDrop);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != kPassed)
+    if (as_user(uid_, gid_, [] { return true; }) != kPassed)
         why_ = "the tests run as the superuser and cannot drop to the user \"nobody\" here";
 }
 
 bool Unprivileged::drop() const
 {
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(gid_, gid_, gid_) == 0
-           && ::setresuid(uid_, uid_, uid_) == 0 && ::geteuid() == uid_;
+    return drop_to(uid_, gid_);
 }
 
 void Unprivileged::hand_over(const QString &path) const

@@ -49,3 +49,11 @@ private:
     uid_t uid_ = 0;
     gid_t gid_ = 0;
 };
+
+// The tests run as the superuser with a temporary folder (TMPDIR) the user "nobody" cannot
+// write in or reach, as a folder of the superuser's own is (mode 755 or 700): the test program
+// then keeps its temporary files in a folder of its own under /tmp, which every user may write
+// in as in /tmp itself, so that a part run as that user reaches the files handed over to it and
+// makes its own. Called before the program makes any temporary file; the folder goes with the
+// program.
+void keep_temporary_files_where_nobody_reaches_them();

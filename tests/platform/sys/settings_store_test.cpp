@@ -401,10 +401,10 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// The values of kKept with the changes ("section/key=value") put in.
-QStringList kept_with(const QStringList &changes)
+// The values of a settings text (kKept unless given) with the changes ("section/key=value") put in.
+QStringList kept_with(const QStringList &changes, const QByteArray &kept = kKept)
 {
-    QStringList values = RefusedSettingsWrite::values_in(kKept);
+    QStringList values = RefusedSettingsWrite::values_in(kept);
     for (const QString &change : changes) {
         const QString key = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
         values.removeIf([&](const QString &v) { return v.startsWith(key); });
@@ -414,46 +414,82 @@ QStringList kept_with(const QStringList &changes)
     return values;
 }
 
+// kKept with another writer's section of many keys after the identity: a file of two pages.
+QByteArray kept_over_two_pages()
+{
+    QByteArray text = kKept.left(kKept.indexOf("[ELSEWHERE]")) + "[ELSEWHERE]\n";
+    for (int i = 0; i < 500; ++i)
+        text += "SAVED" + QByteArray::number(i) + "=1\n";
+    return text + kKept.mid(kKept.indexOf("\n[INTRO]"));
+}
+
 } // namespace
 
 // A settings folder on a disk a few pages from full: a save takes the file's place whole, or is
 // refused with 61 and the file stays as it was. Never a text Qt failed to write (Qt can put a
-// copy it could not write in place and say nothing), never another number, and nothing is left
-// beside the file either way.
+// copy it could not write in place and say nothing): neither one cut before the values saved,
+// nor one cut after them that lost what the file held further on. Never another number, and
+// nothing is left beside the file either way.
 TEST_F(SettingsStore, ANearlyFullDiskTakesASaveWholeOrRefusesItWithDiskFull)
 {
+    struct Case
+    {
+        const char *what;
+        QByteArray kept;
+        const char *section;
+        QList<std::pair<QString, QString>> values;
+    };
+    const Case cases[] = {
+        {"a save in the file's last section",
+         kKept,
+         "USER",
+         {{QStringLiteral("LIST"), QStringLiteral("WA")}, {QStringLiteral("OBSLIST"), QStringLiteral("D")}}},
+        {"a save in the first section of a file of two pages",
+         kept_over_two_pages(),
+         "DOCUMENT",
+         {{QStringLiteral("NAME"), QStringLiteral("Bo Reed")}}},
+    };
     constexpr long kPage = 4096;
     constexpr long kPages = 32;
+    constexpr int kRoomEnough = 8;
     const QString folder = dir_.path() + QStringLiteral("/store");
     const QString file = folder + QStringLiteral("/TORBRM.ini");
-    const QStringList saved = kept_with({QStringLiteral("USER/LIST=WA"), QStringLiteral("USER/OBSLIST=D")});
-    QList<int> refusedAt;
-    for (int free = 0; free <= 8; ++free) {
-        SCOPED_TRACE(testing::Message() << free << " pages free");
-        const FullDisk disk(folder, kPages * kPage, (kPages - 1 - free) * kPage);
-        if (!disk.ok())
-            GTEST_SKIP() << disk.why().toStdString();
-        sys::set_settings_folder(folder);
-        write_file(file, kKept);
-        ASSERT_EQ(disk.free_pages(), free);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList changes;
+        for (const auto &[key, value] : c.values)
+            changes << QLatin1String(c.section) + QLatin1Char('/') + key + QLatin1Char('=') + value;
+        const QStringList saved = kept_with(changes, c.kept);
+        const long filePages = (c.kept.size() + kPage - 1) / kPage;
+        QList<int> refusedAt;
+        for (int free = 0; free <= kRoomEnough * filePages; ++free) {
+            SCOPED_TRACE(testing::Message() << free << " pages free");
+            const FullDisk disk(folder, kPages * kPage, (kPages - filePages - free) * kPage);
+            if (!disk.ok())
+                GTEST_SKIP() << disk.why().toStdString();
+            sys::set_settings_folder(folder);
+            write_file(file, c.kept);
+            ASSERT_EQ(disk.free_pages(), free);
 
-        const int error = error_of([] {
-            sys::SaveSettings(kApp, QStringLiteral("USER"),
-                              {{QStringLiteral("LIST"), QStringLiteral("WA")},
-                               {QStringLiteral("OBSLIST"), QStringLiteral("D")}});
-        });
-        if (error == 0) {
-            EXPECT_EQ(RefusedSettingsWrite::values_in(file_bytes(file)), saved);
-        } else {
-            EXPECT_EQ(error, 61);
-            EXPECT_EQ(file_bytes(file), kKept);
-            refusedAt << free;
+            const int error = error_of(
+                [&] { sys::SaveSettings(kApp, QString::fromLatin1(c.section), c.values); });
+            if (error == 0) {
+                const QStringList now = RefusedSettingsWrite::values_in(file_bytes(file));
+                QStringList lost = saved;
+                for (const QString &v : now)
+                    lost.removeOne(v);
+                EXPECT_EQ(now, saved) << "the file lost " << lost.join(QStringLiteral(", ")).toStdString();
+            } else {
+                EXPECT_EQ(error, 61);
+                EXPECT_EQ(file_bytes(file), c.kept);
+                refusedAt << free;
+            }
+            EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("FILLER"), QStringLiteral("TORBRM.ini")}));
         }
-        EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("FILLER"), QStringLiteral("TORBRM.ini")}));
+        // Both ends: a full disk refuses the save, room enough takes it.
+        EXPECT_TRUE(refusedAt.contains(0));
+        EXPECT_FALSE(refusedAt.contains(kRoomEnough * filePages));
     }
-    // Both ends: a full disk refuses the save, room enough takes it.
-    EXPECT_TRUE(refusedAt.contains(0));
-    EXPECT_FALSE(refusedAt.contains(8));
 }
 
 // A save killed part way (while Qt writes its copy, before the new text takes the file's name,
