@@ -265,9 +265,10 @@ TEST_F(HeardTest, ASongOnADeviceThatPlaysTwoSecondsBehindIsHeardToItsLastTone)
     const QString path = write_sound("TONE.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, samples);
     server_->start_recording();
     ASSERT_EQ(send_command("open \"" + path + "\" type waveaudio alias LDevice"), ErrNone);
-    ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
+    // Timed from when play is asked: the song may be heard before play answers.
     QElapsedTimer clock;
     clock.start();
+    ASSERT_EQ(send_command(QStringLiteral("play LDevice")), ErrNone);
     QTest::qWait(300);
     server_->hold_sink(true);
     QTest::qWait(kBehindMs);
