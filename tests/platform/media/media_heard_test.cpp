@@ -282,6 +282,9 @@ TEST_F(HeardTest, ASongOnADeviceThatPlaysTwoSecondsBehindIsHeardToItsLastTone)
     ASSERT_EQ(heard.size(), 1u) << describe(heard);
     EXPECT_NEAR(heard[0].lengthMs, kToneMs, 5);
     EXPECT_NEAR(heard[0].level, 0.5f, 0.02f);
-    EXPECT_GE(stoppedMs, kSilenceMs + kToneMs + kBehindMs);
+    // Behind by the hold, less what the sink had taken of the song ahead of it when it was held
+    // (seen: up to 6 ms).
+    constexpr qint64 kTakenAheadMs = 25;
+    EXPECT_GE(stoppedMs, kSilenceMs + kToneMs + kBehindMs - kTakenAheadMs);
     EXPECT_LT(stoppedMs, kSilenceMs + kToneMs + kBehindMs + kTailMs + kRoomMs);
 }
