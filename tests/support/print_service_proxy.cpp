@@ -16,6 +16,7 @@
 #include <chrono>
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,29 @@ int operation_of(const QByteArray &sent)
     return (static_cast<unsigned char>(sent[body + 2]) << 8) | static_cast<unsigned char>(sent[body + 3]);
 }
 
+// The length the request that begins what a client sent tells (Content-Length): where its
+// body begins, the length, and where the number stands in its header. Nothing until the header
+// is all there, or when it tells none.
+struct ToldLength
+{
+    qsizetype body = 0;
+    qsizetype length = 0;
+    qsizetype at = 0;
+    qsizetype digits = 0;
+};
+std::optional<ToldLength> told_length(const QByteArray &sent)
+{
+    const qsizetype end = sent.indexOf("\r\n\r\n");
+    if (end < 0)
+        return std::nullopt;
+    static const QRegularExpression told(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = told.match(QString::fromLatin1(sent.left(end)));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return ToldLength{end + 4, m.captured(1).toLongLong(), m.capturedStart(1), m.capturedLength(1)};
+}
+
 // Where the body of the request that begins what a client sent begins, and where it ends (its
 // length told, or its chunks read to the last one): -1 for what is not known yet.
 std::pair<qsizetype, qsizetype> body_of(const QByteArray &sent)
@@ -64,13 +88,10 @@ std::pair<qsizetype, qsizetype> body_of(const QByteArray &sent)
     const qsizetype end = sent.indexOf("\r\n\r\n");
     if (end < 0)
         return {-1, -1};
+    if (const std::optional<ToldLength> told = told_length(sent))
+        return {told->body, told->body + told->length};
     const qsizetype body = end + 4;
-    const QByteArray header = sent.left(end).toLower();
-    static const QRegularExpression told(QStringLiteral("\r\ncontent-length: *(\\d+)"));
-    const QRegularExpressionMatch m = told.match(QString::fromLatin1(header));
-    if (m.hasMatch())
-        return {body, body + m.captured(1).toLongLong()};
-    if (!header.contains("transfer-encoding: chunked"))
+    if (!sent.left(end).toLower().contains("transfer-encoding: chunked"))
         return {body, body};
     for (qsizetype at = body;;) {
         const qsizetype line = sent.indexOf("\r\n", at);
@@ -93,19 +114,12 @@ std::pair<qsizetype, qsizetype> body_of(const QByteArray &sent)
 // the length its header tells to match: false until the whole request is there.
 bool cut_request(QByteArray &sent, int bytes)
 {
-    const qsizetype end = sent.indexOf("\r\n\r\n");
-    if (end < 0)
+    const std::optional<ToldLength> told = told_length(sent);
+    if (!told || sent.size() < told->body + told->length)
         return false;
-    static const QRegularExpression told(QStringLiteral("\r\ncontent-length: *(\\d+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = told.match(QString::fromLatin1(sent.left(end)));
-    const qsizetype body = end + 4;
-    const qsizetype length = m.hasMatch() ? m.captured(1).toLongLong() : -1;
-    if (length < 0 || sent.size() < body + length)
-        return false;
-    const qsizetype cut = std::min<qsizetype>(bytes, length);
-    sent.remove(body + length - cut, cut);
-    sent.replace(m.capturedStart(1), m.capturedLength(1), QByteArray::number(length - cut));
+    const qsizetype cut = std::min<qsizetype>(bytes, told->length);
+    sent.remove(told->body + told->length - cut, cut);
+    sent.replace(told->at, told->digits, QByteArray::number(told->length - cut));
     return true;
 }
 

@@ -12,13 +12,13 @@
 // stops taking the document, are the printer error 482, never a hang; a document that keeps
 // going out, however slowly, is never cut. The document goes with its length, so that the
 // service reads it to its end however long the link pauses, and a job the service holds short
-// of it (as far as the service tells, in kilobytes) is never taken for the print. A go-between on the way (a tunnel, a forwarded port)
-// may take the document at once and carry it on at the link's pace: once every byte left the
-// program and the answer is over the wait, the service is asked after the job over a
-// connection of its own, and while it says promptly that the job is still receiving the
-// document, the answer is waited for on, for as long as the document needs over the slowest
-// link served (service_wait.h). A service that refuses the connection at once is no service at
-// all.
+// of it (as far as the service tells, in kilobytes) is never taken for the print. A go-between
+// on the way (a tunnel, a forwarded port) may take the document at once and carry it on at the
+// link's pace: once every byte left the program and the answer is over the wait, the service is
+// asked after the job over a connection of its own, and while it says promptly that the job is
+// still receiving the document, the answer is waited for on, for as long as the document needs
+// over the slowest link served (service_wait.h). A service that refuses the connection at once
+// is no service at all.
 //
 // A job the program made and then gave up on (refused in part, or its last answer never came
 // and its document was cancelled) is cancelled, never purged, once the service answers again,
