@@ -2,7 +2,10 @@
 # the user's records and stay as they are, whatever the shipped ones became; a database that is
 # missing is put in whole; every other shipped file follows the shipped one.
 #   cmake -DLAY_OUT=<tools/lay_out_program.cmake> -DWORK_DIR=<scratch folder>
-#         -DNO_HARD_LINKS=<no_hard_links library> -P program_folder_test.cmake
+#         -DNO_HARD_LINKS=<no_hard_links library> -DRECORDED_FILE_CALLS=<recorded_file_calls library>
+#         [-DPART=unremovable_journal] -P program_folder_test.cmake
+# PART=unremovable_journal runs, instead, the lay-out by a user who cannot move a journal of
+# another account's: the superuser's part only.
 cmake_minimum_required(VERSION 3.25)
 set(shipped "${WORK_DIR}/shipped")
 set(program "${WORK_DIR}/program")
@@ -25,6 +28,7 @@ function(lay_out)
   string(REPLACE ";" "," names "${databases}")
   execute_process(COMMAND ${L_UNDER} ${CMAKE_COMMAND} -DSHIPPED=${shipped} -DPROGRAM=${program}
                           -DDATABASES=${names} -P ${LAY_OUT}
+                  WORKING_DIRECTORY "${program}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(L_FAILS AND status EQUAL 0)
     message(SEND_ERROR "laying out the program folder did not fail:\n${out}")
@@ -56,6 +60,54 @@ function(expect_said said)
     endif()
   endforeach()
 endfunction()
+
+# A shared program folder (sticky, as /tmp is) holds the journal that another account's program
+# left when it was killed, which the user building may link to but not remove. The database is
+# removed and the user builds: the journal is not set aside while it is still under its name, so
+# the build fails naming it and puts no database in beside it, which would take the journal in
+# at its first open. An account that can move it then builds, and the shipped database goes in
+# with the journal set aside whole.
+if(PART STREQUAL "unremovable_journal")
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT uid EQUAL 0)
+    message("Skipped: only the superuser can leave a journal of another account's in a folder")
+    return()
+  endif()
+  # Under /tmp, which the user nobody reaches wherever the build is.
+  string(RANDOM LENGTH 10 tag)
+  set(shared "/tmp/brelmonde-shared-folder-${tag}")
+  set(shipped "${shared}/shipped")
+  set(program "${shared}/program")
+  file(MAKE_DIRECTORY "${shipped}" "${program}")
+  ship(1)
+  file(COPY_FILE "${LAY_OUT}" "${shared}/lay_out_program.cmake")
+  set(LAY_OUT "${shared}/lay_out_program.cmake")
+  file(WRITE "${program}/BRELMOND.DTB-journal" "another account's journal")
+  execute_process(COMMAND chmod -R a+rX "${shared}")
+  execute_process(COMMAND chmod 1777 "${program}")
+  execute_process(COMMAND chmod 666 "${program}/BRELMOND.DTB-journal")
+
+  lay_out(UNDER setpriv --reuid=nobody --regid=nogroup --clear-groups FAILS OUTPUT said)
+  expect_said("${said}" "${program}/BRELMOND.DTB-journal cannot be set aside"
+              "the shipped BRELMOND.DTB is not put in" "Operation not permitted")
+  if(EXISTS "${program}/BRELMOND.DTB" OR EXISTS "${program}/.BRELMOND.DTB.shipping")
+    message(SEND_ERROR "a database was put in beside a journal that stays under its name")
+  endif()
+  expect("a journal that could not be moved" "${program}/BRELMOND.DTB-journal" "another account's journal")
+
+  lay_out(OUTPUT said)
+  expect_said("${said}" "The program folder had no BRELMOND.DTB: the shipped one is put in")
+  expect("the build of an account that can move it" "${program}/BRELMOND.DTB" "shipped BRELMOND.DTB 1\n")
+  file(GLOB aside "${program}/BRELMOND.DTB-journal.set-aside*")
+  if(EXISTS "${program}/BRELMOND.DTB-journal" OR NOT aside)
+    message(SEND_ERROR "the journal was not set aside: ${aside}")
+  endif()
+  foreach(name ${aside})
+    expect("the journal set aside" "${name}" "another account's journal")
+  endforeach()
+  file(REMOVE_RECURSE "${shared}")
+  return()
+endif()
 
 # A new folder gets every shipped file.
 ship(1)
@@ -191,4 +243,39 @@ endforeach()
 lay_out()
 foreach(name ${databases})
   expect_whole("the build after" ${name})
+endforeach()
+
+# The copy that becomes a database is on the disk before it takes its name, and the folder after,
+# so that a power cut after the build never leaves the name on half a database: in the calls the
+# lay-out and what it runs make (recorded_file_calls.cpp), with hard links and without.
+file(REAL_PATH "${program}" real)
+set(calls "${WORK_DIR}/file_calls")
+foreach(preload "${RECORDED_FILE_CALLS}" "${RECORDED_FILE_CALLS}:${NO_HARD_LINKS}")
+  file(REMOVE "${program}/TUTORIAL.DTB" "${calls}")
+  lay_out(UNDER ${CMAKE_COMMAND} -E env LD_PRELOAD=${preload} FILE_CALLS=${calls})
+  set(trace)
+  if(EXISTS "${calls}")
+    file(STRINGS "${calls}" trace)
+  endif()
+  set(flushed -1)
+  set(named -1)
+  set(folder_after -1)
+  set(at 0)
+  foreach(call IN LISTS trace)
+    if(call STREQUAL "fsync ${real}/.TUTORIAL.DTB.shipping" AND named EQUAL -1)
+      set(flushed ${at})
+    elseif(call MATCHES "^(link|rename) ${program}/.TUTORIAL.DTB.shipping ${program}/TUTORIAL.DTB$"
+           AND named EQUAL -1)
+      set(named ${at})
+    elseif(call STREQUAL "fsync ${real}" AND NOT named EQUAL -1)
+      set(folder_after ${at})
+    endif()
+    math(EXPR at "${at} + 1")
+  endforeach()
+  string(REPLACE ";" "\n" shown "${trace}")
+  if(named EQUAL -1 OR flushed EQUAL -1 OR folder_after EQUAL -1)
+    message(SEND_ERROR "LD_PRELOAD=${preload}: TUTORIAL.DTB took its name without its copy put on the "
+                       "disk before and the folder after:\n${shown}")
+  endif()
+  expect_whole("a database put on the disk" TUTORIAL.DTB)
 endforeach()

@@ -123,6 +123,24 @@ bool cut_request(QByteArray &sent, int bytes)
     return true;
 }
 
+// Gives every job-k-octets integer in what the service answered the value tag `tag`, its name
+// and four bytes kept: the bytes at its end that may begin one more, to be held back until the
+// rest comes.
+qsizetype retag_job_sizes_in(QByteArray &answer, int tag)
+{
+    // The attribute's value tag (integer), name and the length of its value.
+    static const QByteArray size("\x21\x00\x0c"
+                                 "job-k-octets"
+                                 "\x00\x04",
+                                 17);
+    for (qsizetype at = answer.indexOf(size); at >= 0; at = answer.indexOf(size, at + 1))
+        answer[at] = static_cast<char>(tag);
+    for (qsizetype held = std::min(answer.size(), size.size() - 1); held > 0; --held)
+        if (size.startsWith(answer.right(held)))
+            return held;
+    return 0;
+}
+
 // A socket of localhost bound to a port of its own, and that port.
 int bound_socket(int flags, QByteArray &address)
 {
@@ -156,6 +174,8 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
         Clock::time_point came;
     };
     std::deque<Piece> toClient;
+    // What the service answered that is not yet to be passed on.
+    QByteArray fromService;
     Clock::time_point lastPiece{};
     bool clientEnded = false;
     bool serviceEnded = false;
@@ -172,7 +192,9 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
     std::pair<qsizetype, qsizetype> firstBody{-1, -1};
     Clock::time_point pausedUntil{};
     for (;;) {
-        const auto [request, answer] = proxy.rule_for(op > 0 ? op : 0);
+        const PrintServiceProxy::Rule rule = proxy.rule_for(op > 0 ? op : 0);
+        const PrintServiceProxy::RequestRule &request = rule.request;
+        const PrintServiceProxy::AnswerRule &answer = rule.answer;
         const bool burst = request.kind == Requests::Burst;
         const bool capped = request.kind == Requests::Cap || burst;
         if (capped) {
@@ -297,10 +319,18 @@ void pass_on(PrintServiceProxy &proxy, int client, int service, int stop)
         }
         if (fds[1].revents) {
             const ssize_t n = ::read(service, buf, sizeof buf);
-            if (n <= 0)
+            qsizetype held = 0;
+            if (n <= 0) {
                 serviceEnded = true;
-            else
-                toClient.push_back({QByteArray(buf, n), Clock::now()});
+            } else {
+                fromService.append(buf, n);
+                if (rule.jobSizeTag != 0)
+                    held = retag_job_sizes_in(fromService, rule.jobSizeTag);
+            }
+            if (fromService.size() > held) {
+                toClient.push_back({fromService.left(fromService.size() - held), Clock::now()});
+                fromService.remove(0, fromService.size() - held);
+            }
         }
     }
     ::close(client);
@@ -460,6 +490,12 @@ void PrintServiceProxy::cut_requests(int bytes, int op)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     rules_[op].request = {RequestRule::Kind::Cut, 0, bytes, 0};
+}
+
+void PrintServiceProxy::retag_job_sizes(int tag, int op)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    rules_[op].jobSizeTag = tag;
 }
 
 void PrintServiceProxy::pass()

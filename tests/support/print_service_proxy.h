@@ -77,6 +77,10 @@ public:
     // length it tells (Content-Length) made to match, as by a go-between that loses the end of
     // what it carries: the service takes a document cut short for a whole one;
     void cut_requests(int bytes, int op = 0);
+    // the job-k-octets of the service's answers (an integer) is given with the value tag `tag`
+    // (IPP_TAG_STRING, IPP_TAG_NOVALUE ...), its four bytes kept, as by a service that tells a
+    // job's size in another syntax;
+    void retag_job_sizes(int tag, int op = 0);
     // Everything passes at once, what was held included.
     void pass();
     // The same for the exchanges of operation op alone.
@@ -102,6 +106,8 @@ public:
     {
         RequestRule request;
         AnswerRule answer;
+        // The value tag the job-k-octets of its answers is given with; 0: as the service gives it.
+        int jobSizeTag = 0;
     };
     Rule rule_for(int op) const;
     Taking taking() const { return taking_; }

@@ -22,6 +22,17 @@ struct JobSeen
     int kOctets = -1;
 };
 
+// The size a job's job-k-octets tells: a count only as an integer of 0 or more. Read in any other
+// syntax (no value, unknown, a range, text, octets) it would be 0, a whole job taken for one
+// holding nothing, so it is a service that does not say.
+int told_k_octets(ipp_attribute_t *attr)
+{
+    if (ippGetValueTag(attr) != IPP_TAG_INTEGER || ippGetCount(attr) < 1)
+        return -1;
+    const int kOctets = ippGetInteger(attr, 0);
+    return kOctets >= 0 ? kOctets : -1;
+}
+
 // The jobs of an answer, one for each group of job attributes.
 std::vector<JobSeen> jobs_in(ipp_t *response)
 {
@@ -46,7 +57,7 @@ std::vector<JobSeen> jobs_in(ipp_t *response)
         else if (key == "job-state")
             seen.state = static_cast<ipp_jstate_t>(ippGetInteger(attr, 0));
         else if (key == "job-k-octets")
-            seen.kOctets = ippGetInteger(attr, 0);
+            seen.kOctets = told_k_octets(attr);
         else if (key == "job-state-reasons")
             for (int i = 0; i < ippGetCount(attr); ++i)
                 seen.incoming = seen.incoming || qstrcmp(ippGetString(attr, i, nullptr), "job-incoming") == 0;
@@ -64,7 +75,7 @@ bool is_ours(const JobSeen &seen, const MadeJob &job)
 // tells what it holds.
 bool holds_short(const JobSeen &seen, const MadeJob &job)
 {
-    return seen.kOctets >= 0 && job.bytes > 0 && seen.kOctets < (job.bytes + 1023) / 1024;
+    return holds_less_than(seen.kOctets, job.bytes);
 }
 
 // Asks about jobs, their attributes that tell whose they are and how far they got: the
@@ -80,6 +91,11 @@ std::optional<Response> ask_about_jobs(Channel &c, ipp_t *request)
 }
 
 } // namespace
+
+bool holds_less_than(int kOctets, qsizetype bytes)
+{
+    return kOctets >= 0 && bytes > 0 && kOctets < (bytes + 1023) / 1024;
+}
 
 std::optional<Fate> fate_of(Channel &c, const MadeJob &job)
 {

@@ -25,6 +25,10 @@ enum class Fate {
     Short, // its document came to an end short of the one sent, printed or not
 };
 
+// Whether a job that the service says holds kOctets kilobytes (its size rounded up, as the service
+// tells it) holds less than a document of `bytes` bytes; never when it does not say (-1), nor of
+// an empty document.
+bool holds_less_than(int kOctets, qsizetype bytes);
 // What became of the job of that number; nothing when the service did not answer.
 std::optional<Fate> fate_of(Channel &c, const MadeJob &job);
 // The same, asked again every little while, forMs at most, while the service says the job is

@@ -3,6 +3,7 @@
 // and is kept for another try or cancelled, and a PDF is made only when there is no printer.
 // A service that is silent, slow, trickling or restarted is reached through a go-between
 // (print_service_proxy.h), with the program waiting kWaitMs on each exchange.
+#include "print/jobs.h"
 #include "print/printer.h"
 #include "print/print_service.h"
 #include "print/qt_print_device.h"
@@ -793,6 +794,40 @@ TEST_F(PrintServiceTest, ADocumentTheServiceHoldsShortIsThePrinterErrorAndOkPrin
     }
 }
 
+// A service that tells a job's size in another syntax than an integer (octets, text, a keyword,
+// out of band) does not say how much the job holds: the whole document prints once without the
+// printer error, whether the service's answer came or was lost on the way back and OK asked
+// after the job.
+TEST_F(PrintServiceTest, AJobSizeToldInAnotherSyntaxIsNoSizeAndAWholeDocumentPrintsOnce)
+{
+    const std::pair<int, const char *> syntaxes[] = {
+        {IPP_TAG_STRING, "octetString"}, {IPP_TAG_TEXT, "text"},       {IPP_TAG_KEYWORD, "keyword"},
+        {IPP_TAG_NOVALUE, "no-value"},   {IPP_TAG_UNKNOWN, "unknown"},
+    };
+    int queues = 0;
+    for (const auto &[tag, syntax] : syntaxes) {
+        for (const bool answerPassed : {true, false}) {
+            SCOPED_TRACE(std::string(syntax) + (answerPassed ? ", the answer passed on" : ", the answer lost"));
+            const QString queue = new_default_queue(++queues);
+            PrintServiceProxy link(cups_);
+            ASSERT_TRUE(link.ok());
+            link.retag_job_sizes(tag);
+            const int known = cups_.jobs_known();
+            print_pages(2);
+            if (!answerPassed) {
+                link.hold_answers(IPP_OP_SEND_DOCUMENT);
+                EXPECT_EQ(error_of([] { printer().EndDoc(); }), print::ErrPrinterNotReady);
+                link.pass(IPP_OP_SEND_DOCUMENT);
+            }
+            EXPECT_EQ(error_of([] { printer().EndDoc(); }), 0);
+            EXPECT_FALSE(printer().documentOpen());
+            EXPECT_EQ(cups_.jobs_known() - known, 1);
+            expect_one_whole_job(queue, 2);
+            expect_nothing_left();
+        }
+    }
+}
+
 // A print server that takes no connection (a host whose accept queue is full) is the printer
 // error once the wait is over; one that refuses the connection at once is no print service,
 // and the print is a PDF.
@@ -909,6 +944,23 @@ TEST(TimeAtTheSlowestLink, IsAMillisecondAByteUpToTheLongestWait)
     };
     for (const auto &[bytes, ms] : cases)
         EXPECT_EQ(print::ms_at_slowest_link(bytes), ms) << bytes << " bytes";
+}
+
+// A job holds the document when the kilobytes the service tells, its size rounded up, are those
+// of the document's size rounded up: a document of exactly so many kilobytes needs no more, and
+// one byte past it needs one more.
+TEST(JobSizeTold, HoldsTheDocumentWhenItsKilobytesRoundedUpAreThere)
+{
+    const qsizetype documents[] = {1, 1023, 1024, 1025, 2048, 2049};
+    // The kilobytes each document needs, in the order above.
+    const int needs[] = {1, 1, 1, 2, 2, 3};
+    for (int kOctets = 0; kOctets <= 3; ++kOctets)
+        for (size_t d = 0; d < std::size(documents); ++d)
+            EXPECT_EQ(print::service::holds_less_than(kOctets, documents[d]), kOctets < needs[d])
+                << "a job of " << kOctets << " KB, a document of " << documents[d] << " bytes";
+    // A service that does not say, and an empty document, never make a job short.
+    EXPECT_FALSE(print::service::holds_less_than(-1, 2049));
+    EXPECT_FALSE(print::service::holds_less_than(0, 0));
 }
 
 // The give-up of an exchange shuts down the connection it was made for and no other: once
