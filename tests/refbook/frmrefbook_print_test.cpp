@@ -384,6 +384,33 @@ TEST_F(RefBookPrintTest, CtrlPOverALinkThatPausesInsideTheAccountPrintsItWholeEa
     }
 }
 
+// Ctrl+P typed three times on the book whose print service tells a job's size as octets rather
+// than an integer: the service does not say how much the job holds, so each time the account
+// prints once, whole, as one job, with no box.
+TEST_F(RefBookPrintTest, CtrlPOnAServiceThatTellsTheJobSizeAsOctetsPrintsTheAccountOnceEachTime)
+{
+    PrintServiceBehindGoBetween cups(PrintServiceProxy::Taking::AtOnce);
+    if (!cups.ok())
+        GTEST_SKIP() << "no print service of the test's own: " << cups.why();
+    PrintServiceProxy &link = cups.link();
+    refbook::FRMREFBOOK &b = active_book_on("Snow Goose");
+    const qsizetype size = account_pdf_size(b, cups);
+    ASSERT_GT(size, 0);
+    link.retag_job_sizes(IPP_TAG_STRING);
+    for (int run = 2; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const int uploads = link.connections(IPP_OP_SEND_DOCUMENT);
+        QTest::keyClick(&b, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(dlg_->showed_nothing());
+        const QList<QByteArray> jobs = cups.jobs_received("Q");
+        ASSERT_EQ(jobs.size(), run);
+        EXPECT_EQ(jobs.back().size(), size);
+        EXPECT_TRUE(jobs.back().trimmed().endsWith("%%EOF"));
+        EXPECT_EQ(link.connections(IPP_OP_SEND_DOCUMENT) - uploads, 1);
+        EXPECT_EQ(cups.jobs_known(), run);
+    }
+}
+
 // While the account prints, the book's print controls are greyed (its button, its menu item
 // and with it Ctrl+P), so a press that is no user's input, an assistive tool's, prints nothing
 // more; they come back as they were once the print is over.
