@@ -13,6 +13,12 @@
 # - the files of src/ itself, which wire the features into the program, use everything.
 cmake_minimum_required(VERSION 3.25)
 
+# SOURCE_DIR as the start of a glob: a glob reads [ ] * ? as a pattern, so each is made a class
+# of its own ("[[]") and the path matches only itself, whatever its folders are called. No ".."
+# may follow such a class, which a glob would look for as a folder's entry.
+cmake_path(ABSOLUTE_PATH SOURCE_DIR NORMALIZE)
+string(REGEX REPLACE "([][*?])" "[\\1]" source_glob "${SOURCE_DIR}")
+
 set(platform error sys print media db ui)
 set(shared data output docform)
 set(features app refdata entry reports documentation refbook)
@@ -52,7 +58,7 @@ function(part_of path out)
 endfunction()
 
 # Every folder belongs to a part the rules know.
-file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/* ${SOURCE_DIR}/platform/*)
+file(GLOB entries LIST_DIRECTORIES true ${source_glob}/* ${source_glob}/platform/*)
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY ${entry} AND NOT entry STREQUAL "${SOURCE_DIR}/platform")
     part_of(${entry}/x part)
@@ -64,7 +70,10 @@ endforeach()
 
 # Includes: each resolved as the compiler would (a quoted one next to the file first, then the
 # two roots); one that names no file of the tree is a library's and left alone.
-file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+file(GLOB_RECURSE sources ${source_glob}/*.h ${source_glob}/*.cpp)
+if(NOT sources)
+  list(APPEND faults "${SOURCE_DIR}: no sources found")
+endif()
 foreach(file IN LISTS sources)
   part_of(${file} part)
   get_filename_component(dir ${file} DIRECTORY)
@@ -98,7 +107,8 @@ endforeach()
 # The settings and file, printer and media layers raise the numbered error of error_table.h
 # and name nothing of the database engine.
 foreach(below IN ITEMS sys print media)
-  file(GLOB_RECURSE sources ${SOURCE_DIR}/platform/${below}/*.h ${SOURCE_DIR}/platform/${below}/*.cpp)
+  file(GLOB_RECURSE sources ${source_glob}/platform/${below}/*.h
+       ${source_glob}/platform/${below}/*.cpp)
   foreach(file IN LISTS sources)
     file(STRINGS ${file} lines REGEX "dao::|DbError")
     foreach(line IN LISTS lines)
@@ -125,7 +135,7 @@ function(part_of_library library out)
   set(${out} "${part}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE listfiles ${SOURCE_DIR}/CMakeLists.txt)
+file(GLOB_RECURSE listfiles ${source_glob}/CMakeLists.txt)
 foreach(listfile IN LISTS listfiles)
   file(READ ${listfile} text)
   string(REGEX REPLACE "#[^\n]*" "" text "${text}")

@@ -10,13 +10,7 @@ file(COPY ${SOURCE_DIR}/ DESTINATION ${tree} FILES_MATCHING PATTERN "*.h" PATTER
 
 set(failures)
 
-# Runs the check on the copy; result: 0 when it passed, and its message.
-function(run_check result message)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${RULES}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${result} ${code} PARENT_SCOPE)
-  set(${message} "${out}${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/planted_faults.cmake)
 
 # Plants one change in file (relative to src/): a line added at its end ("add"), or the first
 # text replaced by the second ("replace"). With expected, the check must fail with a line that
@@ -43,21 +37,11 @@ function(plant name file how first second expected)
   endif()
   run_check(code message)
   file(WRITE ${path} "${original}")
-  if(expected)
-    string(FIND "${message}" "${expected}" found)
-    if(code EQUAL 0 OR found LESS 0)
-      list(APPEND failures "${name}: not rejected with \"${expected}\"; the check said:\n${message}")
-    endif()
-  elseif(NOT code EQUAL 0)
-    list(APPEND failures "${name}: rejected, but the layering allows it:\n${message}")
-  endif()
+  judge("${name}" "${code}" "${message}" "${expected}")
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-run_check(code message)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "The check fails on the tree as it stands:\n${message}")
-endif()
+require_pass_as_it_stands()
 
 # Across the feature folders, in every form an include can take.
 plant("angle-bracket include across features" documentation/frmdocumentation.cpp add
