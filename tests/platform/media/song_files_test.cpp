@@ -16,17 +16,27 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <string>
-#include <sys/fanotify.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace media;
 
@@ -66,35 +76,67 @@ int descriptors_on(const QString &path)
     return n;
 }
 
-// Holds each read of a file until a program started meanwhile has listed the descriptors it
-// inherited, through fanotify's permission events (which need root, as the tests have in CI).
+// Makes every read call of this thread, and of the threads it starts from now on, wait for the
+// word of whoever holds the descriptor returned: a seccomp filter, which any user may put on a
+// thread of their own. -1, with errno, where the system refuses it.
+int hold_this_threads_reads()
+{
+    const unsigned reads[] = {__NR_read, __NR_readv, __NR_pread64, __NR_preadv, __NR_preadv2};
+    constexpr unsigned n = std::size(reads);
+    std::vector<sock_filter> code{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (unsigned i = 0; i < n; ++i)
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, reads[i], static_cast<__u8>(n - i), 0));
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+    const sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
+    // Without it only the superuser may filter a thread's calls.
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return -1;
+    return int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+}
+
+// Opens a song on a thread of its own and holds each of its reads of the file until a program
+// started meanwhile has listed the descriptors it inherited. The reads of the threads the song
+// starts are let through until the holder goes, so a song that still plays must go first.
 class ReadsHeld
 {
 public:
-    ReadsHeld(const QString &path, const QString &listing) : path_(path), listing_(listing)
-    {
-        // Its own descriptors on the file are closed on exec, or every program would list them.
-        fan_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC | O_LARGEFILE);
-        if (fan_ < 0
-            || ::fanotify_mark(fan_, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD,
-                               QFile::encodeName(path).constData())
-                   != 0) {
-            why_ = QStringLiteral("fanotify (run as root): ") + QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        thread_ = std::thread([this] { hold(); });
-    }
-    ~ReadsHeld() { stop(); }
-
-    // Reads are no longer held; what was found may be asked.
-    void stop()
+    ReadsHeld(const QString &path, const QString &listing) : path_(path), listing_(listing) { }
+    ~ReadsHeld()
     {
         stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        if (fan_ >= 0)
-            ::close(fan_);
-        fan_ = -1;
+        if (answering_.joinable())
+            answering_.join();
+        if (calls_ >= 0)
+            ::close(calls_);
+    }
+    ReadsHeld(const ReadsHeld &) = delete;
+    ReadsHeld &operator=(const ReadsHeld &) = delete;
+
+    // What open returned, run on the thread whose reads are held; null, with why(), where they
+    // could not be held. Reads are listed only until it returns.
+    std::shared_ptr<void> open(const std::function<std::shared_ptr<void>()> &open)
+    {
+        std::promise<int> held;
+        std::shared_ptr<void> song;
+        std::thread opener([&] {
+            const int calls = hold_this_threads_reads();
+            held.set_value(calls >= 0 ? calls : -errno);
+            if (calls >= 0)
+                song = open();
+        });
+        const int calls = held.get_future().get();
+        if (calls >= 0) {
+            calls_ = calls;
+            answering_ = std::thread([this] { answer(); });
+        } else {
+            why_ = QStringLiteral("the reads could not be held (seccomp): ")
+                   + QString::fromLocal8Bit(std::strerror(-calls));
+        }
+        opener.join();
+        const std::lock_guard lock(mutex_);
+        listed_ = true;
+        return song;
     }
     QString why() const { return why_; }
     int reads() const { return reads_; }
@@ -104,33 +146,49 @@ private:
     // The first reads are enough: a descriptor is open from before the first read.
     static constexpr int kMostListed = 8;
 
-    void hold()
+    void answer()
     {
-        alignas(fanotify_event_metadata) char events[4096];
+        // The kernel's records may be larger than the ones these headers know.
+        seccomp_notif_sizes sizes{};
+        ::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes);
+        std::vector<std::uint64_t> call((std::max<size_t>(sizeof(seccomp_notif), sizes.seccomp_notif) + 7) / 8);
+        std::vector<std::uint64_t> word(
+            (std::max<size_t>(sizeof(seccomp_notif_resp), sizes.seccomp_notif_resp) + 7) / 8);
+        auto *c = reinterpret_cast<seccomp_notif *>(call.data());
+        auto *w = reinterpret_cast<seccomp_notif_resp *>(word.data());
         while (!stop_) {
-            pollfd p{fan_, POLLIN, 0};
+            pollfd p{calls_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0)
                 continue;
-            ssize_t n = ::read(fan_, events, sizeof events);
-            for (auto *e = reinterpret_cast<fanotify_event_metadata *>(events); FAN_EVENT_OK(e, n);
-                 e = FAN_EVENT_NEXT(e, n)) {
-                if (e->mask & FAN_ACCESS_PERM) {
-                    if (reads_++ < kMostListed)
-                        found_ += inherited(path_, listing_, why_);
-                    const fanotify_response allow{e->fd, FAN_ALLOW};
-                    (void)!::write(fan_, &allow, sizeof allow);
-                }
-                if (e->fd >= 0)
-                    ::close(e->fd);
+            // No thread is held any more, nor can one be.
+            if (!(p.revents & POLLIN))
+                return;
+            std::fill(call.begin(), call.end(), 0);
+            if (::ioctl(calls_, SECCOMP_IOCTL_NOTIF_RECV, c) != 0)
+                continue;
+            const QString file =
+                QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(int(c->data.args[0]))).symLinkTarget();
+            {
+                const std::lock_guard lock(mutex_);
+                if (!listed_ && file == path_ && reads_++ < kMostListed)
+                    found_ += inherited(path_, listing_, why_);
             }
+            std::fill(word.begin(), word.end(), 0);
+            w->id = c->id;
+            w->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+            ::ioctl(calls_, SECCOMP_IOCTL_NOTIF_SEND, w);
         }
     }
 
     QString path_;
     QString listing_;
-    int fan_ = -1;
-    std::thread thread_;
+    // Where the calls held are told, and answered.
+    int calls_ = -1;
+    std::thread answering_;
     std::atomic<bool> stop_{false};
+    // What is found, until open returns.
+    std::mutex mutex_;
+    bool listed_ = false;
     QString why_;
     int reads_ = 0;
     QStringList found_;
@@ -210,11 +268,9 @@ TEST_F(SongFilesTest, AProgramStartedWhileASongIsReadOrOpenInheritsNothingOfIt)
         SCOPED_TRACE(k.name);
         const QString path = QFileInfo(write(k.file, k.whole())).canonicalFilePath();
         ReadsHeld held(path, listing());
+        const std::shared_ptr<void> song = held.open([&] { return k.open(path); });
         ASSERT_TRUE(held.why().isEmpty()) << held.why().toStdString();
-        const std::shared_ptr<void> song = k.open(path);
-        held.stop();
         ASSERT_TRUE(song);
-        EXPECT_TRUE(held.why().isEmpty()) << held.why().toStdString();
         EXPECT_GT(held.reads(), 0) << "the file was not read";
         EXPECT_TRUE(held.found().isEmpty())
             << "while the file was read: " << held.found().join('\n').toStdString();
