@@ -30,6 +30,8 @@ function(give_free_name from to what outcome)
     if(NOT result STREQUAL "0")
       message(FATAL_ERROR "${what}: ${result}")
     endif()
+    set(${outcome} given PARENT_SCOPE)
+    return()
   endif()
   # The hard link leaves the old name. CMake's own remove says nothing when it fails, so the
   # reason is rm's.
