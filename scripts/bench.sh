@@ -15,6 +15,7 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
+scripts/check-folder.sh "$PWD" "$BUILD"
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" --target shipped_files bench_gen bench_engine bench_reports bench_stats bench_lists bench_panel bench_detail bench_windows

@@ -4,6 +4,7 @@
 # user's records and is never replaced by a build.
 set -e
 cd "$(dirname "$0")/.."
+scripts/check-folder.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build build --target "$@"

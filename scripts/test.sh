@@ -2,6 +2,7 @@
 # New machine: install what is missing, build, run every test headless.
 set -e
 cd "$(dirname "$0")/.."
+scripts/check-folder.sh
 scripts/install-deps.sh
 scripts/build.sh
 cd build

@@ -30,6 +30,11 @@ function(lay_out)
                           -DDATABASES=${names} -P ${LAY_OUT}
                   WORKING_DIRECTORY "${program}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  # A shim the loader could not find is a fault of the test, never of the lay-out.
+  string(FIND "${out}" "from LD_PRELOAD cannot be preloaded" unloaded)
+  if(NOT unloaded EQUAL -1)
+    message(FATAL_ERROR "a shim was not preloaded into the lay-out:\n${out}")
+  endif()
   if(L_FAILS AND status EQUAL 0)
     message(SEND_ERROR "laying out the program folder did not fail:\n${out}")
   elseif(NOT L_FAILS AND NOT status EQUAL 0)
@@ -195,7 +200,15 @@ endforeach()
 # missing database is put in whole all the same, after what it left is set aside; a database
 # that is there stays. Where no file can be renamed either, the build fails naming the
 # database, and none of it is under its name.
-set(no_links ${CMAKE_COMMAND} -E env LD_PRELOAD=${NO_HARD_LINKS})
+# The loader parts LD_PRELOAD at blanks and colons, which the path of the build may hold: the shims
+# are copied into a folder of the test's, and named from the program folder, where the lay-out and
+# everything it starts run, by a path of the test's own names.
+file(MAKE_DIRECTORY "${WORK_DIR}/shims")
+file(COPY_FILE "${NO_HARD_LINKS}" "${WORK_DIR}/shims/libno_hard_links.so")
+file(COPY_FILE "${RECORDED_FILE_CALLS}" "${WORK_DIR}/shims/librecorded_file_calls.so")
+set(no_hard_links ../shims/libno_hard_links.so)
+set(recorded_file_calls ../shims/librecorded_file_calls.so)
+set(no_links ${CMAKE_COMMAND} -E env LD_PRELOAD=${no_hard_links})
 file(REMOVE "${program}/BRELMOND.DTB" "${program}/BMREF.MDB" "${program}/TUTORIAL.DTB")
 file(WRITE "${program}/BRELMOND.DTB" "the user's BRELMOND.DTB\n")
 file(WRITE "${program}/TUTORIAL.DTB-journal" "a journal on a disk without links")
@@ -250,12 +263,12 @@ endforeach()
 # lay-out and what it runs make (recorded_file_calls.cpp), with hard links and without.
 file(REAL_PATH "${program}" real)
 set(calls "${WORK_DIR}/file_calls")
-foreach(preload "${RECORDED_FILE_CALLS}" "${RECORDED_FILE_CALLS}:${NO_HARD_LINKS}")
+foreach(preload "${recorded_file_calls}" "${recorded_file_calls}:${no_hard_links}")
   file(REMOVE "${program}/TUTORIAL.DTB" "${calls}")
   lay_out(UNDER ${CMAKE_COMMAND} -E env LD_PRELOAD=${preload} FILE_CALLS=${calls})
   set(trace)
   if(EXISTS "${calls}")
-    file(STRINGS "${calls}" trace)
+    file(STRINGS "${calls}" trace ENCODING UTF-8)
   endif()
   set(flushed -1)
   set(named -1)
@@ -264,7 +277,8 @@ foreach(preload "${RECORDED_FILE_CALLS}" "${RECORDED_FILE_CALLS}:${NO_HARD_LINKS
   foreach(call IN LISTS trace)
     if(call STREQUAL "fsync ${real}/.TUTORIAL.DTB.shipping" AND named EQUAL -1)
       set(flushed ${at})
-    elseif(call MATCHES "^(link|rename) ${program}/.TUTORIAL.DTB.shipping ${program}/TUTORIAL.DTB$"
+    elseif((call STREQUAL "link ${program}/.TUTORIAL.DTB.shipping ${program}/TUTORIAL.DTB"
+            OR call STREQUAL "rename ${program}/.TUTORIAL.DTB.shipping ${program}/TUTORIAL.DTB")
            AND named EQUAL -1)
       set(named ${at})
     elseif(call STREQUAL "fsync ${real}" AND NOT named EQUAL -1)
